@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+// The small picture, button and label items that every full-screen screen is made of.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QGraphicsObject>
+#include <QPixmap>
+#include <QString>
+
+// A button that shows a picture. While disabled it ignores the mouse (QGraphicsItem::setEnabled).
+// Emits clicked() on a left press and release inside it. Its size is fixed by setSize();
+// the picture is drawn scaled to that size.
+class PictureButton : public QGraphicsObject
+{
+    Q_OBJECT
+public:
+    explicit PictureButton(QGraphicsItem *parent = nullptr);
+
+    void setPicture(const QPixmap &picture);
+    QPixmap picture() const { return m_picture; }
+    void setSize(const QSizeF &size);
+    QSizeF size() const { return m_size; }
+    // An optional caption drawn centred over the picture (text buttons of the double-up).
+    void setText(const QString &text, const QFont &font, const QColor &colour);
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    // Acts as a real click would, honouring enabled and visible.
+    void click();
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    QPixmap m_picture;
+    QSizeF m_size;
+    QString m_text;
+    QFont m_font;
+    QColor m_colour;
+};
+
+// A picture at its own size (or stretched to a size when one is set).
+class ImageItem : public QGraphicsObject
+{
+    Q_OBJECT
+public:
+    explicit ImageItem(QGraphicsItem *parent = nullptr);
+
+    void setPicture(const QPixmap &picture);
+    QPixmap picture() const { return m_picture; }
+    void setStretchSize(const QSizeF &size); // empty: the picture's own size
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    QPixmap m_picture;
+    QSizeF m_stretch;
+};
+
+// A caption. Left-aligned text starts at the item's position; a right-aligned label that sizes
+// itself to its text keeps its right edge where it was placed and grows to the left; centred
+// text is centred in the given width.
+class TextLabel : public QGraphicsObject
+{
+    Q_OBJECT
+public:
+    explicit TextLabel(QGraphicsItem *parent = nullptr);
+
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+    void setFont(const QFont &font);
+    void setColour(const QColor &colour);
+    void setBackground(const QColor &colour); // invalid colour: transparent
+    // The label's box as placed: left, top, width, height.
+    void setGeometry(const QRectF &box);
+    void setAlignment(Qt::Alignment alignment);
+    void setAutoSize(bool autoSize);
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    void relayout();
+
+    QString m_text;
+    QFont m_font;
+    QColor m_colour = Qt::white;
+    QColor m_background;
+    QRectF m_box;
+    QRectF m_drawn;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+    bool m_autoSize = false;
+};
+
+// Fonts of the game in logical pixels: point sizes at 96 dpi.
+namespace GameFont {
+QFont sans(double points, bool bold = false);  // MS Sans Serif, Arial -> Liberation Sans
+QFont serif(double points, bool bold = false); // Times New Roman -> Liberation Serif
+} // namespace GameFont

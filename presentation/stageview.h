@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// The one full-screen view: shows one screen (scene) at a time, scaled to fit with black bars.
+#pragma once
+
+#include <QGraphicsView>
+#include <QSize>
+
+class QEventLoop;
+
+class StageView : public QGraphicsView
+{
+    Q_OBJECT
+public:
+    explicit StageView(QWidget *parent = nullptr);
+
+    // The logical screen the scenes are laid out for (800 x 600 while the game runs).
+    void setLogicalSize(const QSize &size);
+    QSize logicalSize() const { return m_logical; }
+
+    // Puts a screen in the view; its scene rect is the logical screen.
+    void showScene(QGraphicsScene *scene);
+
+    // Shows a screen and waits in a local event loop until closeBlocking(); then the screen
+    // that was shown before comes back.
+    void runBlocking(QGraphicsScene *scene);
+    void closeBlocking();
+
+signals:
+    // Emitted after the first frame has been drawn.
+    void firstFrameDrawn();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void fit();
+
+    QSize m_logical {800, 600};
+    QEventLoop *m_blockingLoop = nullptr;
+    bool m_firstFrameSeen = false;
+};
