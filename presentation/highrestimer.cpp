@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#include "presentation/highrestimer.h"
+
+#include "presentation/highrescounter.h"
+
+HighResTimer::HighResTimer(const HighResCounter &counter, std::function<void()> onTimer, std::function<void()> yield)
+    : m_counter(counter)
+    , m_onTimer(std::move(onTimer))
+    , m_yield(std::move(yield))
+{
+}
+
+void HighResTimer::HighResTimerInit(qint32 milliseconds)
+{
+    qint64 f = 0;
+    if (m_counter.frequency(f) && f > 0) {
+        m_useCounter = true;
+        m_intervalCounts = qint32(qint64(milliseconds) * f / 1000);
+    } else {
+        m_useCounter = false;
+    }
+    m_intervalSeconds = float(milliseconds) / 1000.0f;
+    m_enabled = false;
+}
+
+void HighResTimer::yield()
+{
+    if (m_yield)
+        m_yield();
+}
+
+void HighResTimer::PollTimer()
+{
+    if (!m_enabled) {
+        yield();
+        return;
+    }
+    const bool due = m_useCounter ? CounterElapsed() : ClockElapsed();
+    if (due && m_onTimer)
+        m_onTimer();
+}
+
+bool HighResTimer::CounterElapsed()
+{
+    if (m_reference.counterDue(m_counter.count(), m_intervalCounts))
+        return true;
+    yield();
+    return false;
+}
+
+bool HighResTimer::ClockElapsed()
+{
+    if (m_reference.clockDue(m_counter.clockSeconds(), m_intervalSeconds))
+        return true;
+    yield();
+    return false;
+}
