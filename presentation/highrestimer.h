@@ -8,35 +8,6 @@
 
 class HighResCounter;
 
-class HighResTimer
-{
-public:
-    // onTimer runs for each tick; yield lets pending window events run where a poll does not tick.
-    HighResTimer(const HighResCounter &counter, std::function<void()> onTimer, std::function<void()> yield = {});
-
-    void HighResTimerInit(qint32 milliseconds);
-    void PollTimer();
-    void setEnabled(bool TorF) { m_enabled = TorF; }
-    bool Enabled() const { return m_enabled; }
-
-    qint32 IntervalCounts() const { return m_intervalCounts; }
-    bool UseCounter() const { return m_useCounter; }
-
-private:
-    bool CounterElapsed();
-    bool ClockElapsed();
-    void yield();
-
-    const HighResCounter &m_counter;
-    std::function<void()> m_onTimer;
-    std::function<void()> m_yield;
-    bool m_useCounter = false;
-    qint32 m_intervalCounts = 0;
-    float m_intervalSeconds = 0;
-    bool m_enabled = false;
-    TickReference m_reference;
-};
-
 // Low and high 32-bit halves of a counter reading, the low one read as signed.
 namespace CounterHalves {
 inline qint32 low(qint64 v) { return qint32(quint32(quint64(v) & 0xffffffffu)); }
@@ -80,3 +51,33 @@ struct TickReference
         return false;
     }
 };
+
+class HighResTimer
+{
+public:
+    // onTimer runs for each tick; yield lets pending window events run where a poll does not tick.
+    HighResTimer(const HighResCounter &counter, std::function<void()> onTimer, std::function<void()> yield = {});
+
+    void HighResTimerInit(qint32 milliseconds);
+    void PollTimer();
+    void setEnabled(bool TorF) { m_enabled = TorF; }
+    bool Enabled() const { return m_enabled; }
+
+    qint32 IntervalCounts() const { return m_intervalCounts; }
+    bool UseCounter() const { return m_useCounter; }
+
+private:
+    bool CounterElapsed();
+    bool ClockElapsed();
+    void yield();
+
+    const HighResCounter &m_counter;
+    std::function<void()> m_onTimer;
+    std::function<void()> m_yield;
+    bool m_useCounter = false;
+    qint32 m_intervalCounts = 0;
+    float m_intervalSeconds = 0;
+    bool m_enabled = false;
+    TickReference m_reference;
+};
+
