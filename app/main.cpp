@@ -1,8 +1,42 @@
 // SPDX-License-Identifier: MIT
+#include "accounting/settingsstore.h"
+#include "cycle/form1.h"
+#include "presentation/artwork.h"
+#include "presentation/fatalmessage.h"
+#include "presentation/highrescounter.h"
+#include "presentation/singleinstance.h"
+#include "presentation/sounds.h"
+#include "presentation/stageview.h"
+#include "rules/randomsource.h"
+
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("farrowind"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tovarin"));
+
+    SingleInstance instance;
+    if (!instance.acquire())
+        return 0; // another copy is running: end quietly, the screen untouched
+
+    installFatalMessageBox();
+    GameRandom random;
+    SteadyCounter counter;
+    Artwork art;
+    Sounds sounds;
+    SettingsStore store;
+
+    StageView view;
+    view.setWindowTitle(QStringLiteral("Tovarin"));
+    view.showFullScreen();
+
+    Form1 form({art, random, counter, &sounds, store, &view});
+    QObject::connect(&form, &Form1::unloadAll, &app, [] {
+        QApplication::closeAllWindows();
+        QApplication::quit();
+    });
+    form.Form_Load();
+    return QApplication::exec();
 }

@@ -55,3 +55,15 @@ bool HighResTimer::ClockElapsed()
     yield();
     return false;
 }
+
+qint64 HighResTimer::countsUntilDue() const
+{
+    using namespace CounterHalves;
+    if (!m_useCounter || low(m_reference.lastCount) == 0)
+        return 0;
+    const qint64 now = m_counter.count();
+    if (wrapped(now, m_reference.lastCount))
+        return 0;
+    const qint64 passed = qint64(low(now)) - low(m_reference.lastCount);
+    return qMax<qint64>(0, qint64(m_intervalCounts) + 1 - passed);
+}

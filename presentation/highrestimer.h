@@ -64,6 +64,9 @@ public:
     bool Enabled() const { return m_enabled; }
 
     qint32 IntervalCounts() const { return m_intervalCounts; }
+    // Counts still to pass before a poll would tick (0 when one is due now). Lets the caller
+    // sleep until then instead of polling in a busy loop.
+    qint64 countsUntilDue() const;
     bool UseCounter() const { return m_useCounter; }
 
 private:

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#include "presentation/targetitem.h"
+
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+TargetItem::TargetItem(const QSize &size, QGraphicsItem *parent)
+    : QGraphicsItem(parent)
+    , m_image(size, QImage::Format_RGB32)
+{
+    m_image.fill(BackColour);
+    setFlag(ItemUsesExtendedStyleOption); // paint() gets the exposed rect, so a step redraws one reel
+}
+
+void TargetItem::changed(const QRect &rect)
+{
+    update(QRectF(rect));
+}
+
+void TargetItem::clear()
+{
+    m_image.fill(BackColour);
+    update();
+}
+
+QRectF TargetItem::boundingRect() const
+{
+    return QRectF(QPointF(0, 0), m_image.size());
+}
+
+void TargetItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
+{
+    const QRect exposed = option->exposedRect.toAlignedRect() & m_image.rect();
+    if (!exposed.isEmpty())
+        painter->drawImage(exposed, m_image, exposed);
+}

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// The reel window: an image the reels and win lines draw on, shown on the main screen.
+#pragma once
+
+#include <QGraphicsItem>
+#include <QImage>
+
+class TargetItem : public QGraphicsItem
+{
+public:
+    static constexpr QRgb BackColour = 0xff404040;
+
+    explicit TargetItem(const QSize &size, QGraphicsItem *parent = nullptr);
+
+    QImage &image() { return m_image; }
+    const QImage &image() const { return m_image; }
+    // Asks the view to redraw only this part of the window.
+    void changed(const QRect &rect);
+    void clear();
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    QImage m_image;
+};

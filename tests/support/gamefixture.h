@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+// A whole main window on a stepped counter and scripted draws, driven through its handlers.
+#pragma once
+
+#include "support/reelfixture.h"
+
+#include "accounting/settingsstore.h"
+#include "cycle/form1.h"
+#include "presentation/artwork.h"
+#include "presentation/highrescounter.h"
+#include "presentation/stageitems.h"
+#include "presentation/stageview.h"
+#include "presentation/targetitem.h"
+#include "rules/captionnumber.h"
+#include "rules/randomsource.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+
+inline const Artwork &sharedArtwork()
+{
+    static const Artwork art;
+    return art;
+}
+
+// Stops of each reel left in the top row after a spin, chosen for known wins.
+using Tops = std::array<int, 6>;
+namespace Outcome {
+inline constexpr Tops NoWin = {0, 1, 1, 1, 1, 2};
+inline constexpr Tops Line1Pays5 = {0, 6, 1, 1, 4, 16};   // cherries, cherries on line 1 only
+inline constexpr Tops Line1Pays2 = {0, 6, 2, 1, 3, 2};    // cherries on line 1 only
+inline constexpr Tops Line6Pays2 = {0, 1, 1, 1, 14, 19};  // cherries from reel 5 on line 6 only
+inline constexpr Tops Lines1289 = {0, 1, 12, 5, 10, 20};  // 1: 20, 2: 10, 8: 5, 9: 2
+} // namespace Outcome
+
+struct Game
+{
+    ScriptedRandom random {{}, 0.5};
+    SteppedCounter counter {1000};
+    SoundLog sound;
+    SettingsStore store;
+    StageView view;
+    Form1 form {{sharedArtwork(), random, counter, &sound, store, &view}};
+
+    Game() { form.Form_Load(); }
+
+    MainScreen &s() { return form.screen(); }
+    qint64 num(const TextLabel *label) const { return CaptionNumber::toInt64(CaptionNumber::value(label->text())); }
+    QString meter(const QString &key) const { return store.read("Ostravel", "meters", key, "0"); }
+    QString games() const { return store.read("Games", "Farrowind", "GamesPlayed", "0"); }
+
+    // The next game's reels stop with these stops in the top row.
+    void script(const Tops &tops)
+    {
+        std::vector<double> draws;
+        for (int k = 1; k <= 5; ++k) {
+            const int start = ((tops[k] - Form1::SpinLengths[k]) % 20 + 20) % 20 + 1;
+            draws.push_back((start - 1 + 0.5) / 20.0);
+        }
+        random.append(draws);
+    }
+
+    // Runs the frame clock until every reel rests; returns the number of steps.
+    int spin()
+    {
+        int steps = 0;
+        for (int polls = 0; form.ReelTimer().Enabled() && polls < 2000; ++polls) {
+            counter.advance(100001);
+            form.pumpTick();
+            ++steps;
+        }
+        return steps;
+    }
+
+    // Plays one game from the bet button to the end-of-game step.
+    void play(const Tops &tops, int betIndex = 1)
+    {
+        script(tops);
+        form.cmdBetClick(betIndex);
+        spin();
+        form.tmrEndOfGameTick();
+    }
+
+    QList<qint32> countUp()
+    {
+        QList<qint32> steps;
+        while (form.tmrCountUpWins().isActive() && steps.size() < 1000) {
+            const qint64 before = num(s().scored);
+            form.tmrCountUpWinsTick();
+            if (form.tmrCountUpWins().isActive() || num(s().scored) != before)
+                steps << qint32(num(s().scored) - before);
+        }
+        return steps;
+    }
+};
