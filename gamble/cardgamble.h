@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// The arithmetic of the card gamble, apart from the screen that shows it.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+class RandomSource;
+
+namespace CardGamble {
+
+// Suit codes, also the order of the suit pictures.
+enum Suit { Spades = 0, Clubs = 1, Hearts = 2, Diamonds = 3 };
+
+// Colour codes as the guess buttons give them.
+enum Colour { Black = 0, Red = 1 };
+
+// One card from the game's generator: floor(r * 4), so every suit has probability 1/4.
+int drawCard(RandomSource &random);
+
+// Black for spades and clubs, red for hearts and diamonds.
+int colourOf(int card);
+
+// The amount of a caption times factor, as caption text. The product is taken in 64 bits
+// and held within 32 bits, so no caption, however odd, can wrap it.
+QString times(QStringView amount, int factor);
+
+// The suffix of the picture ids of a suit ("spades", "clubs", "hearts", "diamonds").
+QString suitName(int card);
+
+} // namespace CardGamble
