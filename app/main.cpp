@@ -10,6 +10,7 @@
 #include "rules/randomsource.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char *argv[])
 {
@@ -30,6 +31,9 @@ int main(int argc, char *argv[])
 
     StageView view;
     view.setWindowTitle(QStringLiteral("Tovarin"));
+    // Without a window manager a full-screen request is not acted on, so cover the screen first.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        view.setGeometry(screen->geometry());
     view.showFullScreen();
 
     Form1 form({art, random, counter, &sounds, store, &view});

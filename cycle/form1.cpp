@@ -3,7 +3,9 @@
 
 #include "accounting/frmmenu.h"
 #include "accounting/frmmeter.h"
+#include "accounting/frmscorecard.h"
 #include "accounting/gamescounter.h"
+#include "accounting/paytablepicture.h"
 #include "accounting/settingsstore.h"
 #include "gamble/doubleup.h"
 #include "presentation/artwork.h"
@@ -55,6 +57,8 @@ void Form1::Form_Load()
     m_autoPlayOn = false;
 
     m_screen = std::make_unique<MainScreen>(m_services.art, m_res.ScreenWidth(), m_res.ScreenHeight());
+    // Composed once from the live pay table, so the scorecard can never disagree with the rules.
+    m_payTablePicture = PayTablePicture::compose(m_services.art);
     SetGameType(0);
     InitGame();
     m_lowStressPoll.start();
@@ -435,9 +439,15 @@ void Form1::AutoPlayClick()
 
 void Form1::cmdScoreCardClick()
 {
-    if (!m_readyToPlay)
+    if (!m_readyToPlay || !m_services.view || m_scoreCardOpen)
         return;
-    // The scorecard is wired in with the accounting screens.
+    m_scoreCardOpen = true;
+    {
+        frmScoreCard card(m_payTablePicture, m_services.view->logicalSize());
+        card.exec(*m_services.view);
+    }
+    m_scoreCardOpen = false;
+    Form_Paint();
 }
 
 void Form1::Command2Click()

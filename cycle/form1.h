@@ -112,6 +112,7 @@ public:
     frmMenu &menu();
     doubleUp &gamble();
     bool menuShown() const;
+    bool scoreCardOpen() const { return m_scoreCardOpen; }
 
 signals:
     // The quit button asks for every window to close, which ends the program.
@@ -149,6 +150,8 @@ private:
     qint32 m_countUpRemaining = 0;
     qint32 m_countUpStep = 0;
 
+    QImage m_payTablePicture;
+    bool m_scoreCardOpen = false;
     std::unique_ptr<frmMeter> m_meters;
     std::unique_ptr<frmMenu> m_menu;
     std::unique_ptr<doubleUp> m_doubleUp;

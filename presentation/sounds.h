@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
+class QMediaDevices;
 class QSoundEffect;
 
 // Plays "FW-QuietClonk.wav", "FW-Win.wav", "DU-Ding.wav" and "DU-Clonk.wav". A file in the
@@ -23,6 +25,14 @@ public:
 
     void playSound(const QString &fileName, bool defaultAlert) override;
 
+    // Where a sound is played from (the working folder's file or the built-in copy);
+    // empty for a name that is not one of the game's sounds.
+    QUrl source(const QString &fileName) const;
+
 private:
+    void loadEffects();
+
+    QHash<QString, QUrl> m_sources;
     QHash<QString, QSoundEffect *> m_effects;
+    QMediaDevices *m_devices = nullptr;
 };

@@ -76,6 +76,7 @@ public:
     void setText(const QString &text);
     QString text() const { return m_text; }
     void setFont(const QFont &font);
+    QFont font() const { return m_font; }
     void setColour(const QColor &colour);
     void setBackground(const QColor &colour); // invalid colour: transparent
     // The label's box as placed: left, top, width, height.
@@ -88,13 +89,15 @@ public:
 
 private:
     void relayout();
+    int textFlags() const;
 
     QString m_text;
     QFont m_font;
     QColor m_colour = Qt::white;
     QColor m_background;
     QRectF m_box;
-    QRectF m_drawn;
+    QRectF m_drawn;  // the box, or for a label that sizes itself the text's own rectangle
+    QRectF m_bounds; // m_drawn and whatever of the text reaches beyond it
     Qt::Alignment m_alignment = Qt::AlignLeft;
     bool m_autoSize = false;
 };

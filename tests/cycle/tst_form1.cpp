@@ -263,6 +263,8 @@ private slots:
             QCOMPARE(g.s().played->text(), QStringLiteral("1"));
         };
         nothingChanges("spinning");
+        g.form.cmdScoreCardClick(); // would block until closed if it opened
+        QVERIFY(!g.form.scoreCardOpen());
         g.spin();
         nothingChanges("stopped");
         g.form.tmrEndOfGameTick();
@@ -275,6 +277,15 @@ private slots:
         QCOMPARE(g.form.values().LinesPlayed, qint16(7));
         g.form.Command2Click();
         QVERIFY(g.form.menuShown());
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            seen = g.form.scoreCardOpen() && g.view.scene() != g.s().scene();
+            g.view.closeBlocking();
+        });
+        g.form.cmdScoreCardClick();
+        QVERIFY(seen);
+        QVERIFY(!g.form.scoreCardOpen());
+        QCOMPARE(g.view.scene(), g.s().scene());
     }
 
     void autoplaySwitchedOnDuringASpin()
@@ -417,6 +428,8 @@ private slots:
         QCOMPARE(g.s().cmdBet[3]->scenePos(), QPointF(360, 548));
         QCOMPARE(g.s().AutoPlay->scenePos(), QPointF(718, 0));
         QCOMPARE(g.s().Command2->scenePos(), QPointF(726, 83));
+        QCOMPARE(g.s().lblBet->font().pixelSize(), 24);  // 18 pt at 96 dpi
+        QCOMPARE(g.s().played->font().pixelSize(), 18); // 13.5 pt
         QCOMPARE(g.form.resolution().ScreenWidth(), 800);
     }
 

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+// Cost of one frame step of the reels: five Animate calls drawing onto the reel window.
+#include "presentation/artwork.h"
+#include "rules/gameinit.h"
+#include "rules/randomsource.h"
+#include "rules/reelset.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int spins = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+
+    Artwork art;
+    GameInit::SymbolPictures pictures;
+    for (int s = 0; s < 7; ++s) {
+        pictures.picSymbol[s] = art.symbol(s, Artwork::Backdrop::Gold);
+        pictures.picSymbol2[s] = art.symbol(s, Artwork::Backdrop::Split);
+        pictures.picSymbol3[s] = art.symbol(s, Artwork::Backdrop::Silver);
+    }
+    GameRandom random(12345);
+    qint16 mode = 1;
+    ReelSet reels(random, nullptr, mode);
+    GameInit::InitReels(reels, pictures);
+    QImage target(728, 384, QImage::Format_RGB32);
+    target.fill(0xff404040);
+
+    constexpr std::array<qint16, 6> lengths = {0, 18, 26, 34, 42, 50};
+    std::vector<double> allMoving; // steps while all five reels move
+    std::vector<double> every;     // every step of a spin
+    for (int spin = 0; spin < spins; ++spin) {
+        for (int k = 1; k <= 5; ++k) {
+            reels(k).setStartSymbol(qint16(std::floor(random.next() * 20) + 1));
+            reels(k).setSymbolsToAnimate(lengths[k]);
+        }
+        for (int step = 0;; ++step) {
+            const auto t0 = std::chrono::steady_clock::now();
+            bool moving = false;
+            for (int k = 1; k <= 5; ++k)
+                moving = reels(k).Animate(target) || moving;
+            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            every.push_back(us);
+            if (step < 4 * lengths[1])
+                allMoving.push_back(us);
+            if (!moving)
+                break;
+        }
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    auto p99 = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, v.size() * 99 / 100)];
+    };
+    std::printf("spins: %d, steps: %zu\n", spins, every.size());
+    std::printf("step with all five reels moving: median %.2f us, p99 %.2f us\n", median(allMoving), p99(allMoving));
+    std::printf("any step of a spin:              median %.2f us, p99 %.2f us\n", median(every), p99(every));
+    return 0;
+}

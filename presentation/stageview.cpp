@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+#include "presentation/stageview.h"
+
+#include <QEventLoop>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+StageView::StageView(QWidget *parent)
+    : QGraphicsView(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setLineWidth(0);
+    setContentsMargins(0, 0, 0, 0);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAlignment(Qt::AlignCenter);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::Base, Qt::black);
+    setPalette(pal);
+    // The reels change five small rectangles a hundred times a second: repaint only those.
+    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    setCacheMode(QGraphicsView::CacheBackground);
+    setRenderHint(QPainter::SmoothPixmapTransform);
+    setRenderHint(QPainter::TextAntialiasing);
+    setTransformationAnchor(QGraphicsView::NoAnchor);
+    setResizeAnchor(QGraphicsView::NoAnchor);
+}
+
+void StageView::setLogicalSize(const QSize &size)
+{
+    if (size.isEmpty() || size == m_logical)
+        return;
+    m_logical = size;
+    setSceneRect(QRectF(QPointF(0, 0), m_logical));
+    resetCachedContent();
+    fit();
+}
+
+void StageView::showScene(QGraphicsScene *scene)
+{
+    setScene(scene);
+    // The view's own rect, so items placed off the screen never shift or shrink it.
+    setSceneRect(QRectF(QPointF(0, 0), m_logical));
+    resetCachedContent();
+    fit();
+}
+
+void StageView::runBlocking(QGraphicsScene *scene)
+{
+    QPointer<QGraphicsScene> previous = this->scene();
+    QEventLoop loop;
+    QEventLoop *outer = m_blockingLoop;
+    m_blockingLoop = &loop;
+    showScene(scene);
+    loop.exec();
+    m_blockingLoop = outer;
+    // The screen shown before may have gone meanwhile; then the view is left empty.
+    showScene(previous.data());
+}
+
+void StageView::closeBlocking()
+{
+    if (m_blockingLoop)
+        m_blockingLoop->quit();
+}
+
+void StageView::resizeEvent(QResizeEvent *event)
+{
+    QGraphicsView::resizeEvent(event);
+    fit();
+}
+
+void StageView::paintEvent(QPaintEvent *event)
+{
+    QGraphicsView::paintEvent(event);
+    if (!m_firstFrameSeen) {
+        m_firstFrameSeen = true;
+        emit firstFrameDrawn();
+    }
+}
+
+void StageView::closeEvent(QCloseEvent *event)
+{
+    // A closed window must not leave a blocking screen waiting for a click that cannot come.
+    closeBlocking();
+    QGraphicsView::closeEvent(event);
+}
+
+// Black bars around the screen; inside it, the screen's own background.
+void StageView::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    painter->fillRect(rect, Qt::black);
+    if (scene() && scene()->backgroundBrush().style() != Qt::NoBrush)
+        painter->fillRect(rect & QRectF(QPointF(0, 0), m_logical), scene()->backgroundBrush());
+}
+
+// Whatever reaches past the logical screen is cut off, as it would be on a real screen of
+// that size, so the bars stay black.
+void StageView::drawForeground(QPainter *painter, const QRectF &rect)
+{
+    const QRectF screen(QPointF(0, 0), m_logical);
+    if (screen.contains(rect))
+        return;
+    const QRectF left(rect.left(), rect.top(), screen.left() - rect.left(), rect.height());
+    const QRectF right(screen.right(), rect.top(), rect.right() - screen.right(), rect.height());
+    const QRectF top(rect.left(), rect.top(), rect.width(), screen.top() - rect.top());
+    const QRectF bottom(rect.left(), screen.bottom(), rect.width(), rect.bottom() - screen.bottom());
+    for (const QRectF &bar : {left, right, top, bottom})
+        if (bar.width() > 0 && bar.height() > 0)
+            painter->fillRect(bar, Qt::black);
+}
+
+// Scales the logical screen to the largest size that fits, keeping its shape, centred.
+// QGraphicsView::fitInView leaves a margin of a few pixels, so the scale is set here.
+void StageView::fit()
+{
+    const QSize view = viewport()->size();
+    if (view.isEmpty() || m_logical.isEmpty())
+        return;
+    const qreal scale = std::min(qreal(view.width()) / m_logical.width(), qreal(view.height()) / m_logical.height());
+    setTransform(QTransform::fromScale(scale, scale));
+    centerOn(QRectF(QPointF(0, 0), m_logical).center());
+}

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+#include "support/xsession.h"
+
+#include "presentation/artwork.h"
+
+#include <QGuiApplication>
+#include <QSettings>
+
+namespace {
+// Places on an 800 x 600 screen, where the stage is drawn at its own size.
+constexpr int ContainerLeft = 0, ContainerTop = 0;
+QPoint centreOf(const QRect &r) { return r.center(); }
+const QRect linesButton[6] = {{}, {160, 493, 80, 55}, {260, 493, 80, 55}, {360, 493, 80, 55}, {460, 493, 80, 55}, {560, 493, 80, 55}};
+const QRect quitButton {718, 570, 80, 28};
+const QPoint markerOfLine[11] = {{}, {0, 278}, {0, 193}, {0, 364}, {0, 108}, {0, 449},
+                                 {765, 278}, {765, 193}, {765, 364}, {765, 449}, {765, 108}};
+} // namespace
+
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+    XSession m_x;
+    const Artwork *m_art = nullptr;
+
+    bool markerShown(const QImage &shot, int line)
+    {
+        const QImage plate = m_art->image(QStringLiteral("plate%1").arg(line)).convertToFormat(QImage::Format_RGB32);
+        const QPoint at = markerOfLine[line] + QPoint(ContainerLeft, ContainerTop);
+        return shot.copy(QRect(at, plate.size())) == plate;
+    }
+
+    // Every row of every reel shows one whole symbol picture on its reel's backdrop.
+    bool reelsShowSymbols(const QImage &shot)
+    {
+        for (int reel = 1; reel <= 5; ++reel) {
+            const auto backdrop = reel <= 2 ? Artwork::Backdrop::Gold : reel == 3 ? Artwork::Backdrop::Split : Artwork::Backdrop::Silver;
+            for (int row = 0; row < 3; ++row) {
+                const QImage cell = shot.copy(ContainerLeft + 36 + 150 * (reel - 1), ContainerTop + 108 + 128 * row, 128, 128);
+                bool found = false;
+                for (int s = 0; s < 7 && !found; ++s)
+                    found = cell == m_art->symbol(s, backdrop);
+                if (!found)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!XSession::toolsPresent())
+            QSKIP("Xvfb, xdotool or ImageMagick's import is missing");
+        static const Artwork art;
+        m_art = &art;
+        QVERIFY(m_x.start(QSize(800, 600)));
+        QVERIFY(m_x.startGame(QStringLiteral(FARROWIND_BIN)));
+    }
+
+    void showsTheReelsAtRest()
+    {
+        QImage shot;
+        QVERIFY2(XSession::waitFor([&] { shot = m_x.screenshot(); return reelsShowSymbols(shot); }, 20000),
+                 "the reels never showed whole symbols");
+        QVERIFY(markerShown(shot, 1));
+        QVERIFY(!markerShown(shot, 2));
+    }
+
+    void linesButtonsSetTheMarkers()
+    {
+        m_x.click(centreOf(linesButton[4]).x(), centreOf(linesButton[4]).y()); // 7 lines
+        QImage shot;
+        QVERIFY(XSession::waitFor([&] { shot = m_x.screenshot(); return markerShown(shot, 7); }, 10000));
+        for (int line = 1; line <= 10; ++line)
+            QVERIFY2(markerShown(shot, line) == (line <= 7), qPrintable(QString::number(line)));
+
+        m_x.click(centreOf(linesButton[2]).x(), centreOf(linesButton[2]).y()); // back to 3
+        QVERIFY(XSession::waitFor([&] { shot = m_x.screenshot(); return !markerShown(shot, 7); }, 10000));
+        for (int line = 1; line <= 10; ++line)
+            QVERIFY2(markerShown(shot, line) == (line <= 3), qPrintable(QString::number(line)));
+        QVERIFY(reelsShowSymbols(shot));
+    }
+
+    void quitButtonEndsTheGame()
+    {
+        m_x.click(centreOf(quitButton).x(), centreOf(quitButton).y());
+        QVERIFY(m_x.game().waitForFinished(10000));
+        QCOMPARE(m_x.game().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_x.game().exitCode(), 0);
+    }
+
+    void cleanupTestCase() { m_x.stop(); }
+};
+
+QTEST_MAIN(TestEndToEnd)
+#include "tst_endtoend.moc"

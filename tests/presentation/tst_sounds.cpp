@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+#include "presentation/sounds.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSoundEffect>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+struct WaveInfo {
+    bool valid = false;
+    quint16 format = 0;
+    quint16 channels = 0;
+    quint32 rate = 0;
+    quint16 bits = 0;
+    qint64 milliseconds = 0;
+};
+
+// Reads the header of a plain RIFF/WAVE file, walking its chunks.
+WaveInfo readWave(const QByteArray &bytes)
+{
+    WaveInfo info;
+    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
+        return info;
+    bool haveFormat = false;
+    qsizetype at = 12;
+    while (at + 8 <= bytes.size()) {
+        const QByteArray id = bytes.mid(at, 4);
+        const quint32 length = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+        const char *body = bytes.constData() + at + 8;
+        if (id == "fmt " && length >= 16 && at + 8 + 16 <= bytes.size()) {
+            info.format = qFromLittleEndian<quint16>(body);
+            info.channels = qFromLittleEndian<quint16>(body + 2);
+            info.rate = qFromLittleEndian<quint32>(body + 4);
+            info.bits = qFromLittleEndian<quint16>(body + 14);
+            haveFormat = true;
+        } else if (id == "data" && haveFormat && at + 8 + qsizetype(length) <= bytes.size()) {
+            const quint32 frameBytes = info.channels * info.bits / 8;
+            if (frameBytes && info.rate)
+                info.milliseconds = qint64(length / frameBytes) * 1000 / info.rate;
+            info.valid = true;
+            return info;
+        }
+        at += 8 + length + (length & 1);
+    }
+    return info;
+}
+
+// The effect that plays a sound; none while there is no audio output.
+QSoundEffect *effectOf(const Sounds &sounds, const QString &name)
+{
+    for (QSoundEffect *effect : sounds.findChildren<QSoundEffect *>())
+        if (effect->source() == sounds.source(name))
+            return effect;
+    return nullptr;
+}
+
+} // namespace
+
+class TestSounds : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void builtInWavesArePlayable_data();
+    void builtInWavesArePlayable();
+    void fileInWorkingFolderIsPreferred();
+    void playingNeverBlocksOrFails_data();
+    void playingNeverBlocksOrFails();
+};
+
+void TestSounds::builtInWavesArePlayable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("minMs");
+    QTest::addColumn<int>("maxMs");
+
+    QTest::newRow("reel stop") << QStringLiteral("FW-QuietClonk.wav") << 80 << 120;
+    QTest::newRow("win") << QStringLiteral("FW-Win.wav") << 600 << 1000;
+    QTest::newRow("ding") << QStringLiteral("DU-Ding.wav") << 300 << 1500;
+    QTest::newRow("clonk") << QStringLiteral("DU-Clonk.wav") << 100 << 600;
+}
+
+void TestSounds::builtInWavesArePlayable()
+{
+    QFETCH(QString, name);
+    QFETCH(int, minMs);
+    QFETCH(int, maxMs);
+
+    // Reading the copy built into the program also proves the resource is linked in.
+    QFile file(QStringLiteral(":/sounds/") + name);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
+    const WaveInfo wave = readWave(file.readAll());
+    QVERIFY(wave.valid);
+    QCOMPARE(wave.format, quint16(1));
+    QCOMPARE(wave.channels, quint16(1));
+    QCOMPARE(wave.bits, quint16(16));
+    QVERIFY(wave.rate == 22050 || wave.rate == 44100);
+    QVERIFY2(wave.milliseconds >= minMs && wave.milliseconds <= maxMs, qPrintable(QString::number(wave.milliseconds)));
+}
+
+void TestSounds::fileInWorkingFolderIsPreferred()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile own(dir.filePath(QStringLiteral("DU-Ding.wav")));
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    QFile builtIn(QStringLiteral(":/sounds/DU-Ding.wav"));
+    QVERIFY(builtIn.open(QIODevice::ReadOnly));
+    own.write(builtIn.readAll());
+    own.close();
+
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    Sounds sounds;
+    QDir::setCurrent(previous);
+
+    QCOMPARE(sounds.source(QStringLiteral("DU-Ding.wav")),
+             QUrl::fromLocalFile(QDir(dir.path()).absoluteFilePath(QStringLiteral("DU-Ding.wav"))));
+    QCOMPARE(sounds.source(QStringLiteral("DU-Clonk.wav")), QUrl(QStringLiteral("qrc:/sounds/DU-Clonk.wav")));
+    QCOMPARE(sounds.source(QStringLiteral("FW-Win.wav")), QUrl(QStringLiteral("qrc:/sounds/FW-Win.wav")));
+    QCOMPARE(sounds.source(QStringLiteral("FW-QuietClonk.wav")), QUrl(QStringLiteral("qrc:/sounds/FW-QuietClonk.wav")));
+    QVERIFY(sounds.source(QStringLiteral("missing.wav")).isEmpty());
+}
+
+void TestSounds::playingNeverBlocksOrFails_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("defaultAlert");
+    QTest::addColumn<bool>("known");
+
+    QTest::newRow("reel stop") << QStringLiteral("FW-QuietClonk.wav") << true << true;
+    QTest::newRow("win, no alert") << QStringLiteral("FW-Win.wav") << false << true;
+    QTest::newRow("ding") << QStringLiteral("DU-Ding.wav") << true << true;
+    QTest::newRow("clonk") << QStringLiteral("DU-Clonk.wav") << true << true;
+    QTest::newRow("unknown, alert") << QStringLiteral("missing.wav") << true << false;
+    QTest::newRow("unknown, no alert") << QStringLiteral("missing.wav") << false << false;
+}
+
+// Without an audio output (as on a headless test machine) nothing is heard, yet every request
+// returns at once and repeated requests are fine. With one, a known sound is under way and an
+// unknown name starts none of the game's sounds.
+void TestSounds::playingNeverBlocksOrFails()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, defaultAlert);
+    QFETCH(bool, known);
+
+    Sounds sounds;
+    for (int i = 0; i < 5; ++i) {
+        sounds.playSound(name, defaultAlert);
+        QTest::qWait(5);
+    }
+    if (known) {
+        if (QSoundEffect *effect = effectOf(sounds, name))
+            QVERIFY(effect->isPlaying() || effect->status() == QSoundEffect::Loading);
+    } else {
+        for (QSoundEffect *effect : sounds.findChildren<QSoundEffect *>())
+            QVERIFY(!effect->isPlaying());
+    }
+}
+
+QTEST_MAIN(TestSounds)
+#include "tst_sounds.moc"
