@@ -4,12 +4,30 @@
 #include "presentation/artwork.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QSettings>
 
 namespace {
 // Places on an 800 x 600 screen, where the stage is drawn at its own size.
 constexpr int ContainerLeft = 0, ContainerTop = 0;
 QPoint centreOf(const QRect &r) { return r.center(); }
+
+// Pixel for pixel, whatever colour space the screenshot file declared.
+bool samePixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return false;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            if ((p[col] ^ q[col]) & 0x00ffffff)
+                return false;
+    }
+    return true;
+}
 const QRect linesButton[6] = {{}, {160, 493, 80, 55}, {260, 493, 80, 55}, {360, 493, 80, 55}, {460, 493, 80, 55}, {560, 493, 80, 55}};
 const QRect quitButton {718, 570, 80, 28};
 const QPoint markerOfLine[11] = {{}, {0, 278}, {0, 193}, {0, 364}, {0, 108}, {0, 449},
@@ -25,9 +43,13 @@ class TestEndToEnd : public QObject
 
     bool markerShown(const QImage &shot, int line)
     {
-        const QImage plate = m_art->image(QStringLiteral("plate%1").arg(line)).convertToFormat(QImage::Format_RGB32);
+        // The plate as the screen shows it: over the black playing area.
+        const QImage picture = m_art->image(QStringLiteral("plate%1").arg(line));
+        QImage plate(picture.size(), QImage::Format_RGB32);
+        plate.fill(Qt::black);
+        QPainter(&plate).drawImage(0, 0, picture);
         const QPoint at = markerOfLine[line] + QPoint(ContainerLeft, ContainerTop);
-        return shot.copy(QRect(at, plate.size())) == plate;
+        return samePixels(shot.copy(QRect(at, plate.size())), plate);
     }
 
     // Every row of every reel shows one whole symbol picture on its reel's backdrop.
@@ -39,9 +61,12 @@ class TestEndToEnd : public QObject
                 const QImage cell = shot.copy(ContainerLeft + 36 + 150 * (reel - 1), ContainerTop + 108 + 128 * row, 128, 128);
                 bool found = false;
                 for (int s = 0; s < 7 && !found; ++s)
-                    found = cell == m_art->symbol(s, backdrop);
-                if (!found)
+                    found = samePixels(cell, m_art->symbol(s, backdrop));
+                if (!found) {
+                    shot.save(QDir::tempPath() + QStringLiteral("/farrowind-e2e-last.png"));
+                    qInfo("reel %d row %d shows no whole symbol", reel, row + 1);
                     return false;
+                }
             }
         }
         return true;

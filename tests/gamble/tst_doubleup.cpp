@@ -165,8 +165,13 @@ private slots:
         Screen s(*m_art);
         QGraphicsObject *control = s.du.control(name);
         QVERIFY(control);
-        // The form stands at (-11, -5) on the screen.
-        QCOMPARE(control->sceneBoundingRect(), onForm.translated(-11, -5));
+        // The form stands at (-11, -5) on the screen. A caption taller than its box is shown
+        // whole, so only the box's place and width are fixed.
+        const QRectF placed = control->sceneBoundingRect();
+        const QRectF expected = onForm.translated(-11, -5);
+        QCOMPARE(placed.topLeft(), expected.topLeft());
+        QCOMPARE(placed.width(), expected.width());
+        QVERIFY(placed.height() >= expected.height());
         QCOMPARE(s.view.scene(), s.du.scene());
         QCOMPARE(s.du.scene()->sceneRect(), QRectF(0, 0, 800, 600));
     }

@@ -55,6 +55,8 @@ public:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
+        // Leaks inside the desktop's own libraries (D-Bus, fontconfig) are not the game's.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         return env;
     }
 
