@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: MIT
+// The credits a player adds, stakes, wins, gambles and takes out, followed to the stored meters.
+#include "support/gamefixture.h"
+
+#include "accounting/frmmenu.h"
+#include "gamble/doubleup.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <random>
+
+namespace {
+void answerNextBox(QMessageBox::StandardButton answer)
+{
+    QTimer::singleShot(0, [=] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            answerNextBox(answer);
+            return;
+        }
+        box->button(answer)->click();
+    });
+}
+
+// Takes the pending win to the double-up, makes colour guesses with known cards, and lets
+// the screen end; returns the amount it handed back.
+qint64 gamble(Game &g, const QList<bool> &wins, bool takeBack)
+{
+    g.form.cmdDoubleUpClick();
+    doubleUp &d = g.form.gamble();
+    for (bool win : wins) {
+        g.random.push(win ? 0.6 : 0.1); // hearts, or spades, against a guess of red
+        d.GambleColour(1);
+        g.counter.advanceMs(501);
+        d.pollPause();
+        for (int tick = 0; tick < 4; ++tick)
+            d.cardTimerTick();
+        if (!win)
+            break;
+    }
+    const qint64 amount = CaptionNumber::toInt64(CaptionNumber::value(d.amountBetText()));
+    if (takeBack && d.isShown())
+        d.TakeWin();
+    return amount;
+}
+} // namespace
+
+class TestAccounts : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    }
+
+    void init()
+    {
+        QDir(m_config.path()).removeRecursively();
+        QDir().mkpath(m_config.path());
+    }
+
+    void doubleUpAmountReachesTheBalanceAtTheNextGame()
+    {
+        Game g;
+        g.s().played->setText(QStringLiteral("100"));
+        g.play(Outcome::Line1Pays2, 5); // 1 line at 20: the win is 40
+        QCOMPARE(g.form.DoubUpStake(), 40);
+        QCOMPARE(gamble(g, {true}, true), 80);
+        QCOMPARE(g.view.scene(), g.s().scene()); // back on the main screen
+        QCOMPARE(g.s().lblWonValue->text(), QStringLiteral("80"));
+        QCOMPARE(g.form.CountUpRemaining(), 80);
+        g.countUp();
+        g.script(Outcome::NoWin);
+        g.form.cmdBetClick(1);
+        QCOMPARE(g.s().played->text(), QStringLiteral("159")); // 100 - 20 + 80 - 1
+        QCOMPARE(g.meter("CredWon"), QStringLiteral("80"));
+        QCOMPARE(g.meter("CredPlayed"), QStringLiteral("21"));
+    }
+
+    void lostDoubleUpLeavesNothingPending()
+    {
+        Game g;
+        g.s().played->setText(QStringLiteral("100"));
+        g.play(Outcome::Line1Pays2, 5);
+        QCOMPARE(gamble(g, {false}, true), 0);
+        QVERIFY(!g.form.gamble().isShown()); // a lost guess ends the screen by itself
+        QCOMPARE(g.s().lblWonValue->text(), QStringLiteral("0"));
+        g.countUp();
+        g.script(Outcome::NoWin);
+        g.form.cmdBetClick(1);
+        QCOMPARE(g.s().played->text(), QStringLiteral("79"));
+        QCOMPARE(g.meter("CredWon"), QStringLiteral("0"));
+    }
+
+    void percentTypeCountsTheGambleIntoTheReturn()
+    {
+        Game g;
+        g.form.SetGameType(-1);
+        g.play(Outcome::Line1Pays2, 5); // win 40, counting up
+        g.form.tmrCountUpWinsTick();
+        QCOMPARE(g.s().scored->text(), QStringLiteral("4"));
+        // Taken while counting up: the stake leaves the return at once, the rest of its
+        // count-up still runs, and the gamble's amount is counted up in its place.
+        QCOMPARE(gamble(g, {true, true}, true), 160);
+        QCOMPARE(g.s().lblWonValue->text(), QStringLiteral("40"));
+        g.countUp();
+        QCOMPARE(g.s().scored->text(), QStringLiteral("124")); // 4 - 40 + 160
+        QCOMPARE(g.s().percent->text(), QStringLiteral("620"));
+        for (const char *key : {"CredIn", "CredOut", "CredPlayed", "CredWon"})
+            QCOMPARE(g.meter(key), QStringLiteral("0"));
+    }
+
+    void percentTypeLostGambleAfterTheCountUp()
+    {
+        Game g;
+        g.form.SetGameType(-1);
+        g.s().scored->setText(QStringLiteral("7"));
+        g.play(Outcome::Line1Pays2, 4); // win 20
+        g.countUp();
+        QCOMPARE(g.s().scored->text(), QStringLiteral("27"));
+        QCOMPARE(gamble(g, {false}, true), 0);
+        g.countUp();
+        QCOMPARE(g.s().scored->text(), QStringLiteral("7"));
+    }
+
+    // A few hundred games with credits added, wins gambled and credits taken out: the balance
+    // always equals in - out - played + won, and the stored meters equal the sums.
+    void theBooksBalance()
+    {
+        Game g;
+        frmMenu &menu = g.form.menu();
+        auto *add = menu.findChild<QAbstractButton *>(QStringLiteral("cmdSet"));
+        auto *clear = menu.findChild<QAbstractButton *>(QStringLiteral("cmdClear"));
+        QVERIFY(add && clear);
+        std::mt19937 pick(20261214);
+        qint64 in = 0, out = 0, played = 0, won = 0, pending = 0;
+        auto balance = [&] { return g.num(g.s().played); };
+        auto booksBalance = [&] {
+            return balance() == in - out - played + won && g.meter("CredIn") == QString::number(in)
+                && g.meter("CredOut") == QString::number(out) && g.meter("CredPlayed") == QString::number(played)
+                && g.meter("CredWon") == QString::number(won);
+        };
+        for (int game = 1; game <= 300; ++game) {
+            const int action = int(pick() % 20);
+            if (action == 0 || balance() < 200) {
+                add->click(); // the menu's amount stays at 1000
+                in += 1000;
+            } else if (action == 1) {
+                const qint64 total = balance() + pending;
+                answerNextBox(QMessageBox::Yes);
+                clear->click();
+                out += total;
+                won += pending;
+                pending = 0;
+                in += 1000;
+                add->click();
+            } else if (action == 2) {
+                answerNextBox(QMessageBox::No);
+                clear->click();
+            }
+            QVERIFY2(booksBalance(), qPrintable(QStringLiteral("before game %1").arg(game)));
+
+            g.form.cmdPlayLinesClick(1 + int(pick() % 5));
+            Tops tops {};
+            for (int k = 1; k <= 5; ++k)
+                tops[k] = 1 + int(pick() % 20);
+            g.script(tops);
+            const int betIndex = 1 + int(pick() % 3);
+            const qint64 stake = qint64(g.form.values().LinesPlayed) * Form1::BetValues[betIndex];
+            g.form.cmdBetClick(betIndex);
+            QVERIFY(g.form.ReelTimer().Enabled());
+            won += pending;
+            pending = 0;
+            played += stake;
+            g.spin();
+            g.form.tmrEndOfGameTick();
+            pending = g.form.DoubUpStake();
+            if (pending > 0 && pick() % 4 == 0) {
+                QList<bool> guesses;
+                for (int i = 0; i < 3; ++i)
+                    guesses << bool(pick() % 2);
+                pending = gamble(g, guesses, true);
+            }
+            g.countUp();
+            QVERIFY2(booksBalance(), qPrintable(QStringLiteral("after game %1").arg(game)));
+        }
+    }
+};
+
+QTEST_MAIN(TestAccounts)
+#include "tst_accounts.moc"
