@@ -30,6 +30,17 @@ bool samePixels(const QImage &a, const QImage &b)
 }
 const QRect linesButton[6] = {{}, {160, 493, 80, 55}, {260, 493, 80, 55}, {360, 493, 80, 55}, {460, 493, 80, 55}, {560, 493, 80, 55}};
 const QRect quitButton {718, 570, 80, 28};
+const QRect menuButton {726, 83, 73, 19};
+const QRect betButton1 {160, 548, 80, 52};
+const QRect doubleUpButton {35, 510, 100, 72};
+// The double-up screen stands at (-11, -5).
+const QRect cardPlace {344 - 11, 195 - 5, 141, 200};
+const QRect redButton {92 - 11, 456 - 5, 142, 35};
+const QRect takeWinButton {324 - 11, 515 - 5, 185, 41};
+// Player Menu controls, inside its client area (twips / 15).
+const QPoint addCredits {6 + 9 + 53, 87 + 15 + 11};
+const QPoint takeOutCredits {6 + 9 + 54, 87 + 39 + 12};
+const QPoint menuExit {115 + 53, 161 + 12};
 const QPoint markerOfLine[11] = {{}, {0, 278}, {0, 193}, {0, 364}, {0, 108}, {0, 449},
                                  {765, 278}, {765, 193}, {765, 364}, {765, 449}, {765, 108}};
 } // namespace
@@ -40,6 +51,36 @@ class TestEndToEnd : public QObject
 
     XSession m_x;
     const Artwork *m_art = nullptr;
+
+    // A picture as the screen shows it, over black.
+    QImage onBlack(const QString &id)
+    {
+        const QImage picture = m_art->image(id);
+        QImage shown(picture.size(), QImage::Format_RGB32);
+        shown.fill(Qt::black);
+        QPainter(&shown).drawImage(0, 0, picture);
+        return shown;
+    }
+    bool shows(const QImage &shot, const QRect &place, const QString &id)
+    {
+        return samePixels(shot.copy(place), onBlack(id).scaled(place.size()));
+    }
+    bool doubleUpOffered() { return shows(m_x.screenshot(), doubleUpButton, QStringLiteral("doubleup")); }
+    bool cardBackShown() { return shows(m_x.screenshot(), cardPlace, QStringLiteral("card-back")); }
+    bool mainScreenShown() { return shows(m_x.screenshot(), QRect(0, 0, 150, 50), QStringLiteral("dollar-plate")); }
+
+    QPoint inMenu(const QPoint &p)
+    {
+        QRect menu;
+        XSession::waitFor([&] { menu = m_x.windowRect(QStringLiteral("Player Menu")); return !menu.isEmpty(); }, 10000);
+        return menu.topLeft() + p;
+    }
+
+    QString stored(const QString &file, const QString &section, const QString &key)
+    {
+        QSettings ini(m_x.configDir() + QStringLiteral("/farrowind/") + file, QSettings::IniFormat);
+        return ini.value(section + u'/' + key).toString();
+    }
 
     bool markerShown(const QImage &shot, int line)
     {
@@ -105,6 +146,59 @@ private slots:
         for (int line = 1; line <= 10; ++line)
             QVERIFY2(markerShown(shot, line) == (line <= 3), qPrintable(QString::number(line)));
         QVERIFY(reelsShowSymbols(shot));
+    }
+
+    // Credits through the real Player Menu, games until one wins, one double-up guess, and
+    // everything taken out again: the stored meters must balance to the credit.
+    void creditsGamesDoubleUpAndTakeOut()
+    {
+        m_x.click(menuButton.center());
+        m_x.click(inMenu(addCredits));
+        m_x.click(inMenu(menuExit));
+        QVERIFY(XSession::waitFor([&] { return m_x.windowRect(QStringLiteral("Player Menu")).isEmpty(); }, 10000));
+        QCOMPARE(stored(QStringLiteral("Ostravel.ini"), QStringLiteral("meters"), QStringLiteral("CredIn")), QStringLiteral("1000"));
+
+        m_x.click(linesButton[5].center()); // 10 lines
+        int games = 0;
+        bool won = false;
+        while (!won && games < 25) {
+            m_x.click(betButton1.center());
+            ++games;
+            QThread::msleep(2700); // a spin of 2 s and the half-second end of the game
+            won = XSession::waitFor([&] { return doubleUpOffered(); }, 600);
+        }
+        QVERIFY2(won, "no game won in 25");
+
+        m_x.click(doubleUpButton.center());
+        QVERIFY(XSession::waitFor([&] { return cardBackShown(); }, 10000));
+        m_x.click(redButton.center());
+        // The card shows for half a second, then two more; a lost guess ends the screen.
+        QThread::msleep(3000);
+        if (cardBackShown())
+            m_x.click(takeWinButton.center());
+        QVERIFY(XSession::waitFor([&] { return mainScreenShown(); }, 10000));
+
+        QThread::msleep(1600); // the amount handed back is counted up before a game may start
+        m_x.click(betButton1.center()); // collects what the double-up handed back
+        ++games;
+        QThread::msleep(3000);
+
+        m_x.click(menuButton.center());
+        m_x.click(inMenu(takeOutCredits));
+        QThread::msleep(500);
+        m_x.key(QStringLiteral("Return")); // Yes is the box's default button
+        QThread::msleep(500);
+        m_x.click(inMenu(menuExit));
+
+        const auto meter = [&](const char *key) {
+            return stored(QStringLiteral("Ostravel.ini"), QStringLiteral("meters"), QString::fromLatin1(key)).toLongLong();
+        };
+        QCOMPARE(stored(QStringLiteral("Games.ini"), QStringLiteral("Farrowind"), QStringLiteral("GamesPlayed")),
+                 QStringLiteral(" %1").arg(games));
+        QCOMPARE(meter("CredIn"), 1000);
+        QCOMPARE(meter("CredPlayed"), 10 * games);
+        QVERIFY(meter("CredWon") > 0);
+        QCOMPARE(meter("CredOut"), meter("CredIn") - meter("CredPlayed") + meter("CredWon"));
     }
 
     void quitButtonEndsTheGame()

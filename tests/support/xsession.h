@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QRect>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -90,12 +92,39 @@ public:
 
     void click(int x, int y)
     {
+        xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+    }
+    void click(const QPoint &p) { click(p.x(), p.y()); }
+
+    // Runs xdotool with these arguments on the session's display; returns what it printed.
+    QString xdotool(const QStringList &args)
+    {
         QProcess tool;
         tool.setProcessEnvironment(environment());
-        tool.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(x), QString::number(y),
-                                               QStringLiteral("click"), QStringLiteral("1")});
+        tool.start(QStringLiteral("xdotool"), args);
         tool.waitForFinished(10000);
+        return QString::fromUtf8(tool.readAllStandardOutput());
     }
+
+    // The screen rectangle of the first visible window with this title, or an empty rect.
+    QRect windowRect(const QString &title)
+    {
+        const QString id = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                    QStringLiteral("^%1$").arg(title)}).split(u'\n', Qt::SkipEmptyParts).value(0);
+        if (id.isEmpty())
+            return {};
+        const QString out = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+        QHash<QString, int> v;
+        for (const QString &line : out.split(u'\n', Qt::SkipEmptyParts)) {
+            const auto parts = line.split(u'=');
+            if (parts.size() == 2)
+                v[parts[0]] = parts[1].toInt();
+        }
+        return QRect(v.value(QStringLiteral("X")), v.value(QStringLiteral("Y")), v.value(QStringLiteral("WIDTH")),
+                     v.value(QStringLiteral("HEIGHT")));
+    }
+
+    void key(const QString &name) { xdotool({QStringLiteral("key"), name}); }
 
     static bool waitFor(const std::function<bool()> &condition, int ms)
     {
