@@ -10,6 +10,7 @@
 #include "rules/randomsource.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QScreen>
 
 int main(int argc, char *argv[])
@@ -30,6 +31,8 @@ int main(int argc, char *argv[])
     SettingsStore store;
 
     StageView view;
+    QObject::connect(&view, &StageView::firstFrameDrawn, &view,
+                     [] { qCDebug(lcFrames) << "first-frame" << QDateTime::currentMSecsSinceEpoch(); });
     view.setWindowTitle(QStringLiteral("Tovarin"));
     // Without a window manager a full-screen request is not acted on, so cover the screen first.
     if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -34,9 +34,7 @@ Form1::Form1(const Services &services, QObject *parent)
 {
     m_lowStressPoll.setInterval(50);
     connect(&m_lowStressPoll, &QTimer::timeout, this, &Form1::LowStressPollTick);
-    m_pump.setSingleShot(true);
-    m_pump.setTimerType(Qt::PreciseTimer);
-    connect(&m_pump, &QTimer::timeout, this, &Form1::pumpTick);
+    connect(&m_pump, &PreciseWake::woke, this, &Form1::pumpTick);
     m_repaintTimer.setInterval(20);
     connect(&m_repaintTimer, &QTimer::timeout, this, &Form1::RepaintTimerTick);
     m_tmrEndOfGame.setInterval(500);
@@ -245,7 +243,9 @@ void Form1::PlayGame()
     m_values.RowOrderMode = 1;
     for (int k = 1; k <= 5; ++k)
         m_reels(k).setSymbolsToAnimate(SpinLengths[k]);
+    m_screen->Target->setFastScaling(true);
     m_reelTimer.setEnabled(true);
+    qCDebug(lcFrames) << "start" << m_services.counter.count();
     startPump();
 }
 
@@ -259,8 +259,8 @@ void Form1::LowStressPollTick()
 
 void Form1::startPump()
 {
-    if (!m_pump.isActive())
-        m_pump.start(0);
+    if (!m_pump.isPending())
+        m_pump.wakeAfter(0);
 }
 
 void Form1::pumpTick()
@@ -270,23 +270,25 @@ void Form1::pumpTick()
     m_reelTimer.PollTimer();
     if (!m_reelTimer.Enabled() || !m_keepPolling)
         return;
-    // Sleep in the event loop until the next step is due, rounded up to whole milliseconds,
-    // so the frame clock is polled a few times per step and never in a busy loop.
+    // Sleep in the event loop until the next step is due, so the frame clock is polled about
+    // once per step and never in a busy loop.
     qint64 frequency = 0;
     m_services.counter.frequency(frequency);
     const qint64 counts = m_reelTimer.countsUntilDue();
-    const int ms = frequency > 0 ? int(qMin<qint64>(10, (counts * 1000 + frequency - 1) / frequency)) : 1;
-    m_pump.start(ms);
+    const qint64 ns = frequency > 0 ? qMin<qint64>(10'000'000, (counts * 1'000'000'000 + frequency - 1) / frequency) : 1'000'000;
+    m_pump.wakeAfter(ns);
 }
 
 void Form1::OnTimer()
 {
     qCDebug(lcFrames) << "step" << m_services.counter.count();
-    QImage &target = m_screen->Target->image();
+    // A reel handed a null surface steps exactly as it would while drawing.
+    QImage undrawn;
+    QImage &target = m_drawReels ? m_screen->Target->image() : undrawn;
     bool moving = false;
     for (int k = 1; k <= 5; ++k) {
         RollClass &reel = m_reels(k);
-        const bool drew = reel.SymbolsToAnimate() > 0;
+        const bool drew = m_drawReels && reel.SymbolsToAnimate() > 0;
         moving = reel.Animate(target) || moving;
         if (drew)
             m_screen->Target->changed(reel.windowRect());
@@ -294,6 +296,8 @@ void Form1::OnTimer()
     if (moving)
         return;
     m_reelTimer.setEnabled(false);
+    qCDebug(lcFrames) << "stopped" << m_services.counter.count();
+    m_screen->Target->setFastScaling(false);
     // ReelsStopped
     m_doubUpStake = m_scoring.Evaluate(m_reels);
     m_tmrEndOfGame.start();

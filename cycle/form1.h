@@ -9,6 +9,7 @@
 #include "presentation/highrestimer.h"
 #include "presentation/mainscreen.h"
 #include "presentation/modres.h"
+#include "presentation/precisewake.h"
 #include "presentation/winlines.h"
 #include "rules/globals.h"
 #include "rules/reelset.h"
@@ -114,6 +115,10 @@ public:
     bool menuShown() const;
     bool scoreCardOpen() const { return m_scoreCardOpen; }
 
+    // A batch run that only wants the outcomes can leave the reel window undrawn; the spin,
+    // its random draws and the evaluation are the same either way.
+    void setDrawReels(bool on) { m_drawReels = on; }
+
 signals:
     // The quit button asks for every window to close, which ends the program.
     void unloadAll();
@@ -138,7 +143,7 @@ private:
     HighResTimer m_reelTimer;
 
     QTimer m_lowStressPoll;
-    QTimer m_pump;
+    PreciseWake m_pump;
     QTimer m_repaintTimer;
     QTimer m_tmrEndOfGame;
     QTimer m_tmrCountUpWins;
@@ -152,6 +157,7 @@ private:
 
     QImage m_payTablePicture;
     bool m_scoreCardOpen = false;
+    bool m_drawReels = true;
     std::unique_ptr<frmMeter> m_meters;
     std::unique_ptr<frmMenu> m_menu;
     std::unique_ptr<doubleUp> m_doubleUp;

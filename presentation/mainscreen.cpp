@@ -3,13 +3,39 @@
 
 #include "presentation/artwork.h"
 #include "presentation/stageitems.h"
+#include "presentation/stageview.h"
 #include "presentation/targetitem.h"
 
 #include <QBrush>
 #include <QGraphicsRectItem>
 #include <QPen>
+#include <QStyleOptionGraphicsItem>
 
 namespace {
+// The black playing area; it leaves the reel window, which covers itself, unpainted.
+class PlayingArea : public QGraphicsRectItem
+{
+public:
+    PlayingArea(const QRectF &rect, const QRectF &hole)
+        : QGraphicsRectItem(rect)
+        , m_hole(hole)
+    {
+        setPen(Qt::NoPen);
+        setBrush(Qt::black);
+        setFlag(ItemUsesExtendedStyleOption);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
+    {
+        if (m_hole.contains(option->exposedRect))
+            return;
+        QGraphicsRectItem::paint(painter, option, widget);
+    }
+
+private:
+    QRectF m_hole;
+};
+
 constexpr int BetValues[6] = {0, 1, 2, 5, 10, 20};
 constexpr int LineCounts[6] = {0, 1, 3, 5, 7, 10};
 
@@ -45,8 +71,10 @@ MainScreen::MainScreen(const Artwork &art, int ScreenWidth, int ScreenHeight)
         imgPayDisabled[line] = art.pixmap(QStringLiteral("plate%1-off").arg(line));
     }
 
-    GameContainer = m_scene.addRect(QRectF(QPointF(0, 0), m_layout.GameContainer.size()), Qt::NoPen, QBrush(Qt::black));
+    GameContainer = new PlayingArea(QRectF(QPointF(0, 0), m_layout.GameContainer.size()), QRectF(m_layout.Target));
+    m_scene.addItem(GameContainer);
     GameContainer->setPos(m_layout.GameContainer.topLeft());
+    m_scene.setProperty(StageView::OpaqueAreaProperty, QRectF(m_layout.Target.translated(m_layout.GameContainer.topLeft())));
     // The bottom row of the bet buttons reaches one pixel below the area and is cut off there.
     GameContainer->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
 

@@ -25,7 +25,8 @@ StageView::StageView(QWidget *parent)
     setPalette(pal);
     // The reels change five small rectangles a hundred times a second: repaint only those.
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
-    setCacheMode(QGraphicsView::CacheBackground);
+    // No background cache: blitting it under the reels every step would copy each pixel twice.
+    setCacheMode(QGraphicsView::CacheNone);
     setRenderHint(QPainter::SmoothPixmapTransform);
     setRenderHint(QPainter::TextAntialiasing);
     setTransformationAnchor(QGraphicsView::NoAnchor);
@@ -95,6 +96,13 @@ void StageView::closeEvent(QCloseEvent *event)
 // Black bars around the screen; inside it, the screen's own background.
 void StageView::drawBackground(QPainter *painter, const QRectF &rect)
 {
+    // A screen may name an area that its items cover completely (the reel window); an update
+    // inside it needs no background.
+    if (scene()) {
+        const QRectF opaque = scene()->property(OpaqueAreaProperty).toRectF();
+        if (!opaque.isEmpty() && opaque.contains(rect))
+            return;
+    }
     painter->fillRect(rect, Qt::black);
     if (scene() && scene()->backgroundBrush().style() != Qt::NoBrush)
         painter->fillRect(rect & QRectF(QPointF(0, 0), m_logical), scene()->backgroundBrush());

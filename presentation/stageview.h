@@ -13,6 +13,9 @@ class StageView : public QGraphicsView
 public:
     explicit StageView(QWidget *parent = nullptr);
 
+    // A scene property (QRectF, scene coordinates) naming an area its items paint completely.
+    static constexpr const char *OpaqueAreaProperty = "farrowindOpaqueArea";
+
     // The logical screen the scenes are laid out for (800 x 600 while the game runs).
     void setLogicalSize(const QSize &size);
     QSize logicalSize() const { return m_logical; }

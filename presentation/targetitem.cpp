@@ -23,6 +23,15 @@ void TargetItem::clear()
     update();
 }
 
+void TargetItem::setFastScaling(bool fast)
+{
+    if (fast == m_fastScaling)
+        return;
+    m_fastScaling = fast;
+    if (!fast)
+        update();
+}
+
 QRectF TargetItem::boundingRect() const
 {
     return QRectF(QPointF(0, 0), m_image.size());
@@ -31,6 +40,11 @@ QRectF TargetItem::boundingRect() const
 void TargetItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
     const QRect exposed = option->exposedRect.toAlignedRect() & m_image.rect();
-    if (!exposed.isEmpty())
-        painter->drawImage(exposed, m_image, exposed);
+    if (exposed.isEmpty())
+        return;
+    const bool smooth = painter->testRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_fastScaling)
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->drawImage(exposed, m_image, exposed);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }

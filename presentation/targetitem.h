@@ -17,10 +17,15 @@ public:
     // Asks the view to redraw only this part of the window.
     void changed(const QRect &rect);
     void clear();
+    // While the reels spin, scaling to the screen skips smoothing: the pixels change every 10 ms
+    // and smoothing them all costs more than anything else a step does. At rest the window is
+    // drawn smoothly again.
+    void setFastScaling(bool fast);
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
     QImage m_image;
+    bool m_fastScaling = false;
 };

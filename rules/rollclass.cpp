@@ -80,8 +80,9 @@ void RollClass::AddSymbol(qint16 Index, const QImage &pic)
     ++m_symbolCount;
     ReelSymbol &s = m_symbols[m_symbolCount];
     s.SymbolIndex = Index;
+    // A value copy: shared until either side writes, so a later change to pic never reaches
+    // the reel, and the twenty stops of one symbol cost one picture's memory.
     s.PictureSurface = pic.convertToFormat(QImage::Format_RGB32);
-    s.PictureSurface.detach(); // the reel owns its copy; later changes to pic do not reach it
     const int w = roundEven(s.PictureSurface.width());
     const int h = roundEven(s.PictureSurface.height() / 4.0);
     for (int k = 1; k <= 4; ++k)

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#include "presentation/precisewake.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstdint>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+PreciseWake::PreciseWake(QObject *parent)
+    : QObject(parent)
+{
+    m_fallback.setSingleShot(true);
+    m_fallback.setTimerType(Qt::PreciseTimer);
+    connect(&m_fallback, &QTimer::timeout, this, &PreciseWake::fire);
+
+    m_fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_fd >= 0) {
+        m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, [this] {
+            std::uint64_t expirations = 0;
+            while (::read(m_fd, &expirations, sizeof expirations) < 0 && errno == EINTR) {
+            }
+            fire();
+        });
+    }
+}
+
+PreciseWake::~PreciseWake()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void PreciseWake::wakeAfter(qint64 nanoseconds)
+{
+    m_pending = true;
+    if (m_fd < 0) {
+        m_fallback.start(int(qMax<qint64>(0, (nanoseconds + 999'999) / 1'000'000)));
+        return;
+    }
+    // A zero it_value would disarm the timer, so "now" is one nanosecond.
+    const qint64 ns = qMax<qint64>(1, nanoseconds);
+    itimerspec spec {};
+    spec.it_value.tv_sec = time_t(ns / 1'000'000'000);
+    spec.it_value.tv_nsec = long(ns % 1'000'000'000);
+    ::timerfd_settime(m_fd, 0, &spec, nullptr);
+}
+
+void PreciseWake::cancel()
+{
+    m_pending = false;
+    m_fallback.stop();
+    if (m_fd >= 0) {
+        itimerspec spec {};
+        ::timerfd_settime(m_fd, 0, &spec, nullptr);
+    }
+}
+
+void PreciseWake::fire()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    emit woke();
+}
