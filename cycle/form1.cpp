@@ -204,6 +204,10 @@ void Form1::showMainScreen()
 
 void Form1::PlayGame()
 {
+    // While a win is being gambled its amount is not settled: collecting it, or starting a
+    // game that would collect it, would pay it on top of what the double-up hands back.
+    if (m_doubleUp && m_doubleUp->isShown())
+        return;
     MainScreen &s = *m_screen;
     const qint32 stake = m_values.stake();
     if (m_values.GameType == Globals::GameTypeCredits) {
@@ -393,6 +397,9 @@ void Form1::cmdDoubleUpClick()
     setNumber(s.lblWonValue, stake);
     doubleUp &d = gamble();
     d.setAmountBet(CaptionNumber::text(qint64(stake)));
+    // The menu's take-out would pay the win being gambled; it can be opened again afterwards.
+    if (m_menu)
+        m_menu->hide();
     d.show();
     hideDoubleUp();
     m_doubUpStake = 0;

@@ -85,6 +85,38 @@ private slots:
         QCOMPARE(g.meter("CredPlayed"), QStringLiteral("21"));
     }
 
+    // Autoplay keeps polling while a win is gambled; the win must be paid once, as the amount
+    // the double-up hands back, and the Player Menu cannot pay it out meanwhile.
+    void gambledWinIsPaidOnceUnderAutoplay()
+    {
+        Game h;
+        h.s().played->setText(QStringLiteral("100"));
+        h.form.Command2Click();
+        h.play(Outcome::Line1Pays2, 5);
+        h.form.cmdDoubleUpClick();
+        QVERIFY(h.form.gamble().isShown());
+        QVERIFY(!h.form.menuShown());
+        h.form.AutoPlayClick();
+        h.countUp();
+        h.form.LowStressPollTick();
+        QVERIFY(!h.form.ReelTimer().Enabled());
+        QCOMPARE(h.s().played->text(), QStringLiteral("80"));
+        QCOMPARE(h.meter("CredWon"), QStringLiteral("0"));
+        h.random.push(0.6);
+        h.form.gamble().GambleColour(1); // red, and the card is a heart
+        h.counter.advanceMs(501);
+        h.form.gamble().pollPause();
+        for (int tick = 0; tick < 4; ++tick)
+            h.form.gamble().cardTimerTick();
+        h.form.gamble().TakeWin();
+        h.countUp();
+        h.script(Outcome::NoWin);
+        h.form.LowStressPollTick(); // autoplay's next game collects the 80 once
+        QVERIFY(h.form.ReelTimer().Enabled());
+        QCOMPARE(h.s().played->text(), QStringLiteral("140")); // 80 + 80 - a stake of 20
+        QCOMPARE(h.meter("CredWon"), QStringLiteral("80"));
+    }
+
     void lostDoubleUpLeavesNothingPending()
     {
         Game g;
