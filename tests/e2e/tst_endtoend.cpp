@@ -133,6 +133,17 @@ private slots:
         QVERIFY(!markerShown(shot, 2));
     }
 
+    void secondCopyEndsAtOnce()
+    {
+        QProcess second;
+        second.setProcessEnvironment(m_x.environment());
+        second.start(QStringLiteral(FARROWIND_BIN), {});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(m_x.game().state(), QProcess::Running);
+        QVERIFY(reelsShowSymbols(m_x.screenshot()));
+    }
+
     void linesButtonsSetTheMarkers()
     {
         m_x.click(centreOf(linesButton[4]).x(), centreOf(linesButton[4]).y()); // 7 lines
