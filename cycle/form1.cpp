@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcFrames, "farrowind.frames", QtWarningMsg)
 
@@ -55,8 +56,6 @@ void Form1::Form_Load()
     m_autoPlayOn = false;
 
     m_screen = std::make_unique<MainScreen>(m_services.art, m_res.ScreenWidth(), m_res.ScreenHeight());
-    // Composed once from the live pay table, so the scorecard can never disagree with the rules.
-    m_payTablePicture = PayTablePicture::compose(m_services.art);
     SetGameType(0);
     InitGame();
     m_lowStressPoll.start();
@@ -211,10 +210,13 @@ void Form1::PlayGame()
     MainScreen &s = *m_screen;
     const qint32 stake = m_values.stake();
     if (m_values.GameType == Globals::GameTypeCredits) {
-        const qint64 won = number(s.lblWonValue);
+        // The balance is a 32-bit figure: as much of the win as would carry it past the top
+        // stays pending, to be collected once stakes have made room or paid by the take-out.
+        const qint64 pending = number(s.lblWonValue);
+        const qint64 won = qMin(pending, qMax<qint64>(0, std::numeric_limits<qint32>::max() - number(s.played)));
         setNumber(s.played, number(s.played) + won);
         meters().AddToCreditsWon(won);
-        s.lblWonValue->setText(QStringLiteral("0"));
+        setNumber(s.lblWonValue, pending - won);
         // The win is in the balance now; staking it in the double-up would pay it twice.
         hideDoubleUp();
         m_doubUpStake = 0;
@@ -453,6 +455,9 @@ void Form1::cmdScoreCardClick()
     if (!m_readyToPlay || !m_services.view || m_scoreCardOpen)
         return;
     m_scoreCardOpen = true;
+    // Composed once, from the live pay table, so the scorecard can never disagree with the rules.
+    if (m_payTablePicture.isNull())
+        m_payTablePicture = PayTablePicture::compose(m_services.art);
     {
         frmScoreCard card(m_payTablePicture, m_services.view->logicalSize());
         card.exec(*m_services.view);

@@ -86,11 +86,8 @@ Artwork::Artwork()
         for (Backdrop b : {Backdrop::Gold, Backdrop::Split, Backdrop::Silver})
             m_symbols[size_t(b)][size_t(s)] = onBackdrop(art, b);
     }
-    for (const QString &id : pictureIds()) {
-        const QImage image = renderSvg(QStringLiteral(":/art/%1.svg").arg(id));
-        if (!image.isNull())
-            m_pictures.insert(id, image);
-    }
+    // The other pictures are rendered the first time they are asked for, once each: the
+    // double-up's cards need not delay the first frame of the main screen.
 }
 
 const QImage &Artwork::symbol(int symbol, Backdrop backdrop) const
@@ -112,11 +109,17 @@ QPixmap Artwork::pixmap(const QString &id) const
 QImage Artwork::image(const QString &id) const
 {
     const auto it = m_pictures.constFind(id);
-    if (it == m_pictures.constEnd()) {
+    if (it != m_pictures.constEnd())
+        return *it;
+    static const QStringList known = pictureIds();
+    if (!known.contains(id)) {
         qCWarning(lcArtwork) << "no picture named" << id;
         return {};
     }
-    return *it;
+    const QImage picture = renderSvg(QStringLiteral(":/art/%1.svg").arg(id));
+    if (!picture.isNull())
+        m_pictures.insert(id, picture);
+    return picture;
 }
 
 QString Artwork::symbolId(int symbol)

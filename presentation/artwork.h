@@ -30,7 +30,8 @@ class Artwork
 public:
     enum class Backdrop { Gold, Split, Silver };
 
-    // Renders every picture; call once after the application object exists.
+    // Renders the symbols; call once after the application object exists. Other pictures are
+    // rendered on first use. Use from the user-interface thread only.
     Artwork();
 
     // A symbol 0..6 on its backdrop, 128 x 128, Format_RGB32.
@@ -44,5 +45,5 @@ public:
 
 private:
     std::array<std::array<QImage, 7>, 3> m_symbols;
-    QHash<QString, QImage> m_pictures;
+    mutable QHash<QString, QImage> m_pictures; // rendered on first use
 };
