@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: MIT
+#include "parsheet.h"
+#include "report.h"
+
+#include "cycle/form1.h"
+#include "rules/gameinit.h"
+#include "rules/randomsource.h"
+#include "rules/reelset.h"
+#include "rules/scoring.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+// Stops of a reel that carry a symbol.
+int countOn(int reel, qint16 symbol)
+{
+    const auto &strip = GameInit::ReelStrips[reel];
+    return int(std::count(strip.begin() + 1, strip.end(), symbol));
+}
+
+double probabilityOf(const Par::ChoiceFigures &c, qint32 win)
+{
+    for (const Par::WinCount &w : c.wins)
+        if (w.win == win)
+            return c.probability(w);
+    return 0;
+}
+
+} // namespace
+
+class TestParSheet : public QObject
+{
+    Q_OBJECT
+
+    Par::Sheet m_sheet; // worked out once; every test reads the same figures
+
+private slots:
+    void initTestCase()
+    {
+        m_sheet = Par::compute();
+        qInfo("enumeration took %.2f s", m_sheet.seconds);
+    }
+
+    void figuresAddUp_data()
+    {
+        QTest::addColumn<int>("lines");
+        for (int lines : Par::LineChoices)
+            QTest::addRow("%d lines", lines) << lines;
+    }
+
+    void figuresAddUp()
+    {
+        QFETCH(int, lines);
+        const Par::ChoiceFigures *c = m_sheet.choice(lines);
+        QVERIFY(c);
+
+        // The played lines' returns make up the total, to the credit.
+        qint64 linesWon = 0;
+        double linesRtp = 0;
+        for (int line = 1; line <= lines; ++line) {
+            linesWon += m_sheet.lines[line].won;
+            linesRtp += m_sheet.lines[line].rtp;
+        }
+        QCOMPARE(c->won, linesWon);
+        QCOMPARE(c->rtp, linesRtp / lines);
+
+        // Every outcome pays exactly one amount: the amounts, zero included, cover them all once.
+        QVERIFY(!c->wins.empty());
+        QCOMPARE(c->wins.front().win, 0);
+        QCOMPARE(c->wins.front().outcomes, Par::Outcomes - c->hits);
+        qint64 outcomes = 0, won = 0;
+        double probability = 0;
+        for (std::size_t i = 0; i < c->wins.size(); ++i) {
+            const Par::WinCount &w = c->wins[i];
+            QVERIFY(w.outcomes > 0);
+            if (i > 0)
+                QVERIFY(w.win > c->wins[i - 1].win);
+            outcomes += w.outcomes;
+            won += qint64(w.win) * w.outcomes;
+            probability += c->probability(w);
+        }
+        QCOMPARE(outcomes, Par::Outcomes);
+        QVERIFY(std::abs(probability - 1.0) < 1e-12);
+        QCOMPARE(won, c->won);
+
+        // A game hits when any played line does.
+        double bestLine = 0, lineSum = 0;
+        for (int line = 1; line <= lines; ++line) {
+            bestLine = std::max(bestLine, m_sheet.lines[line].hitFrequency);
+            lineSum += m_sheet.lines[line].hitFrequency;
+        }
+        QVERIFY(c->hitFrequency >= bestLine);
+        QVERIFY(c->hitFrequency <= lineSum + 1e-12);
+
+        // The spread from the amounts' probabilities, per credit staked.
+        double variance = 0;
+        for (const Par::WinCount &w : c->wins)
+            variance += c->probability(w) * std::pow(double(w.win) / lines - c->rtp, 2);
+        QVERIFY(std::abs(c->sd - std::sqrt(variance)) < 1e-9);
+        QVERIFY(c->sd > 0);
+    }
+
+    void moreLinesNeverHitLess()
+    {
+        for (std::size_t i = 1; i < m_sheet.choices.size(); ++i) {
+            QVERIFY(m_sheet.choices[i].hits >= m_sheet.choices[i - 1].hits);
+            QVERIFY(m_sheet.choices[i].won >= m_sheet.choices[i - 1].won);
+        }
+    }
+
+    // Each line reads three independent reels, each resting anywhere with the same chance,
+    // so only the strips decide a line's figures: the two halves carry the same strips, and
+    // line 8 differs from the others by its bar pays alone.
+    void linesFollowTheStrips()
+    {
+        using namespace Symbol;
+        const Par::LineFigures &first = m_sheet.lines[1];
+        for (int line = 2; line <= 10; ++line) {
+            QCOMPARE(m_sheet.lines[line].hits, first.hits);
+            if (line != 8)
+                QCOMPARE(m_sheet.lines[line].won, first.won);
+        }
+        const qint64 otherReels = 20 * 20;
+        qint64 extra = 0;
+        for (auto [bar, table, onLine8] : {std::tuple {SingleBar, 50, 200}, {DoubleBar, 100, 300}, {TripleBar, 200, 2000}})
+            extra += qint64(onLine8 - table) * countOn(5, bar) * countOn(4, bar) * countOn(3, bar) * otherReels;
+        QVERIFY(extra > 0);
+        QCOMPARE(m_sheet.lines[8].won - first.won, extra);
+
+        // One line: cherries on reel 1 pay 2, with cherries on reel 2 as well 5 (the centre
+        // reel carries none), three triple bars 200.
+        const Par::ChoiceFigures &one = *m_sheet.choice(1);
+        const double c1 = countOn(1, Cherries) / 20.0, c2 = countOn(2, Cherries) / 20.0;
+        QCOMPARE(countOn(3, Cherries), 0);
+        QCOMPARE(probabilityOf(one, 2), c1 * (1 - c2));
+        QCOMPARE(probabilityOf(one, 5), c1 * c2);
+        QCOMPARE(probabilityOf(one, 200), countOn(1, TripleBar) * countOn(2, TripleBar) * countOn(3, TripleBar) / 8000.0);
+    }
+
+    // The enumeration prices all ten lines once and sums the first ones for each choice; the
+    // game's own total for the lines and bet played must be that sum times the bet.
+    void evaluateTotalIsTheSumOfThePlayedLines()
+    {
+        ScriptedRandom unused;
+        GameValues values;
+        values.RowOrderMode = 1;
+        ReelSet reels(unused, nullptr, values.RowOrderMode);
+        GameInit::InitReels(reels, GameInit::SymbolPictures {});
+        Scoring scoring(values);
+        GameRandom pick(2024);
+        int paying = 0;
+        for (int sample = 0; sample < 2000; ++sample) {
+            for (int k = 1; k <= 5; ++k)
+                reels(k).setStartSymbol(qint16(std::floor(pick.next() * 20) + 1));
+            for (int lines : Par::LineChoices) {
+                for (int b = 1; b < int(Form1::BetValues.size()); ++b) {
+                    values.LinesPlayed = qint16(lines);
+                    values.BetPerLine = Form1::BetValues[b];
+                    const qint32 total = scoring.Evaluate(reels);
+                    const qint32 sum = std::accumulate(values.LineWins.begin() + 1, values.LineWins.begin() + 1 + lines, 0);
+                    QCOMPARE(total, sum * values.BetPerLine);
+                    paying += total > 0;
+                }
+            }
+        }
+        QVERIFY(paying > 0);
+    }
+
+    // A spun reel rests one stop on per stop of its spin: every start stop leads to its own
+    // rest position, so placing the reels at every rest position weighs every game alike.
+    void everyStartRestsSomewhereElse()
+    {
+        ScriptedRandom blur({}, 0.5);
+        const qint16 mode = 1;
+        ReelSet reels(blur, nullptr, mode);
+        GameInit::InitReels(reels, GameInit::SymbolPictures {});
+        QImage undrawn;
+        for (int k = 1; k <= 5; ++k) {
+            QSet<int> rests;
+            for (qint16 start = 1; start <= 20; ++start) {
+                RollClass &reel = reels(k);
+                reel.setStartSymbol(start);
+                reel.setSymbolsToAnimate(Form1::SpinLengths[k]);
+                for (int step = 0; reel.Animate(undrawn) && step < 1000; ++step) {
+                }
+                QCOMPARE(reel.CurrentSymbol(), qint16((start - 1 + Form1::SpinLengths[k]) % 20 + 1));
+                rests << reel.CurrentSymbol();
+            }
+            QCOMPARE(rests.size(), 20);
+        }
+    }
+
+    void doubleUpGuessReturnsTheStake()
+    {
+        for (const Par::GuessFigures &g : m_sheet.doubleUp.colour) {
+            QCOMPARE(g.winProbability, 0.5);
+            QCOMPARE(g.rtp, 1.0);
+        }
+        for (const Par::GuessFigures &g : m_sheet.doubleUp.suit) {
+            QCOMPARE(g.winProbability, 0.25);
+            QCOMPARE(g.rtp, 1.0);
+        }
+    }
+
+    // The tool formats carry the very figures of the sheet.
+    void reportsCarryTheFigures()
+    {
+        const QJsonObject json = QJsonDocument::fromJson(Par::jsonReport(m_sheet)).object();
+        QCOMPARE(json.value("outcomes").toInteger(), Par::Outcomes);
+        const QJsonArray choices = json.value("choices").toArray();
+        QCOMPARE(choices.size(), qsizetype(Par::LineChoices.size()));
+        for (qsizetype i = 0; i < choices.size(); ++i) {
+            const QJsonObject c = choices[i].toObject();
+            const Par::ChoiceFigures &exact = m_sheet.choices[std::size_t(i)];
+            QCOMPARE(c.value("lines").toInt(), exact.lines);
+            QCOMPARE(c.value("return").toDouble(), exact.rtp);
+            QCOMPARE(c.value("sd").toDouble(), exact.sd);
+            QCOMPARE(c.value("wins").toArray().size(), qsizetype(exact.wins.size()));
+            QCOMPARE(c.value("band_90").toArray().size(), qsizetype(Par::BandGames.size()));
+        }
+        QCOMPARE(json.value("lines").toArray().size(), 10);
+
+        const QStringList csv = Par::csvReport(m_sheet).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(csv.value(0), QStringLiteral("figure,lines,line,games,win,outcomes,value"));
+        for (const QString &row : csv)
+            QCOMPARE(row.count(u','), 6);
+        const QStringList tenLineReturn = csv.filter(QRegularExpression(QStringLiteral("^return,10,")));
+        QCOMPARE(tenLineReturn.size(), 1);
+        QCOMPARE(tenLineReturn.first().section(u',', 6).toDouble(), m_sheet.choice(10)->rtp);
+
+        const QString text = Par::textReport(m_sheet);
+        QVERIFY(text.contains(QString::number(m_sheet.choice(10)->rtp * 100, 'f', 4) + QStringLiteral(" %")));
+        QVERIFY(text.contains(QStringLiteral("after 10,000,000 games")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestParSheet)
+#include "tst_parsheet.moc"

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+#include "simulation.h"
+
+#include "parsheet.h"
+
+#include "accounting/settingsstore.h"
+#include "cycle/form1.h"
+#include "presentation/artwork.h"
+#include "presentation/highrescounter.h"
+#include "presentation/stageitems.h"
+#include "rules/captionnumber.h"
+#include "rules/globals.h"
+#include "rules/randomsource.h"
+
+#include <QElapsedTimer>
+
+#include <cmath>
+
+namespace Par {
+
+namespace {
+
+// A spin takes 200 steps and a count-up about eleven ticks; far more means the game hangs.
+constexpr int MaxPolls = 10'000;
+constexpr int MaxCountUpTicks = 10'000;
+
+template<std::size_t N>
+int buttonOf(const std::array<qint16, N> &values, int value)
+{
+    for (std::size_t i = 1; i < N; ++i)
+        if (values[i] == value)
+            return int(i);
+    return 0;
+}
+
+qint64 shown(const TextLabel *label)
+{
+    return CaptionNumber::toInt64(CaptionNumber::value(label->text()));
+}
+
+} // namespace
+
+std::optional<SimulationResult> simulate(const SimulationSettings &settings, const Progress &progress,
+                                         QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    const int linesButton = buttonOf(Form1::LineChoices, settings.lines);
+    const int betButton = buttonOf(Form1::BetValues, settings.bet);
+    if (linesButton == 0)
+        return fail(QStringLiteral("the game offers 1, 3, 5, 7 or 10 lines, not %1").arg(settings.lines));
+    if (betButton == 0)
+        return fail(QStringLiteral("the game offers bets of 1, 2, 5, 10 or 20, not %1").arg(settings.bet));
+
+    QElapsedTimer clock;
+    clock.start();
+    const Artwork art;
+    GameRandom random(settings.seed);
+    SteppedCounter counter;
+    SettingsStore store;
+    Form1 form({art, random, counter, nullptr, store, nullptr});
+    form.Form_Load();
+    // Only the outcomes count here; the spin runs exactly as on screen, minus the pixels.
+    form.setDrawReels(settings.drawReels);
+    // The Percent type needs no balance and keeps the game's own sums of played and won.
+    form.SetGameType(Globals::GameTypePercent);
+    form.cmdPlayLinesClick(linesButton);
+    const qint64 step = form.ReelTimer().IntervalCounts() + 1;
+
+    SimulationResult r;
+    r.settings = settings;
+    for (qint64 game = 0; game < settings.games; ++game) {
+        form.cmdBetClick(betButton);
+        if (!form.ReelTimer().Enabled())
+            return fail(QStringLiteral("game %1 did not start").arg(game + 1));
+        // One frame step per poll. The pump that polls the frame clock on screen only arranges
+        // the event loop's next wake-up, which a headless run never waits for.
+        for (int polls = 0; form.ReelTimer().Enabled(); ++polls) {
+            if (polls == MaxPolls)
+                return fail(QStringLiteral("the reels of game %1 did not come to rest").arg(game + 1));
+            counter.advance(step);
+            form.ReelTimer().PollTimer();
+        }
+        const qint32 win = form.DoubUpStake();
+        form.tmrEndOfGameTick();
+        for (int ticks = 0; form.tmrCountUpWins().isActive(); ++ticks) {
+            if (ticks == MaxCountUpTicks)
+                return fail(QStringLiteral("the win of game %1 was never counted up").arg(game + 1));
+            form.tmrCountUpWinsTick();
+        }
+        r.staked += form.values().stake();
+        r.won += win;
+        r.hits += win > 0;
+        if (progress && !progress(game + 1) && game + 1 < settings.games) {
+            r.settings.games = game + 1;
+            r.stoppedEarly = true;
+            break;
+        }
+    }
+    // The game's own sums must agree with what was read game by game.
+    const qint64 played = shown(form.screen().played);
+    const qint64 scored = shown(form.screen().scored);
+    if (played != r.staked || scored != r.won)
+        return fail(QStringLiteral("the game shows %1 played and %2 returned, but the games added up to "
+                                   "%3 and %4")
+                        .arg(played)
+                        .arg(scored)
+                        .arg(r.staked)
+                        .arg(r.won));
+    r.seconds = clock.nsecsElapsed() / 1e9;
+    return r;
+}
+
+SimulationCheck check(const SimulationResult &result, const Sheet &sheet)
+{
+    SimulationCheck c;
+    c.result = result;
+    const ChoiceFigures *exact = sheet.choice(result.settings.lines);
+    if (!exact)
+        return c;
+    const qint64 n = result.settings.games;
+    c.exactRtp = exact->rtp;
+    c.exactHitFrequency = exact->hitFrequency;
+    const double rtpHalf = exact->bandHalfWidth(n, Z999);
+    c.rtpLow = exact->rtp - rtpHalf;
+    c.rtpHigh = exact->rtp + rtpHalf;
+    const double p = exact->hitFrequency;
+    const double hitHalf = n > 0 ? Z999 * std::sqrt(p * (1 - p) / double(n)) : 0.0;
+    c.hitLow = p - hitHalf;
+    c.hitHigh = p + hitHalf;
+    return c;
+}
+
+} // namespace Par
