@@ -42,10 +42,10 @@ void PreciseWake::wakeAfter(qint64 nanoseconds)
     }
     // A zero it_value would disarm the timer, so "now" is one nanosecond.
     const qint64 ns = qMax<qint64>(1, nanoseconds);
-    itimerspec spec {};
-    spec.it_value.tv_sec = time_t(ns / 1'000'000'000);
-    spec.it_value.tv_nsec = long(ns % 1'000'000'000);
-    ::timerfd_settime(m_fd, 0, &spec, nullptr);
+    itimerspec due {};
+    due.it_value.tv_sec = time_t(ns / 1'000'000'000);
+    due.it_value.tv_nsec = long(ns % 1'000'000'000);
+    ::timerfd_settime(m_fd, 0, &due, nullptr);
 }
 
 void PreciseWake::cancel()
@@ -53,8 +53,8 @@ void PreciseWake::cancel()
     m_pending = false;
     m_fallback.stop();
     if (m_fd >= 0) {
-        itimerspec spec {};
-        ::timerfd_settime(m_fd, 0, &spec, nullptr);
+        itimerspec off {};
+        ::timerfd_settime(m_fd, 0, &off, nullptr);
     }
 }
 
