@@ -72,8 +72,10 @@ double value(QStringView text)
         return 0.0;
     bool ok = false;
     const double v = text.mid(i, n).toString().toDouble(&ok);
-    if (!ok) // only an exponent too large for a double gets here
-        return text[i] == u'-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    // Only a number a double cannot hold gets here: too large (read as infinite, held at the
+    // largest double) or too close to 0 to tell from it (read as 0, and so it stays).
+    if (!ok && std::isinf(v))
+        return v < 0 ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
     return v;
 }
 

@@ -38,7 +38,7 @@ public:
             m_display = QStringLiteral(":%1").arg(n);
             m_xvfb.start(QStringLiteral("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
                                                   QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-                                                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                                  QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
             if (!m_xvfb.waitForStarted(5000))
                 return false;
             if (waitFor([&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); }, 10000))

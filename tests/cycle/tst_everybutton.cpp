@@ -1,0 +1,445 @@
+// SPDX-License-Identifier: MIT
+// Every control a player can reach, clicked in every state of the game, in both game types;
+// then very large balances and amounts, and a change of game type during a count-up.
+// After every click and every timer step the numbers on screen must stay whole 32-bit
+// figures (the percent a finite one), no stored value may go down, nothing may pay a win
+// while it is in the double-up, and in the Credits type the balance must equal the stored
+// credits in - out - played + won.
+#include "support/gamefixture.h"
+
+#include "accounting/frmmenu.h"
+#include "gamble/cardgamble.h"
+#include "gamble/doubleup.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <limits>
+
+using namespace StoredSettings;
+using Phase = doubleUp::Phase;
+
+namespace {
+constexpr qint64 Int32Max = std::numeric_limits<qint32>::max();
+
+enum class State { Idle, Spinning, Stopped, CountingUp, Choosing, Revealing, Result };
+
+const QStringList MainControls = {"bet1", "bet2", "bet3", "bet4", "bet5", "lines1", "lines2", "lines3", "lines4",
+                                  "lines5", "autoplay", "doubleup", "scorecard", "menu", "quit"};
+const QStringList MenuControls = {"optGType0", "optGType1", "optInc1", "optInc2", "picAdd", "picSub",
+                                  "cmdSet", "cmdClear:yes", "cmdClear:no", "cmdExit"};
+const QStringList GambleControls = {"red", "black", "spade", "club", "heart", "diamond", "back"};
+const QStringList MeterKeys = {CredIn, CredOut, CredPlayed, CredWon};
+const QStringList StoredNames = MeterKeys + QStringList {GamesPlayed};
+
+QString configHome()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME");
+}
+
+// Every machine starts from empty stored meters.
+struct EmptyStore
+{
+    EmptyStore() { QDir(configHome() + QStringLiteral("/farrowind")).removeRecursively(); }
+};
+
+// A whole game that checks itself: what a player sees and what is stored.
+struct Machine : EmptyStore, Game
+{
+    QList<qint64> lastStored = QList<qint64>(5, 0); // the four meters, then the games count
+    bool typeSwitched = false;
+    bool shownGambling = false;
+    qint64 wonWhenGambleShown = 0;
+    int unloads = 0;
+
+    Machine()
+    {
+        QObject::connect(&form, &Form1::unloadAll, [this] { ++unloads; });
+    }
+
+    qint64 stored(int k) const
+    {
+        return k < 4 ? store.readWhole(MetersApplication, MetersSection, MeterKeys[k])
+                     : store.readWhole(GamesApplication, GamesSection, GamesPlayed);
+    }
+    qint64 balance() { return num(s().played); }
+
+    template<typename T = QAbstractButton>
+    T *menuControl(const QString &name)
+    {
+        auto *control = form.menu().findChild<T *>(name);
+        if (!control)
+            qFatal("the menu has no %s", qPrintable(name));
+        return control;
+    }
+    PictureButton *gambleControl(const QString &name)
+    {
+        auto *control = qobject_cast<PictureButton *>(form.gamble().control(name));
+        if (!control)
+            qFatal("the double-up has no button %s", qPrintable(name));
+        return control;
+    }
+    bool gambling() { return form.gamble().isShown(); }
+
+    // The take-out box answered from inside its own event loop.
+    void takeOut(QMessageBox::StandardButton answer)
+    {
+        QTimer answering;
+        answering.setInterval(0);
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->button(answer)->click();
+        });
+        answering.start();
+        menuControl("cmdClear")->click();
+    }
+
+    // The menu is a window of its own; the double-up covers the main screen while it is up.
+    bool canReach(const QString &control)
+    {
+        if (MenuControls.contains(control))
+            return form.menuShown();
+        return GambleControls.contains(control) == gambling();
+    }
+
+    // One click as a player would make it.
+    void click(const QString &control)
+    {
+        MainScreen &m = s();
+        if (MenuControls.contains(control)) {
+            const QString name = control.section(u':', 0, 0);
+            if (name == QStringLiteral("cmdClear")) {
+                takeOut(control.endsWith(QStringLiteral("yes")) ? QMessageBox::Yes : QMessageBox::No);
+            } else {
+                // A game type chosen anew drops the balance, which no meter records.
+                if (name.startsWith(QStringLiteral("optGType")) && !menuControl(name)->isChecked())
+                    typeSwitched = typeSwitched || menuControl(name)->isEnabled();
+                menuControl(name)->click();
+            }
+        } else if (GambleControls.contains(control)) {
+            gambleControl(control)->click();
+        } else if (control.startsWith(QStringLiteral("bet"))) {
+            m.cmdBet[control.right(1).toInt()]->click();
+        } else if (control.startsWith(QStringLiteral("lines"))) {
+            m.cmdPlayLines[control.right(1).toInt()]->click();
+        } else if (control == QStringLiteral("autoplay")) {
+            m.AutoPlay->click();
+        } else if (control == QStringLiteral("doubleup")) {
+            m.cmdDoubleUp->click();
+        } else if (control == QStringLiteral("menu")) {
+            m.Command2->click();
+        } else if (control == QStringLiteral("scorecard")) {
+            // The scorecard blocks until its "Exit Scorecard" button is pressed.
+            QTimer::singleShot(0, &view, [this] {
+                for (QGraphicsItem *item : view.scene()->items())
+                    if (auto *exit = qobject_cast<PictureButton *>(item->toGraphicsObject()))
+                        exit->click();
+            });
+            m.cmdScoreCard->click();
+            QVERIFY(!form.scoreCardOpen());
+        } else if (control == QStringLiteral("quit")) {
+            const bool allowed = form.ReadyToPlay();
+            const int before = unloads;
+            m.QuitCommand->click();
+            QCOMPARE(unloads - before, allowed ? 1 : 0);
+            QCOMPARE(form.KeepPolling(), !allowed);
+        } else {
+            qFatal("no control %s", qPrintable(control));
+        }
+    }
+
+    // What must hold at every moment.
+    void check(const QString &when)
+    {
+        MainScreen &m = s();
+        const std::pair<TextLabel *, const char *> numbers[] = {
+            {m.played, "played"}, {m.scored, "scored"}, {m.lblWonValue, "lblWonValue"}, {m.lblBetValue, "lblBetValue"}};
+        for (const auto &[label, name] : numbers) {
+            const QString text = label->text();
+            const QString shown = QStringLiteral("%1: %2 shows %3").arg(when, QLatin1String(name), text);
+            bool whole = false;
+            const qint64 n = text.toLongLong(&whole);
+            QVERIFY2(whole && n <= Int32Max && n >= std::numeric_limits<qint32>::min(), qPrintable(shown));
+            // Only the return of the Percent type may go below 0 (a double-up lost while its
+            // stake was still being counted up).
+            QVERIFY2(n >= 0 || label == m.scored, qPrintable(shown));
+        }
+        QVERIFY2(CaptionNumber::isNumber(m.percent->text()),
+                 qPrintable(QStringLiteral("%1: percent shows %2").arg(when, m.percent->text())));
+
+        for (int k = 0; k < 5; ++k) {
+            const qint64 now = stored(k);
+            QVERIFY2(now >= lastStored[k], qPrintable(QStringLiteral("%1: %2 went down from %3 to %4")
+                                                          .arg(when, StoredNames[k])
+                                                          .arg(lastStored[k])
+                                                          .arg(now)));
+            lastStored[k] = now;
+        }
+        // The win in the double-up is not the player's yet: nothing may pay it meanwhile.
+        if (gambling()) {
+            if (!shownGambling)
+                wonWhenGambleShown = lastStored[3];
+            QVERIFY2(lastStored[3] == wonWhenGambleShown,
+                     qPrintable(when + QStringLiteral(": the won meter moved from %1 to %2 during the double-up")
+                                           .arg(wonWhenGambleShown)
+                                           .arg(lastStored[3])));
+        }
+        shownGambling = gambling();
+        if (form.gameType() == 0 && !typeSwitched) {
+            const qint64 books = lastStored[0] - lastStored[1] - lastStored[2] + lastStored[3];
+            QVERIFY2(balance() == books, qPrintable(QStringLiteral("%1: balance %2, but in - out - played + won = %3")
+                                                        .arg(when).arg(balance()).arg(books)));
+        }
+    }
+
+    // Lets the timers run until the machine rests: autoplay gets one more game, every
+    // count-up ends, the double-up is taken back.
+    void settle(const QString &when)
+    {
+        int autoGames = 0;
+        for (int step = 0; step < 300; ++step) {
+            if (form.AutoPlayOn() && autoGames >= 1)
+                s().AutoPlay->click();
+            const bool spinning = form.ReelTimer().Enabled();
+            form.LowStressPollTick();
+            if (!spinning && form.ReelTimer().Enabled())
+                ++autoGames;
+            check(when + QStringLiteral(", poll %1").arg(step));
+            if (QTest::currentTestFailed())
+                return;
+            if (form.ReelTimer().Enabled()) {
+                spin();
+            } else if (form.tmrEndOfGame().isActive()) {
+                form.tmrEndOfGameTick();
+            } else if (gambling() && form.gamble().phase() == Phase::Revealing) {
+                counter.advanceMs(501);
+                form.gamble().pollPause();
+            } else if (gambling() && form.gamble().phase() == Phase::Result) {
+                form.gamble().cardTimerTick();
+            } else if (form.tmrCountUpWins().isActive()) {
+                form.tmrCountUpWinsTick(); // a player in the double-up lets the count-up finish first
+            } else if (gambling()) {
+                gambleControl(QStringLiteral("back"))->click();
+            } else if (!form.AutoPlayOn()) {
+                return;
+            }
+            check(when + QStringLiteral(", step %1").arg(step));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QFAIL(qPrintable(when + QStringLiteral(": the machine never came to rest")));
+    }
+
+    // From start-up to the state, the menu open all the way: a winning game at 10 credits on
+    // one line (50 credits), its count-up, the double-up and a red guess that wins.
+    void reach(State state, bool percent, bool autoplay)
+    {
+        form.Command2Click();
+        click(percent ? QStringLiteral("optGType1") : QStringLiteral("cmdSet")); // or 1000 credits in
+        check(QStringLiteral("start"));
+        if (state == State::Idle)
+            return;
+        script(Outcome::Line1Pays5);
+        s().cmdBet[4]->click();
+        if (autoplay)
+            s().AutoPlay->click();
+        if (state == State::Spinning) {
+            for (int step = 0; step < 20; ++step) {
+                counter.advance(100001);
+                form.pumpTick();
+            }
+            return;
+        }
+        spin();
+        if (state == State::Stopped)
+            return;
+        form.tmrEndOfGameTick();
+        form.tmrCountUpWinsTick();
+        if (state == State::CountingUp)
+            return;
+        s().cmdDoubleUp->click();
+        if (state == State::Choosing)
+            return;
+        random.push((int(CardGamble::Hearts) + 0.5) / 4.0);
+        gambleControl(QStringLiteral("red"))->click();
+        if (state == State::Revealing)
+            return;
+        counter.advanceMs(501);
+        form.gamble().pollPause();
+    }
+};
+
+const char *stateName(State state)
+{
+    static const char *names[] = {"idle", "spinning", "stopped", "counting up", "choosing", "revealing", "result"};
+    return names[int(state)];
+}
+} // namespace
+
+class TestEveryButton : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    }
+
+    void everyControlInEveryState_data()
+    {
+        QTest::addColumn<State>("state");
+        QTest::addColumn<bool>("percent");
+        QTest::addColumn<bool>("autoplay");
+        for (State state : {State::Idle, State::Spinning, State::Stopped, State::CountingUp, State::Choosing,
+                            State::Revealing, State::Result}) {
+            for (bool percent : {false, true})
+                QTest::addRow("%s, %s", stateName(state), percent ? "percent" : "credits") << state << percent << false;
+            // Autoplay, switched on during the spin, collects wins only in the Credits type.
+            if (state != State::Idle)
+                QTest::addRow("%s, credits, autoplay", stateName(state)) << state << false << true;
+        }
+    }
+
+    void everyControlInEveryState()
+    {
+        QFETCH(State, state);
+        QFETCH(bool, percent);
+        QFETCH(bool, autoplay);
+        QStringList reachable;
+        {
+            Machine m;
+            m.reach(state, percent, autoplay);
+            m.check(QStringLiteral("reached"));
+            if (QTest::currentTestFailed())
+                return;
+            for (const QString &control : MainControls + MenuControls + GambleControls)
+                if (m.canReach(control))
+                    reachable << control;
+        }
+        // A machine of its own for each click, so every control meets the state itself.
+        for (const QString &control : reachable) {
+            Machine m;
+            m.reach(state, percent, autoplay);
+            m.check(QStringLiteral("reached"));
+            m.click(control);
+            m.check(control);
+            if (QTest::currentTestFailed())
+                return;
+            if (control == QStringLiteral("quit"))
+                continue; // the program ends here
+            m.settle(control);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    // Credits added up to the top of the 32-bit balance with the menu's own buttons, then a
+    // win collected on top of them: the balance must stay a 32-bit figure and every credit
+    // must still be paid out.
+    void winOnABalanceAtTheTop()
+    {
+        Machine m;
+        m.form.Command2Click();
+        // Where two million clicks of the up arrow would leave the amount.
+        m.menuControl<QLabel>(QStringLiteral("txtCredits"))->setText(QStringLiteral("2147482600"));
+        for (const char *control : {"picAdd", "optInc1", "picAdd", "picAdd", "cmdSet", "cmdSet"}) {
+            m.click(QLatin1String(control));
+            m.check(QLatin1String(control));
+        }
+        QCOMPARE(m.s().played->text(), QStringLiteral("2147483600")); // the second add did not fit
+        QCOMPARE(m.stored(0), 2147483600);
+
+        m.form.cmdPlayLinesClick(5);
+        m.script(Outcome::Lines1289); // 37 a credit on ten lines
+        m.s().cmdBet[5]->click();     // at 20 a line: 200 staked, 740 won
+        m.settle(QStringLiteral("winning game"));
+        QCOMPARE(m.s().lblWonValue->text(), QStringLiteral("740"));
+        m.script(Outcome::NoWin);
+        m.s().cmdBet[5]->click(); // collects the 740 and stakes 200 more
+        m.check(QStringLiteral("win collected"));
+        m.settle(QStringLiteral("second game"));
+
+        const qint64 everything = 2147483600LL - 400 + 740;
+        QString asked;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                asked = box->text();
+        });
+        m.click(QStringLiteral("cmdClear:yes"));
+        QCOMPARE(asked, QStringLiteral("taking out Credits to the amount of %1").arg(everything));
+        QCOMPARE(m.stored(1), everything);
+        m.check(QStringLiteral("taken out"));
+        QCOMPARE(m.s().played->text(), QStringLiteral("0"));
+    }
+
+    // The largest win a game can make (76000: three triple bars on every line at 20 a line)
+    // through five won suit guesses is the largest amount the double-up can hand back.
+    void largestDoubleUpAmount()
+    {
+        Machine m;
+        m.form.Command2Click();
+        m.click(QStringLiteral("cmdSet"));
+        m.form.setDoubUpStake(76000); // as the end of such a game leaves it
+        m.s().lblWonValue->setText(QStringLiteral("76000"));
+        m.s().cmdDoubleUp->setVisible(true);
+        m.s().cmdDoubleUp->click();
+        for (int guess = 0; guess < doubleUp::MaxGambles; ++guess) {
+            m.random.push((int(CardGamble::Clubs) + 0.5) / 4.0);
+            m.gambleControl(QStringLiteral("club"))->click();
+            m.counter.advanceMs(501);
+            m.form.gamble().pollPause();
+            for (int tick = 0; tick < 4; ++tick)
+                m.form.gamble().cardTimerTick();
+        }
+        QVERIFY(!m.gambling());
+        QCOMPARE(m.s().lblWonValue->text(), QStringLiteral("77824000"));
+        QCOMPARE(m.form.CountUpRemaining(), 77824000);
+        m.settle(QStringLiteral("count-up"));
+        m.s().cmdBet[1]->click();
+        m.check(QStringLiteral("collected"));
+        QCOMPARE(m.stored(3), 77824000);
+    }
+
+    // A count-up still running when the game type changes goes on into the Percent return
+    // with nothing played yet: the percent must stay a number.
+    void typeSwitchDuringACountUp_data()
+    {
+        QTest::addColumn<QStringList>("switches");
+        QTest::newRow("to percent") << QStringList {"optGType1"};
+        QTest::newRow("to percent and back") << QStringList {"optGType1", "optGType0"};
+        QTest::newRow("to percent, back, percent") << QStringList {"optGType1", "optGType0", "optGType1"};
+    }
+
+    void typeSwitchDuringACountUp()
+    {
+        QFETCH(QStringList, switches);
+        Machine m;
+        m.reach(State::CountingUp, false, false);
+        for (const QString &control : switches) {
+            m.click(control);
+            m.form.tmrCountUpWinsTick();
+            m.check(control);
+        }
+        m.settle(QStringLiteral("count-up"));
+        if (m.form.gameType() == -1) {
+            QCOMPARE(m.s().played->text(), QStringLiteral("0"));
+            QVERIFY(m.num(m.s().scored) > 0);
+            m.script(Outcome::NoWin);
+            m.s().cmdBet[1]->click(); // something played: now the percent has a value
+            m.settle(QStringLiteral("percent game"));
+            QCOMPARE(m.s().percent->text(), CaptionNumber::text(double(m.num(m.s().scored)) * 100.0));
+        }
+    }
+};
+
+QTEST_MAIN(TestEveryButton)
+#include "tst_everybutton.moc"
