@@ -91,8 +91,6 @@ void Form1::InitGame()
     m_winLines = std::make_unique<WinLines>(s.Target->image(), [this](const QRect &r) { m_screen->Target->changed(r); });
 
     for (int i = 1; i <= 5; ++i) {
-        s.cmdBet[i]->disconnect(this);
-        s.cmdPlayLines[i]->disconnect(this);
         connect(s.cmdBet[i], &PictureButton::clicked, this, [this, i] { cmdBetClick(i); });
         connect(s.cmdPlayLines[i], &PictureButton::clicked, this, [this, i] { cmdPlayLinesClick(i); });
     }
@@ -213,8 +211,9 @@ void Form1::PlayGame()
         // The balance is a 32-bit figure: as much of the win as would carry it past the top
         // stays pending, to be collected once stakes have made room or paid by the take-out.
         const qint64 pending = number(s.lblWonValue);
-        const qint64 won = qMin(pending, qMax<qint64>(0, std::numeric_limits<qint32>::max() - number(s.played)));
-        setNumber(s.played, number(s.played) + won);
+        const qint64 balance = number(s.played);
+        const qint64 won = qMin(pending, qMax<qint64>(0, std::numeric_limits<qint32>::max() - balance));
+        setNumber(s.played, balance + won);
         meters().AddToCreditsWon(won);
         setNumber(s.lblWonValue, pending - won);
         // The win is in the balance now; staking it in the double-up would pay it twice.

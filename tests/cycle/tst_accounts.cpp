@@ -53,18 +53,17 @@ class TestAccounts : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_config;
+    TestConfigFolder m_config;
 
 private slots:
     void initTestCase()
     {
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        QVERIFY(m_config.isValid());
     }
 
     void init()
     {
-        QDir(m_config.path()).removeRecursively();
-        QDir().mkpath(m_config.path());
+        m_config.clear(); // every test starts with nothing stored
     }
 
     void doubleUpAmountReachesTheBalanceAtTheNextGame()

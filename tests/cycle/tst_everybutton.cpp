@@ -285,13 +285,12 @@ class TestEveryButton : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_config;
+    TestConfigFolder m_config;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_config.isValid());
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
     }
 
     void everyControlInEveryState_data()

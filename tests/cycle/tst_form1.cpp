@@ -12,20 +12,17 @@ class TestForm1 : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_config;
+    TestConfigFolder m_config;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_config.isValid());
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
     }
 
     void init()
     {
-        // Every test starts with empty stored meters.
-        QDir(m_config.path()).removeRecursively();
-        QDir().mkpath(m_config.path());
+        m_config.clear(); // every test starts with nothing stored
     }
 
     void startsReadyForOneLineAtOne()

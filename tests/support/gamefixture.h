@@ -14,10 +14,29 @@
 #include "rules/captionnumber.h"
 #include "rules/randomsource.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <array>
+
+// A configuration folder of the test's own: the stored meters are real INI files that no
+// other run sees. Made with the test object, before anything reads the settings.
+class TestConfigFolder
+{
+public:
+    TestConfigFolder() { qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8()); }
+    bool isValid() const { return m_dir.isValid(); }
+    // Empties the folder, so the next test starts with nothing stored.
+    void clear()
+    {
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
 
 inline const Artwork &sharedArtwork()
 {
