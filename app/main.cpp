@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "accounting/settingsstore.h"
-#include "cycle/form1.h"
+#include "cycle/gamecontroller.h"
 #include "presentation/artwork.h"
 #include "presentation/fatalmessage.h"
 #include "presentation/highrescounter.h"
@@ -39,11 +39,11 @@ int main(int argc, char *argv[])
         view.setGeometry(screen->geometry());
     view.showFullScreen();
 
-    Form1 form({art, random, counter, &sounds, store, &view});
-    QObject::connect(&form, &Form1::unloadAll, &app, [] {
+    GameController form({art, random, counter, &sounds, store, &view});
+    QObject::connect(&form, &GameController::unloadAll, &app, [] {
         QApplication::closeAllWindows();
         QApplication::quit();
     });
-    form.Form_Load();
+    form.start();
     return QApplication::exec();
 }

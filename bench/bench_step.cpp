@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Cost of one frame step of the reels: five Animate calls drawing onto the reel window.
 #include "presentation/artwork.h"
-#include "rules/gameinit.h"
+#include "rules/reelstrips.h"
 #include "rules/randomsource.h"
-#include "rules/reelset.h"
+#include "rules/reels.h"
 
 #include <QGuiApplication>
 
@@ -20,16 +20,16 @@ int main(int argc, char *argv[])
     const int spins = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
 
     Artwork art;
-    GameInit::SymbolPictures pictures;
+    ReelStrips::SymbolPictures pictures;
     for (int s = 0; s < 7; ++s) {
-        pictures.picSymbol[s] = art.symbol(s, Artwork::Backdrop::Gold);
-        pictures.picSymbol2[s] = art.symbol(s, Artwork::Backdrop::Split);
-        pictures.picSymbol3[s] = art.symbol(s, Artwork::Backdrop::Silver);
+        pictures.gold[s] = art.symbol(s, Artwork::Backdrop::Gold);
+        pictures.split[s] = art.symbol(s, Artwork::Backdrop::Split);
+        pictures.silver[s] = art.symbol(s, Artwork::Backdrop::Silver);
     }
     GameRandom random(12345);
     qint16 mode = 1;
-    ReelSet reels(random, nullptr, mode);
-    GameInit::InitReels(reels, pictures);
+    Reels reels(random, nullptr, mode);
+    ReelStrips::fillReels(reels, pictures);
     QImage target(728, 384, QImage::Format_RGB32);
     target.fill(0xff404040);
 
@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
             const auto t0 = std::chrono::steady_clock::now();
             bool moving = false;
             for (int k = 1; k <= 5; ++k)
-                moving = reels(k).Animate(target) || moving;
+                moving = reels(k).animate(target) || moving;
             const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
             every.push_back(us);
             if (step < 4 * lengths[1])

@@ -10,10 +10,10 @@ Q_LOGGING_CATEGORY(lcArtwork, "farrowind.artwork")
 
 namespace {
 
-constexpr int SymbolCount = 7;
+constexpr int symbolCount = 7;
 constexpr int SymbolSize = 128;
 
-const char *const symbolIds[SymbolCount] = {
+const char *const symbolIds[symbolCount] = {
     "single-bar", "double-bar", "triple-bar", "bell", "cherries", "plum", "orange",
 };
 
@@ -77,7 +77,7 @@ QImage onBackdrop(const QImage &art, Artwork::Backdrop backdrop)
 
 Artwork::Artwork()
 {
-    for (int s = 0; s < SymbolCount; ++s) {
+    for (int s = 0; s < symbolCount; ++s) {
         const QString id = symbolId(s);
         const QImage art = renderSvg(QStringLiteral(":/art/symbols/%1.svg").arg(id));
         // Kept transparent as well, for pictures that draw a symbol on their own ground.
@@ -92,7 +92,7 @@ Artwork::Artwork()
 
 const QImage &Artwork::symbol(int symbol, Backdrop backdrop) const
 {
-    if (symbol < 0 || symbol >= SymbolCount) {
+    if (symbol < 0 || symbol >= symbolCount) {
         static const QImage none;
         qCWarning(lcArtwork) << "no symbol" << symbol;
         return none;
@@ -124,7 +124,7 @@ QImage Artwork::image(const QString &id) const
 
 QString Artwork::symbolId(int symbol)
 {
-    if (symbol < 0 || symbol >= SymbolCount)
+    if (symbol < 0 || symbol >= symbolCount)
         return {};
     return QLatin1String(symbolIds[symbol]);
 }

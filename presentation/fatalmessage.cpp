@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "presentation/fatalmessage.h"
 
-#include "rules/rollclass.h"
+#include "rules/reel.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -21,5 +21,5 @@ void showFatalMessageAndExit(const QString &text)
 
 void installFatalMessageBox()
 {
-    RollClass::setFatalHandler([](const QString &text) { showFatalMessageAndExit(text); });
+    Reel::setFatalHandler([](const QString &text) { showFatalMessageAndExit(text); });
 }

@@ -11,7 +11,7 @@ int Int(double v)
 }
 } // namespace
 
-MainLayout MainLayout::compute(int ScreenWidth, int ScreenHeight)
+MainLayout MainLayout::compute(int screenWidth, int screenHeight)
 {
     MainLayout l;
     const int containerWidth = 800;
@@ -20,16 +20,16 @@ MainLayout MainLayout::compute(int ScreenWidth, int ScreenHeight)
     const int targetHeight = 384;
     for (int i = 1; i <= 5; ++i) {
         const int left = (containerWidth - 480) / 2 + 100 * (i - 1);
-        l.cmdBet[i] = QRect(left, 548, 80, 53);
-        l.cmdPlayLines[i] = QRect(left, 493, 80, 55);
+        l.betButtons[i] = QRect(left, 548, 80, 53);
+        l.lineButtons[i] = QRect(left, 493, 80, 55);
     }
-    l.GameContainer = QRect(Int(ScreenWidth / 2.0 - containerWidth / 2.0), Int(ScreenHeight / 2.0 - containerHeight / 2.0),
+    l.playingArea = QRect(Int(screenWidth / 2.0 - containerWidth / 2.0), Int(screenHeight / 2.0 - containerHeight / 2.0),
                             containerWidth, containerHeight);
-    l.Target = QRect(Int(containerWidth / 2.0 - targetWidth / 2.0), Int(containerHeight / 2.0 - targetHeight / 2.0),
+    l.reelWindow = QRect(Int(containerWidth / 2.0 - targetWidth / 2.0), Int(containerHeight / 2.0 - targetHeight / 2.0),
                      targetWidth, targetHeight);
-    l.AutoPlay = QRect(ScreenWidth - 82, 0, 80, 33);
-    l.cmdScoreCard = QRect(ScreenWidth - 82, ScreenHeight - 58, 80, 28);
-    l.QuitCommand = QRect(ScreenWidth - 82, ScreenHeight - 30, 80, 28);
-    l.cmdDoubleUp = QRect(35, 510, 100, 72);
+    l.autoPlayButton = QRect(screenWidth - 82, 0, 80, 33);
+    l.scoreCardButton = QRect(screenWidth - 82, screenHeight - 58, 80, 28);
+    l.quitButton = QRect(screenWidth - 82, screenHeight - 30, 80, 28);
+    l.doubleUpButton = QRect(35, 510, 100, 72);
     return l;
 }

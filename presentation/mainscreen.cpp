@@ -4,7 +4,7 @@
 #include "presentation/artwork.h"
 #include "presentation/stageitems.h"
 #include "presentation/stageview.h"
-#include "presentation/targetitem.h"
+#include "presentation/reelwindowitem.h"
 
 #include <QBrush>
 #include <QGraphicsRectItem>
@@ -51,82 +51,82 @@ PictureButton *button(QGraphicsItem *parent, QGraphicsScene *scene, const QRect 
 }
 } // namespace
 
-MainScreen::MainScreen(const Artwork &art, int ScreenWidth, int ScreenHeight)
-    : m_layout(MainLayout::compute(ScreenWidth, ScreenHeight))
+MainScreen::MainScreen(const Artwork &art, int screenWidth, int screenHeight)
+    : m_layout(MainLayout::compute(screenWidth, screenHeight))
 {
-    m_scene.setSceneRect(0, 0, ScreenWidth, ScreenHeight);
+    m_scene.setSceneRect(0, 0, screenWidth, screenHeight);
     m_scene.setBackgroundBrush(QColor::fromRgb(BackColour));
     m_scene.setItemIndexMethod(QGraphicsScene::NoIndex); // few items, many updates
 
     for (int i = 1; i <= 5; ++i) {
-        imgBet[i] = art.pixmap(QStringLiteral("bet%1").arg(BetValues[i]));
-        imgBetSel[i] = art.pixmap(QStringLiteral("bet%1-sel").arg(BetValues[i]));
-        imgLines[i] = art.pixmap(QStringLiteral("lines%1").arg(LineCounts[i]));
-        imgLinesSel[i] = art.pixmap(QStringLiteral("lines%1-sel").arg(LineCounts[i]));
+        betPictures[i] = art.pixmap(QStringLiteral("bet%1").arg(BetValues[i]));
+        betSelectedPictures[i] = art.pixmap(QStringLiteral("bet%1-sel").arg(BetValues[i]));
+        linePictures[i] = art.pixmap(QStringLiteral("lines%1").arg(LineCounts[i]));
+        lineSelectedPictures[i] = art.pixmap(QStringLiteral("lines%1-sel").arg(LineCounts[i]));
     }
-    imgAutoPlay = art.pixmap(QStringLiteral("autoplay"));
-    imgAutoPlayStop = art.pixmap(QStringLiteral("autoplay-stop"));
+    autoPlayPicture = art.pixmap(QStringLiteral("autoplay"));
+    autoPlayStopPicture = art.pixmap(QStringLiteral("autoplay-stop"));
     for (int line = 1; line <= 10; ++line) {
-        imgPayEnabled[line] = art.pixmap(QStringLiteral("plate%1").arg(line));
-        imgPayDisabled[line] = art.pixmap(QStringLiteral("plate%1-off").arg(line));
+        platePictures[line] = art.pixmap(QStringLiteral("plate%1").arg(line));
+        plateOffPictures[line] = art.pixmap(QStringLiteral("plate%1-off").arg(line));
     }
 
-    GameContainer = new PlayingArea(QRectF(QPointF(0, 0), m_layout.GameContainer.size()), QRectF(m_layout.Target));
-    m_scene.addItem(GameContainer);
-    GameContainer->setPos(m_layout.GameContainer.topLeft());
-    m_scene.setProperty(StageView::OpaqueAreaProperty, QRectF(m_layout.Target.translated(m_layout.GameContainer.topLeft())));
+    playingArea = new PlayingArea(QRectF(QPointF(0, 0), m_layout.playingArea.size()), QRectF(m_layout.reelWindow));
+    m_scene.addItem(playingArea);
+    playingArea->setPos(m_layout.playingArea.topLeft());
+    m_scene.setProperty(StageView::OpaqueAreaProperty, QRectF(m_layout.reelWindow.translated(m_layout.playingArea.topLeft())));
     // The bottom row of the bet buttons reaches one pixel below the area and is cut off there.
-    GameContainer->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+    playingArea->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
 
-    Target = new TargetItem(m_layout.Target.size(), GameContainer);
-    Target->setPos(m_layout.Target.topLeft());
+    reelWindow = new ReelWindowItem(m_layout.reelWindow.size(), playingArea);
+    reelWindow->setPos(m_layout.reelWindow.topLeft());
 
-    Picture1 = new ImageItem(GameContainer);
-    Picture1->setPicture(art.pixmap(QStringLiteral("dollar-plate")));
-    Picture1->setPos(FixedPlaces::Picture1.topLeft());
+    dollarPlate = new ImageItem(playingArea);
+    dollarPlate->setPicture(art.pixmap(QStringLiteral("dollar-plate")));
+    dollarPlate->setPos(FixedPlaces::dollarPlate.topLeft());
 
     for (int i = 1; i <= 5; ++i) {
-        cmdPlayLines[i] = button(GameContainer, &m_scene, m_layout.cmdPlayLines[i], i == 1 ? imgLinesSel[i] : imgLines[i]);
-        cmdPlayLines[i]->setEnabled(i != 1);
-        cmdBet[i] = button(GameContainer, &m_scene, m_layout.cmdBet[i], imgBet[i]);
+        lineButtons[i] = button(playingArea, &m_scene, m_layout.lineButtons[i], i == 1 ? lineSelectedPictures[i] : linePictures[i]);
+        lineButtons[i]->setEnabled(i != 1);
+        betButtons[i] = button(playingArea, &m_scene, m_layout.betButtons[i], betPictures[i]);
     }
-    cmdDoubleUp = button(GameContainer, &m_scene, m_layout.cmdDoubleUp, art.pixmap(QStringLiteral("doubleup")));
-    cmdDoubleUp->setVisible(false);
+    doubleUpButton = button(playingArea, &m_scene, m_layout.doubleUpButton, art.pixmap(QStringLiteral("doubleup")));
+    doubleUpButton->setVisible(false);
 
     for (int i = 1; i <= 20; ++i) {
-        imgPay[i] = new ImageItem(GameContainer);
-        imgPay[i]->setVisible(false);
+        linePlates[i] = new ImageItem(playingArea);
+        linePlates[i]->setVisible(false);
     }
 
     using namespace FixedPlaces;
-    lblBetValue = label(FixedPlaces::lblBetValue, QStringLiteral("0"), 18, Qt::AlignRight, true);
-    lblBet = label(FixedPlaces::lblBet, QStringLiteral("Bet"), 18, Qt::AlignLeft, false);
-    lblWonValue = label(FixedPlaces::lblWonValue, QStringLiteral("0"), 18, Qt::AlignRight, true);
-    lblWon = label(FixedPlaces::lblWon, QStringLiteral("Won"), 18, Qt::AlignLeft, false);
-    Label5 = label(FixedPlaces::Label5, QStringLiteral("Credits"), 13.5, Qt::AlignLeft, false);
+    stakeValue = label(FixedPlaces::stakeValue, QStringLiteral("0"), 18, Qt::AlignRight, true);
+    stakeTitle = label(FixedPlaces::stakeTitle, QStringLiteral("Bet"), 18, Qt::AlignLeft, false);
+    winValue = label(FixedPlaces::winValue, QStringLiteral("0"), 18, Qt::AlignRight, true);
+    winTitle = label(FixedPlaces::winTitle, QStringLiteral("Won"), 18, Qt::AlignLeft, false);
+    balanceTitle = label(FixedPlaces::balanceTitle, QStringLiteral("Credits"), 13.5, Qt::AlignLeft, false);
     // The numbers grow to the right of their narrow boxes rather than being cut off.
-    played = label(FixedPlaces::played, QStringLiteral("0"), 13.5, Qt::AlignLeft, true);
-    Label8 = label(FixedPlaces::Label8, QStringLiteral("Return"), 13.5, Qt::AlignLeft, false);
-    scored = label(FixedPlaces::scored, QStringLiteral("0"), 13.5, Qt::AlignLeft, true);
-    Label9 = label(FixedPlaces::Label9, QStringLiteral("Percent"), 13.5, Qt::AlignLeft, false);
-    percent = label(FixedPlaces::percent, QStringLiteral("0"), 13.5, Qt::AlignLeft, true);
-    Label1 = label(FixedPlaces::Label1, QStringLiteral("%"), 13.5, Qt::AlignLeft, false);
+    balanceValue = label(FixedPlaces::balanceValue, QStringLiteral("0"), 13.5, Qt::AlignLeft, true);
+    returnTitle = label(FixedPlaces::returnTitle, QStringLiteral("Return"), 13.5, Qt::AlignLeft, false);
+    returnValue = label(FixedPlaces::returnValue, QStringLiteral("0"), 13.5, Qt::AlignLeft, true);
+    percentTitle = label(FixedPlaces::percentTitle, QStringLiteral("Percent"), 13.5, Qt::AlignLeft, false);
+    percentValue = label(FixedPlaces::percentValue, QStringLiteral("0"), 13.5, Qt::AlignLeft, true);
+    percentSign = label(FixedPlaces::percentSign, QStringLiteral("%"), 13.5, Qt::AlignLeft, false);
 
-    picContainer = new QGraphicsRectItem(QRectF(QPointF(0, 0), FixedPlaces::picContainer.size()), GameContainer);
-    picContainer->setPen(Qt::NoPen);
-    picContainer->setPos(FixedPlaces::picContainer.topLeft());
-    Command2 = button(picContainer, &m_scene, FixedPlaces::Command2, art.pixmap(QStringLiteral("menu")));
+    menuPanel = new QGraphicsRectItem(QRectF(QPointF(0, 0), FixedPlaces::menuPanel.size()), playingArea);
+    menuPanel->setPen(Qt::NoPen);
+    menuPanel->setPos(FixedPlaces::menuPanel.topLeft());
+    menuButton = button(menuPanel, &m_scene, FixedPlaces::menuButton, art.pixmap(QStringLiteral("menu")));
 
-    AutoPlay = button(nullptr, &m_scene, m_layout.AutoPlay, imgAutoPlay);
-    cmdScoreCard = button(nullptr, &m_scene, m_layout.cmdScoreCard, art.pixmap(QStringLiteral("scorecard")));
-    QuitCommand = button(nullptr, &m_scene, m_layout.QuitCommand, art.pixmap(QStringLiteral("quit")));
+    autoPlayButton = button(nullptr, &m_scene, m_layout.autoPlayButton, autoPlayPicture);
+    scoreCardButton = button(nullptr, &m_scene, m_layout.scoreCardButton, art.pixmap(QStringLiteral("scorecard")));
+    quitButton = button(nullptr, &m_scene, m_layout.quitButton, art.pixmap(QStringLiteral("quit")));
 }
 
 MainScreen::~MainScreen() = default;
 
 TextLabel *MainScreen::label(const QRect &box, const QString &text, double points, Qt::Alignment align, bool autoSize)
 {
-    auto *l = new TextLabel(GameContainer);
+    auto *l = new TextLabel(playingArea);
     l->setFont(GameFont::sans(points, true));
     l->setColour(QColor::fromRgb(LabelColour));
     l->setGeometry(box);

@@ -13,7 +13,7 @@ class Artwork;
 class ImageItem;
 class PictureButton;
 class QGraphicsRectItem;
-class TargetItem;
+class ReelWindowItem;
 class TextLabel;
 
 class MainScreen
@@ -22,45 +22,45 @@ public:
     static constexpr QRgb BackColour = 0xff404040;
     static constexpr QRgb LabelColour = 0xffffff00;
 
-    MainScreen(const Artwork &art, int ScreenWidth, int ScreenHeight);
+    MainScreen(const Artwork &art, int screenWidth, int screenHeight);
     ~MainScreen();
 
     QGraphicsScene *scene() { return &m_scene; }
     const MainLayout &layout() const { return m_layout; }
 
-    QGraphicsRectItem *GameContainer = nullptr;
-    TargetItem *Target = nullptr;
-    ImageItem *Picture1 = nullptr;
-    std::array<PictureButton *, 6> cmdBet {};
-    std::array<PictureButton *, 6> cmdPlayLines {};
-    PictureButton *cmdDoubleUp = nullptr;
-    PictureButton *AutoPlay = nullptr;
-    PictureButton *cmdScoreCard = nullptr;
-    PictureButton *QuitCommand = nullptr;
-    QGraphicsRectItem *picContainer = nullptr;
-    PictureButton *Command2 = nullptr;
-    std::array<ImageItem *, 21> imgPay {};
-    TextLabel *lblBetValue = nullptr;
-    TextLabel *lblBet = nullptr;
-    TextLabel *lblWonValue = nullptr;
-    TextLabel *lblWon = nullptr;
-    TextLabel *Label5 = nullptr;
-    TextLabel *played = nullptr;
-    TextLabel *Label8 = nullptr;
-    TextLabel *scored = nullptr;
-    TextLabel *Label9 = nullptr;
-    TextLabel *percent = nullptr;
-    TextLabel *Label1 = nullptr;
+    QGraphicsRectItem *playingArea = nullptr;
+    ReelWindowItem *reelWindow = nullptr;
+    ImageItem *dollarPlate = nullptr;
+    std::array<PictureButton *, 6> betButtons {};
+    std::array<PictureButton *, 6> lineButtons {};
+    PictureButton *doubleUpButton = nullptr;
+    PictureButton *autoPlayButton = nullptr;
+    PictureButton *scoreCardButton = nullptr;
+    PictureButton *quitButton = nullptr;
+    QGraphicsRectItem *menuPanel = nullptr;
+    PictureButton *menuButton = nullptr;
+    std::array<ImageItem *, 21> linePlates {};
+    TextLabel *stakeValue = nullptr;
+    TextLabel *stakeTitle = nullptr;
+    TextLabel *winValue = nullptr;
+    TextLabel *winTitle = nullptr;
+    TextLabel *balanceTitle = nullptr;
+    TextLabel *balanceValue = nullptr;
+    TextLabel *returnTitle = nullptr;
+    TextLabel *returnValue = nullptr;
+    TextLabel *percentTitle = nullptr;
+    TextLabel *percentValue = nullptr;
+    TextLabel *percentSign = nullptr;
 
     // The hidden pictures the buttons and markers take turns to show.
-    std::array<QPixmap, 6> imgBet;
-    std::array<QPixmap, 6> imgBetSel;
-    std::array<QPixmap, 6> imgLines;
-    std::array<QPixmap, 6> imgLinesSel;
-    QPixmap imgAutoPlay;
-    QPixmap imgAutoPlayStop;
-    std::array<QPixmap, 11> imgPayEnabled;
-    std::array<QPixmap, 11> imgPayDisabled;
+    std::array<QPixmap, 6> betPictures;
+    std::array<QPixmap, 6> betSelectedPictures;
+    std::array<QPixmap, 6> linePictures;
+    std::array<QPixmap, 6> lineSelectedPictures;
+    QPixmap autoPlayPicture;
+    QPixmap autoPlayStopPicture;
+    std::array<QPixmap, 11> platePictures;
+    std::array<QPixmap, 11> plateOffPictures;
 
 private:
     TextLabel *label(const QRect &box, const QString &text, double points, Qt::Alignment align, bool autoSize);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "accounting/gamescounter.h"
+#include "accounting/gamesplayedcounter.h"
 #include "accounting/settingsstore.h"
 #include "rules/captionnumber.h"
 
@@ -216,7 +216,7 @@ private slots:
             QVERIFY(store.write(GamesApplication, GamesSection, GamesPlayed, stored));
         if (!CaptionNumber::isNumber(stored) && !stored.isNull())
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("\"GamesPlayed\".*not a number")));
-        QCOMPARE(GamesCounter::CountGame(store), count);
+        QCOMPARE(GamesPlayedCounter::countGame(store), count);
         QCOMPARE(store.read(GamesApplication, GamesSection, GamesPlayed, QString()), written);
         QCOMPARE(rawLine(GamesApplication, GamesSection, GamesPlayed),
                  written.startsWith(u' ') ? QStringLiteral("GamesPlayed=\"%1\"").arg(written)

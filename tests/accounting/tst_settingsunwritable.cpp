@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A settings folder that cannot be created: writes fail loudly, the game carries on.
-#include "accounting/frmmeter.h"
-#include "accounting/gamescounter.h"
+#include "accounting/creditmeters.h"
+#include "accounting/gamesplayedcounter.h"
 #include "accounting/settingsstore.h"
 
 #include <QApplication>
@@ -40,13 +40,13 @@ private slots:
     {
         SettingsStore store;
         expectFailedWrites(4);
-        frmMeter meters(store);
+        CreditMeters meters(store);
         expectFailedWrites(1);
-        meters.AddToCreditsIn(1000);
-        QCOMPARE(meters.findChild<QLabel *>(QStringLiteral("lblCredIn"))->text(), QStringLiteral("1000"));
+        meters.addToCreditsIn(1000);
+        QCOMPARE(meters.findChild<QLabel *>(QStringLiteral("credInValue"))->text(), QStringLiteral("1000"));
 
         expectFailedWrites(1);
-        QCOMPARE(GamesCounter::CountGame(store), 1);
+        QCOMPARE(GamesPlayedCounter::countGame(store), 1);
     }
 };
 

@@ -2,8 +2,8 @@
 // The credits a player adds, stakes, wins, gambles and takes out, followed to the stored meters.
 #include "support/gamefixture.h"
 
-#include "accounting/frmmenu.h"
-#include "gamble/doubleup.h"
+#include "accounting/playermenu.h"
+#include "gamble/doubleupscreen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,11 +30,11 @@ void answerNextBox(QMessageBox::StandardButton answer)
 // the screen end; returns the amount it handed back.
 qint64 gamble(Game &g, const QList<bool> &wins, bool takeBack)
 {
-    g.form.cmdDoubleUpClick();
-    doubleUp &d = g.form.gamble();
+    g.form.doubleUpClicked();
+    DoubleUpScreen &d = g.form.doubleUpScreen();
     for (bool win : wins) {
         g.random.push(win ? 0.6 : 0.1); // hearts, or spades, against a guess of red
-        d.GambleColour(1);
+        d.guessColour(1);
         g.counter.advanceMs(501);
         d.pollPause();
         for (int tick = 0; tick < 4; ++tick)
@@ -44,7 +44,7 @@ qint64 gamble(Game &g, const QList<bool> &wins, bool takeBack)
     }
     const qint64 amount = CaptionNumber::toInt64(CaptionNumber::value(d.amountBetText()));
     if (takeBack && d.isShown())
-        d.TakeWin();
+        d.takeWin();
     return amount;
 }
 } // namespace
@@ -69,17 +69,17 @@ private slots:
     void doubleUpAmountReachesTheBalanceAtTheNextGame()
     {
         Game g;
-        g.s().played->setText(QStringLiteral("100"));
+        g.s().balanceValue->setText(QStringLiteral("100"));
         g.play(Outcome::Line1Pays2, 5); // 1 line at 20: the win is 40
-        QCOMPARE(g.form.DoubUpStake(), 40);
+        QCOMPARE(g.form.doubleUpStake(), 40);
         QCOMPARE(gamble(g, {true}, true), 80);
         QCOMPARE(g.view.scene(), g.s().scene()); // back on the main screen
-        QCOMPARE(g.s().lblWonValue->text(), QStringLiteral("80"));
-        QCOMPARE(g.form.CountUpRemaining(), 80);
+        QCOMPARE(g.s().winValue->text(), QStringLiteral("80"));
+        QCOMPARE(g.form.countUpRemaining(), 80);
         g.countUp();
         g.script(Outcome::NoWin);
-        g.form.cmdBetClick(1);
-        QCOMPARE(g.s().played->text(), QStringLiteral("159")); // 100 - 20 + 80 - 1
+        g.form.betClicked(1);
+        QCOMPARE(g.s().balanceValue->text(), QStringLiteral("159")); // 100 - 20 + 80 - 1
         QCOMPARE(g.meter("CredWon"), QStringLiteral("80"));
         QCOMPARE(g.meter("CredPlayed"), QStringLiteral("21"));
     }
@@ -89,62 +89,62 @@ private slots:
     void gambledWinIsPaidOnceUnderAutoplay()
     {
         Game h;
-        h.s().played->setText(QStringLiteral("100"));
-        h.form.Command2Click();
+        h.s().balanceValue->setText(QStringLiteral("100"));
+        h.form.menuClicked();
         h.play(Outcome::Line1Pays2, 5);
-        h.form.cmdDoubleUpClick();
-        QVERIFY(h.form.gamble().isShown());
+        h.form.doubleUpClicked();
+        QVERIFY(h.form.doubleUpScreen().isShown());
         QVERIFY(!h.form.menuShown());
-        h.form.AutoPlayClick();
+        h.form.autoPlayClicked();
         h.countUp();
-        h.form.LowStressPollTick();
-        QVERIFY(!h.form.ReelTimer().Enabled());
-        QCOMPARE(h.s().played->text(), QStringLiteral("80"));
+        h.form.idlePollTick();
+        QVERIFY(!h.form.reelClock().isEnabled());
+        QCOMPARE(h.s().balanceValue->text(), QStringLiteral("80"));
         QCOMPARE(h.meter("CredWon"), QStringLiteral("0"));
         h.random.push(0.6);
-        h.form.gamble().GambleColour(1); // red, and the card is a heart
+        h.form.doubleUpScreen().guessColour(1); // red, and the card is a heart
         h.counter.advanceMs(501);
-        h.form.gamble().pollPause();
+        h.form.doubleUpScreen().pollPause();
         for (int tick = 0; tick < 4; ++tick)
-            h.form.gamble().cardTimerTick();
-        h.form.gamble().TakeWin();
+            h.form.doubleUpScreen().cardTimerTick();
+        h.form.doubleUpScreen().takeWin();
         h.countUp();
         h.script(Outcome::NoWin);
-        h.form.LowStressPollTick(); // autoplay's next game collects the 80 once
-        QVERIFY(h.form.ReelTimer().Enabled());
-        QCOMPARE(h.s().played->text(), QStringLiteral("140")); // 80 + 80 - a stake of 20
+        h.form.idlePollTick(); // autoplay's next game collects the 80 once
+        QVERIFY(h.form.reelClock().isEnabled());
+        QCOMPARE(h.s().balanceValue->text(), QStringLiteral("140")); // 80 + 80 - a stake of 20
         QCOMPARE(h.meter("CredWon"), QStringLiteral("80"));
     }
 
     void lostDoubleUpLeavesNothingPending()
     {
         Game g;
-        g.s().played->setText(QStringLiteral("100"));
+        g.s().balanceValue->setText(QStringLiteral("100"));
         g.play(Outcome::Line1Pays2, 5);
         QCOMPARE(gamble(g, {false}, true), 0);
-        QVERIFY(!g.form.gamble().isShown()); // a lost guess ends the screen by itself
-        QCOMPARE(g.s().lblWonValue->text(), QStringLiteral("0"));
+        QVERIFY(!g.form.doubleUpScreen().isShown()); // a lost guess ends the screen by itself
+        QCOMPARE(g.s().winValue->text(), QStringLiteral("0"));
         g.countUp();
         g.script(Outcome::NoWin);
-        g.form.cmdBetClick(1);
-        QCOMPARE(g.s().played->text(), QStringLiteral("79"));
+        g.form.betClicked(1);
+        QCOMPARE(g.s().balanceValue->text(), QStringLiteral("79"));
         QCOMPARE(g.meter("CredWon"), QStringLiteral("0"));
     }
 
     void percentTypeCountsTheGambleIntoTheReturn()
     {
         Game g;
-        g.form.SetGameType(-1);
+        g.form.setGameType(-1);
         g.play(Outcome::Line1Pays2, 5); // win 40, counting up
-        g.form.tmrCountUpWinsTick();
-        QCOMPARE(g.s().scored->text(), QStringLiteral("4"));
+        g.form.countUpTick();
+        QCOMPARE(g.s().returnValue->text(), QStringLiteral("4"));
         // Taken while counting up: the stake leaves the return at once, the rest of its
         // count-up still runs, and the gamble's amount is counted up in its place.
         QCOMPARE(gamble(g, {true, true}, true), 160);
-        QCOMPARE(g.s().lblWonValue->text(), QStringLiteral("40"));
+        QCOMPARE(g.s().winValue->text(), QStringLiteral("40"));
         g.countUp();
-        QCOMPARE(g.s().scored->text(), QStringLiteral("124")); // 4 - 40 + 160
-        QCOMPARE(g.s().percent->text(), QStringLiteral("620"));
+        QCOMPARE(g.s().returnValue->text(), QStringLiteral("124")); // 4 - 40 + 160
+        QCOMPARE(g.s().percentValue->text(), QStringLiteral("620"));
         for (const char *key : {"CredIn", "CredOut", "CredPlayed", "CredWon"})
             QCOMPARE(g.meter(key), QStringLiteral("0"));
     }
@@ -152,14 +152,14 @@ private slots:
     void percentTypeLostGambleAfterTheCountUp()
     {
         Game g;
-        g.form.SetGameType(-1);
-        g.s().scored->setText(QStringLiteral("7"));
+        g.form.setGameType(-1);
+        g.s().returnValue->setText(QStringLiteral("7"));
         g.play(Outcome::Line1Pays2, 4); // win 20
         g.countUp();
-        QCOMPARE(g.s().scored->text(), QStringLiteral("27"));
+        QCOMPARE(g.s().returnValue->text(), QStringLiteral("27"));
         QCOMPARE(gamble(g, {false}, true), 0);
         g.countUp();
-        QCOMPARE(g.s().scored->text(), QStringLiteral("7"));
+        QCOMPARE(g.s().returnValue->text(), QStringLiteral("7"));
     }
 
     // A few hundred games with credits added, wins gambled and credits taken out: the balance
@@ -167,13 +167,13 @@ private slots:
     void theBooksBalance()
     {
         Game g;
-        frmMenu &menu = g.form.menu();
-        auto *add = menu.findChild<QAbstractButton *>(QStringLiteral("cmdSet"));
-        auto *clear = menu.findChild<QAbstractButton *>(QStringLiteral("cmdClear"));
+        PlayerMenu &menu = g.form.menu();
+        auto *add = menu.findChild<QAbstractButton *>(QStringLiteral("addCreditsButton"));
+        auto *clear = menu.findChild<QAbstractButton *>(QStringLiteral("takeOutButton"));
         QVERIFY(add && clear);
         std::mt19937 pick(20261214);
         qint64 in = 0, out = 0, played = 0, won = 0, pending = 0;
-        auto balance = [&] { return g.num(g.s().played); };
+        auto balance = [&] { return g.num(g.s().balanceValue); };
         auto booksBalance = [&] {
             return balance() == in - out - played + won && g.meter("CredIn") == QString::number(in)
                 && g.meter("CredOut") == QString::number(out) && g.meter("CredPlayed") == QString::number(played)
@@ -199,21 +199,21 @@ private slots:
             }
             QVERIFY2(booksBalance(), qPrintable(QStringLiteral("before game %1").arg(game)));
 
-            g.form.cmdPlayLinesClick(1 + int(pick() % 5));
+            g.form.linesClicked(1 + int(pick() % 5));
             Tops tops {};
             for (int k = 1; k <= 5; ++k)
                 tops[k] = 1 + int(pick() % 20);
             g.script(tops);
             const int betIndex = 1 + int(pick() % 3);
-            const qint64 stake = qint64(g.form.values().LinesPlayed) * Form1::BetValues[betIndex];
-            g.form.cmdBetClick(betIndex);
-            QVERIFY(g.form.ReelTimer().Enabled());
+            const qint64 stake = qint64(g.form.values().linesPlayed) * GameController::BetValues[betIndex];
+            g.form.betClicked(betIndex);
+            QVERIFY(g.form.reelClock().isEnabled());
             won += pending;
             pending = 0;
             played += stake;
             g.spin();
-            g.form.tmrEndOfGameTick();
-            pending = g.form.DoubUpStake();
+            g.form.endPauseElapsed();
+            pending = g.form.doubleUpStake();
             if (pending > 0 && pick() % 4 == 0) {
                 QList<bool> guesses;
                 for (int i = 0; i < 3; ++i)

@@ -7,9 +7,9 @@
 // credits in - out - played + won.
 #include "support/gamefixture.h"
 
-#include "accounting/frmmenu.h"
+#include "accounting/playermenu.h"
 #include "gamble/cardgamble.h"
-#include "gamble/doubleup.h"
+#include "gamble/doubleupscreen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,7 +22,7 @@
 #include <limits>
 
 using namespace StoredSettings;
-using Phase = doubleUp::Phase;
+using Phase = DoubleUpScreen::Phase;
 
 namespace {
 constexpr qint64 Int32Max = std::numeric_limits<qint32>::max();
@@ -31,8 +31,8 @@ enum class State { Idle, Spinning, Stopped, CountingUp, Choosing, Revealing, Res
 
 const QStringList MainControls = {"bet1", "bet2", "bet3", "bet4", "bet5", "lines1", "lines2", "lines3", "lines4",
                                   "lines5", "autoplay", "doubleup", "scorecard", "menu", "quit"};
-const QStringList MenuControls = {"optGType0", "optGType1", "optInc1", "optInc2", "picAdd", "picSub",
-                                  "cmdSet", "cmdClear:yes", "cmdClear:no", "cmdExit"};
+const QStringList MenuControls = {"creditsOption", "percentOption", "increment100", "increment1000", "raiseButton", "lowerButton",
+                                  "addCreditsButton", "takeOutButton:yes", "takeOutButton:no", "exitButton"};
 const QStringList GambleControls = {"red", "black", "spade", "club", "heart", "diamond", "back"};
 const QStringList MeterKeys = {CredIn, CredOut, CredPlayed, CredWon};
 const QStringList StoredNames = MeterKeys + QStringList {GamesPlayed};
@@ -59,7 +59,7 @@ struct Machine : EmptyStore, Game
 
     Machine()
     {
-        QObject::connect(&form, &Form1::unloadAll, [this] { ++unloads; });
+        QObject::connect(&form, &GameController::unloadAll, [this] { ++unloads; });
     }
 
     qint64 stored(int k) const
@@ -67,7 +67,7 @@ struct Machine : EmptyStore, Game
         return k < 4 ? store.readWhole(MetersApplication, MetersSection, MeterKeys[k])
                      : store.readWhole(GamesApplication, GamesSection, GamesPlayed);
     }
-    qint64 balance() { return num(s().played); }
+    qint64 balance() { return num(s().balanceValue); }
 
     template<typename T = QAbstractButton>
     T *menuControl(const QString &name)
@@ -79,12 +79,12 @@ struct Machine : EmptyStore, Game
     }
     PictureButton *gambleControl(const QString &name)
     {
-        auto *control = qobject_cast<PictureButton *>(form.gamble().control(name));
+        auto *control = qobject_cast<PictureButton *>(form.doubleUpScreen().control(name));
         if (!control)
             qFatal("the double-up has no button %s", qPrintable(name));
         return control;
     }
-    bool gambling() { return form.gamble().isShown(); }
+    bool gambling() { return form.doubleUpScreen().isShown(); }
 
     // The take-out box answered from inside its own event loop.
     void takeOut(QMessageBox::StandardButton answer)
@@ -96,7 +96,7 @@ struct Machine : EmptyStore, Game
                 box->button(answer)->click();
         });
         answering.start();
-        menuControl("cmdClear")->click();
+        menuControl("takeOutButton")->click();
     }
 
     // The menu is a window of its own; the double-up covers the main screen while it is up.
@@ -113,26 +113,26 @@ struct Machine : EmptyStore, Game
         MainScreen &m = s();
         if (MenuControls.contains(control)) {
             const QString name = control.section(u':', 0, 0);
-            if (name == QStringLiteral("cmdClear")) {
+            if (name == QStringLiteral("takeOutButton")) {
                 takeOut(control.endsWith(QStringLiteral("yes")) ? QMessageBox::Yes : QMessageBox::No);
             } else {
                 // A game type chosen anew drops the balance, which no meter records.
-                if (name.startsWith(QStringLiteral("optGType")) && !menuControl(name)->isChecked())
+                if (name.endsWith(QStringLiteral("Option")) && !menuControl(name)->isChecked())
                     typeSwitched = typeSwitched || menuControl(name)->isEnabled();
                 menuControl(name)->click();
             }
         } else if (GambleControls.contains(control)) {
             gambleControl(control)->click();
         } else if (control.startsWith(QStringLiteral("bet"))) {
-            m.cmdBet[control.right(1).toInt()]->click();
+            m.betButtons[control.right(1).toInt()]->click();
         } else if (control.startsWith(QStringLiteral("lines"))) {
-            m.cmdPlayLines[control.right(1).toInt()]->click();
+            m.lineButtons[control.right(1).toInt()]->click();
         } else if (control == QStringLiteral("autoplay")) {
-            m.AutoPlay->click();
+            m.autoPlayButton->click();
         } else if (control == QStringLiteral("doubleup")) {
-            m.cmdDoubleUp->click();
+            m.doubleUpButton->click();
         } else if (control == QStringLiteral("menu")) {
-            m.Command2->click();
+            m.menuButton->click();
         } else if (control == QStringLiteral("scorecard")) {
             // The scorecard blocks until its "Exit Scorecard" button is pressed.
             QTimer::singleShot(0, &view, [this] {
@@ -140,14 +140,14 @@ struct Machine : EmptyStore, Game
                     if (auto *exit = qobject_cast<PictureButton *>(item->toGraphicsObject()))
                         exit->click();
             });
-            m.cmdScoreCard->click();
+            m.scoreCardButton->click();
             QVERIFY(!form.scoreCardOpen());
         } else if (control == QStringLiteral("quit")) {
-            const bool allowed = form.ReadyToPlay();
+            const bool allowed = form.readyToPlay();
             const int before = unloads;
-            m.QuitCommand->click();
+            m.quitButton->click();
             QCOMPARE(unloads - before, allowed ? 1 : 0);
-            QCOMPARE(form.KeepPolling(), !allowed);
+            QCOMPARE(form.keepPolling(), !allowed);
         } else {
             qFatal("no control %s", qPrintable(control));
         }
@@ -158,7 +158,7 @@ struct Machine : EmptyStore, Game
     {
         MainScreen &m = s();
         const std::pair<TextLabel *, const char *> numbers[] = {
-            {m.played, "played"}, {m.scored, "scored"}, {m.lblWonValue, "lblWonValue"}, {m.lblBetValue, "lblBetValue"}};
+            {m.balanceValue, "played"}, {m.returnValue, "scored"}, {m.winValue, "winValue"}, {m.stakeValue, "stakeValue"}};
         for (const auto &[label, name] : numbers) {
             const QString text = label->text();
             const QString shown = QStringLiteral("%1: %2 shows %3").arg(when, QLatin1String(name), text);
@@ -167,10 +167,10 @@ struct Machine : EmptyStore, Game
             QVERIFY2(whole && n <= Int32Max && n >= std::numeric_limits<qint32>::min(), qPrintable(shown));
             // Only the return of the Percent type may go below 0 (a double-up lost while its
             // stake was still being counted up).
-            QVERIFY2(n >= 0 || label == m.scored, qPrintable(shown));
+            QVERIFY2(n >= 0 || label == m.returnValue, qPrintable(shown));
         }
-        QVERIFY2(CaptionNumber::isNumber(m.percent->text()),
-                 qPrintable(QStringLiteral("%1: percent shows %2").arg(when, m.percent->text())));
+        QVERIFY2(CaptionNumber::isNumber(m.percentValue->text()),
+                 qPrintable(QStringLiteral("%1: percent shows %2").arg(when, m.percentValue->text())));
 
         for (int k = 0; k < 5; ++k) {
             const qint64 now = stored(k);
@@ -203,29 +203,29 @@ struct Machine : EmptyStore, Game
     {
         int autoGames = 0;
         for (int step = 0; step < 300; ++step) {
-            if (form.AutoPlayOn() && autoGames >= 1)
-                s().AutoPlay->click();
-            const bool spinning = form.ReelTimer().Enabled();
-            form.LowStressPollTick();
-            if (!spinning && form.ReelTimer().Enabled())
+            if (form.autoPlayOn() && autoGames >= 1)
+                s().autoPlayButton->click();
+            const bool spinning = form.reelClock().isEnabled();
+            form.idlePollTick();
+            if (!spinning && form.reelClock().isEnabled())
                 ++autoGames;
             check(when + QStringLiteral(", poll %1").arg(step));
             if (QTest::currentTestFailed())
                 return;
-            if (form.ReelTimer().Enabled()) {
+            if (form.reelClock().isEnabled()) {
                 spin();
-            } else if (form.tmrEndOfGame().isActive()) {
-                form.tmrEndOfGameTick();
-            } else if (gambling() && form.gamble().phase() == Phase::Revealing) {
+            } else if (form.endPause().isActive()) {
+                form.endPauseElapsed();
+            } else if (gambling() && form.doubleUpScreen().phase() == Phase::Revealing) {
                 counter.advanceMs(501);
-                form.gamble().pollPause();
-            } else if (gambling() && form.gamble().phase() == Phase::Result) {
-                form.gamble().cardTimerTick();
-            } else if (form.tmrCountUpWins().isActive()) {
-                form.tmrCountUpWinsTick(); // a player in the double-up lets the count-up finish first
+                form.doubleUpScreen().pollPause();
+            } else if (gambling() && form.doubleUpScreen().phase() == Phase::Result) {
+                form.doubleUpScreen().cardTimerTick();
+            } else if (form.countUpTimer().isActive()) {
+                form.countUpTick(); // a player in the double-up lets the count-up finish first
             } else if (gambling()) {
                 gambleControl(QStringLiteral("back"))->click();
-            } else if (!form.AutoPlayOn()) {
+            } else if (!form.autoPlayOn()) {
                 return;
             }
             check(when + QStringLiteral(", step %1").arg(step));
@@ -239,15 +239,15 @@ struct Machine : EmptyStore, Game
     // one line (50 credits), its count-up, the double-up and a red guess that wins.
     void reach(State state, bool percent, bool autoplay)
     {
-        form.Command2Click();
-        click(percent ? QStringLiteral("optGType1") : QStringLiteral("cmdSet")); // or 1000 credits in
+        form.menuClicked();
+        click(percent ? QStringLiteral("percentOption") : QStringLiteral("addCreditsButton")); // or 1000 credits in
         check(QStringLiteral("start"));
         if (state == State::Idle)
             return;
         script(Outcome::Line1Pays5);
-        s().cmdBet[4]->click();
+        s().betButtons[4]->click();
         if (autoplay)
-            s().AutoPlay->click();
+            s().autoPlayButton->click();
         if (state == State::Spinning) {
             for (int step = 0; step < 20; ++step) {
                 counter.advance(100001);
@@ -258,11 +258,11 @@ struct Machine : EmptyStore, Game
         spin();
         if (state == State::Stopped)
             return;
-        form.tmrEndOfGameTick();
-        form.tmrCountUpWinsTick();
+        form.endPauseElapsed();
+        form.countUpTick();
         if (state == State::CountingUp)
             return;
-        s().cmdDoubleUp->click();
+        s().doubleUpButton->click();
         if (state == State::Choosing)
             return;
         random.push((int(CardGamble::Hearts) + 0.5) / 4.0);
@@ -270,7 +270,7 @@ struct Machine : EmptyStore, Game
         if (state == State::Revealing)
             return;
         counter.advanceMs(501);
-        form.gamble().pollPause();
+        form.doubleUpScreen().pollPause();
     }
 };
 
@@ -347,23 +347,23 @@ private slots:
     void winOnABalanceAtTheTop()
     {
         Machine m;
-        m.form.Command2Click();
+        m.form.menuClicked();
         // Where two million clicks of the up arrow would leave the amount.
-        m.menuControl<QLabel>(QStringLiteral("txtCredits"))->setText(QStringLiteral("2147482600"));
-        for (const char *control : {"picAdd", "optInc1", "picAdd", "picAdd", "cmdSet", "cmdSet"}) {
+        m.menuControl<QLabel>(QStringLiteral("amountLabel"))->setText(QStringLiteral("2147482600"));
+        for (const char *control : {"raiseButton", "increment100", "raiseButton", "raiseButton", "addCreditsButton", "addCreditsButton"}) {
             m.click(QLatin1String(control));
             m.check(QLatin1String(control));
         }
-        QCOMPARE(m.s().played->text(), QStringLiteral("2147483600")); // the second add did not fit
+        QCOMPARE(m.s().balanceValue->text(), QStringLiteral("2147483600")); // the second add did not fit
         QCOMPARE(m.stored(0), 2147483600);
 
-        m.form.cmdPlayLinesClick(5);
+        m.form.linesClicked(5);
         m.script(Outcome::Lines1289); // 37 a credit on ten lines
-        m.s().cmdBet[5]->click();     // at 20 a line: 200 staked, 740 won
+        m.s().betButtons[5]->click();     // at 20 a line: 200 staked, 740 won
         m.settle(QStringLiteral("winning game"));
-        QCOMPARE(m.s().lblWonValue->text(), QStringLiteral("740"));
+        QCOMPARE(m.s().winValue->text(), QStringLiteral("740"));
         m.script(Outcome::NoWin);
-        m.s().cmdBet[5]->click(); // collects the 740 and stakes 200 more
+        m.s().betButtons[5]->click(); // collects the 740 and stakes 200 more
         m.check(QStringLiteral("win collected"));
         m.settle(QStringLiteral("second game"));
 
@@ -373,11 +373,11 @@ private slots:
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
                 asked = box->text();
         });
-        m.click(QStringLiteral("cmdClear:yes"));
+        m.click(QStringLiteral("takeOutButton:yes"));
         QCOMPARE(asked, QStringLiteral("taking out Credits to the amount of %1").arg(everything));
         QCOMPARE(m.stored(1), everything);
         m.check(QStringLiteral("taken out"));
-        QCOMPARE(m.s().played->text(), QStringLiteral("0"));
+        QCOMPARE(m.s().balanceValue->text(), QStringLiteral("0"));
     }
 
     // The largest win a game can make (76000: three triple bars on every line at 20 a line)
@@ -385,25 +385,25 @@ private slots:
     void largestDoubleUpAmount()
     {
         Machine m;
-        m.form.Command2Click();
-        m.click(QStringLiteral("cmdSet"));
-        m.form.setDoubUpStake(76000); // as the end of such a game leaves it
-        m.s().lblWonValue->setText(QStringLiteral("76000"));
-        m.s().cmdDoubleUp->setVisible(true);
-        m.s().cmdDoubleUp->click();
-        for (int guess = 0; guess < doubleUp::MaxGambles; ++guess) {
+        m.form.menuClicked();
+        m.click(QStringLiteral("addCreditsButton"));
+        m.form.setDoubleUpStake(76000); // as the end of such a game leaves it
+        m.s().winValue->setText(QStringLiteral("76000"));
+        m.s().doubleUpButton->setVisible(true);
+        m.s().doubleUpButton->click();
+        for (int guess = 0; guess < DoubleUpScreen::MaxGambles; ++guess) {
             m.random.push((int(CardGamble::Clubs) + 0.5) / 4.0);
             m.gambleControl(QStringLiteral("club"))->click();
             m.counter.advanceMs(501);
-            m.form.gamble().pollPause();
+            m.form.doubleUpScreen().pollPause();
             for (int tick = 0; tick < 4; ++tick)
-                m.form.gamble().cardTimerTick();
+                m.form.doubleUpScreen().cardTimerTick();
         }
         QVERIFY(!m.gambling());
-        QCOMPARE(m.s().lblWonValue->text(), QStringLiteral("77824000"));
-        QCOMPARE(m.form.CountUpRemaining(), 77824000);
+        QCOMPARE(m.s().winValue->text(), QStringLiteral("77824000"));
+        QCOMPARE(m.form.countUpRemaining(), 77824000);
         m.settle(QStringLiteral("count-up"));
-        m.s().cmdBet[1]->click();
+        m.s().betButtons[1]->click();
         m.check(QStringLiteral("collected"));
         QCOMPARE(m.stored(3), 77824000);
     }
@@ -413,9 +413,9 @@ private slots:
     void typeSwitchDuringACountUp_data()
     {
         QTest::addColumn<QStringList>("switches");
-        QTest::newRow("to percent") << QStringList {"optGType1"};
-        QTest::newRow("to percent and back") << QStringList {"optGType1", "optGType0"};
-        QTest::newRow("to percent, back, percent") << QStringList {"optGType1", "optGType0", "optGType1"};
+        QTest::newRow("to percent") << QStringList {"percentOption"};
+        QTest::newRow("to percent and back") << QStringList {"percentOption", "creditsOption"};
+        QTest::newRow("to percent, back, percent") << QStringList {"percentOption", "creditsOption", "percentOption"};
     }
 
     void typeSwitchDuringACountUp()
@@ -425,17 +425,17 @@ private slots:
         m.reach(State::CountingUp, false, false);
         for (const QString &control : switches) {
             m.click(control);
-            m.form.tmrCountUpWinsTick();
+            m.form.countUpTick();
             m.check(control);
         }
         m.settle(QStringLiteral("count-up"));
         if (m.form.gameType() == -1) {
-            QCOMPARE(m.s().played->text(), QStringLiteral("0"));
-            QVERIFY(m.num(m.s().scored) > 0);
+            QCOMPARE(m.s().balanceValue->text(), QStringLiteral("0"));
+            QVERIFY(m.num(m.s().returnValue) > 0);
             m.script(Outcome::NoWin);
-            m.s().cmdBet[1]->click(); // something played: now the percent has a value
+            m.s().betButtons[1]->click(); // something played: now the percent has a value
             m.settle(QStringLiteral("percent game"));
-            QCOMPARE(m.s().percent->text(), CaptionNumber::text(double(m.num(m.s().scored)) * 100.0));
+            QCOMPARE(m.s().percentValue->text(), CaptionNumber::text(double(m.num(m.s().returnValue)) * 100.0));
         }
     }
 };

@@ -4,7 +4,7 @@
 // eight of the bytes also make a double for the whole-number conversions.
 #include "fuzzcheck.h"
 
-#include "accounting/gamescounter.h"
+#include "accounting/gamesplayedcounter.h"
 #include "accounting/settingsstore.h"
 #include "rules/captionnumber.h"
 
@@ -86,7 +86,7 @@ void checkText(const QString &text)
 // Whole numbers written by the game read back unchanged.
 void checkRoundTrips(qint64 n, qint64 m, double d)
 {
-    for (const QString &text : {CaptionNumber::text(n), GamesCounter::storedText(n)}) {
+    for (const QString &text : {CaptionNumber::text(n), GamesPlayedCounter::storedText(n)}) {
         bool isNumber = false;
         FUZZ_CHECK(SettingsStore::wholeNumber(text, &isNumber) == n && isNumber, "\"%s\" does not read back as %lld",
                    qPrintable(text), qlonglong(n));

@@ -5,7 +5,7 @@
 // they read before, and must leave a file the INI reader takes without complaint.
 #include "fuzzcheck.h"
 
-#include "accounting/gamescounter.h"
+#include "accounting/gamesplayedcounter.h"
 #include "accounting/settingsstore.h"
 #include "rules/captionnumber.h"
 
@@ -88,10 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                "Ostravel.ini is still damaged after the writes");
 
     const qint64 games = store.readWhole(GamesApplication, GamesSection, GamesPlayed);
-    const qint64 counted = GamesCounter::CountGame(store);
+    const qint64 counted = GamesPlayedCounter::countGame(store);
     FUZZ_CHECK(counted == addSaturated(games, 1), "a game counted %lld -> %lld", qlonglong(games), qlonglong(counted));
     const QString stored = store.read(GamesApplication, GamesSection, GamesPlayed, Absent);
-    FUZZ_CHECK(stored == GamesCounter::storedText(counted), "GamesPlayed reads \"%s\" after %lld was counted",
+    FUZZ_CHECK(stored == GamesPlayedCounter::storedText(counted), "GamesPlayed reads \"%s\" after %lld was counted",
                qPrintable(stored), qlonglong(counted));
     return 0;
 }

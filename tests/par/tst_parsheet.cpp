@@ -2,11 +2,11 @@
 #include "parsheet.h"
 #include "report.h"
 
-#include "cycle/form1.h"
-#include "rules/gameinit.h"
+#include "cycle/gamecontroller.h"
+#include "rules/reelstrips.h"
 #include "rules/randomsource.h"
-#include "rules/reelset.h"
-#include "rules/scoring.h"
+#include "rules/reels.h"
+#include "rules/lineevaluator.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,7 +23,7 @@ namespace {
 // Stops of a reel that carry a symbol.
 int countOn(int reel, qint16 symbol)
 {
-    const auto &strip = GameInit::ReelStrips[reel];
+    const auto &strip = ReelStrips::strips[reel];
     return int(std::count(strip.begin() + 1, strip.end(), symbol));
 }
 
@@ -152,22 +152,22 @@ private slots:
     {
         ScriptedRandom unused;
         GameValues values;
-        values.RowOrderMode = 1;
-        ReelSet reels(unused, nullptr, values.RowOrderMode);
-        GameInit::InitReels(reels, GameInit::SymbolPictures {});
-        Scoring scoring(values);
+        values.rowOrderMode = 1;
+        Reels reels(unused, nullptr, values.rowOrderMode);
+        ReelStrips::fillReels(reels, ReelStrips::SymbolPictures {});
+        LineEvaluator scoring(values);
         GameRandom pick(2024);
         int paying = 0;
         for (int sample = 0; sample < 2000; ++sample) {
             for (int k = 1; k <= 5; ++k)
                 reels(k).setStartSymbol(qint16(std::floor(pick.next() * 20) + 1));
             for (int lines : Par::LineChoices) {
-                for (int b = 1; b < int(Form1::BetValues.size()); ++b) {
-                    values.LinesPlayed = qint16(lines);
-                    values.BetPerLine = Form1::BetValues[b];
-                    const qint32 total = scoring.Evaluate(reels);
-                    const qint32 sum = std::accumulate(values.LineWins.begin() + 1, values.LineWins.begin() + 1 + lines, 0);
-                    QCOMPARE(total, sum * values.BetPerLine);
+                for (int b = 1; b < int(GameController::BetValues.size()); ++b) {
+                    values.linesPlayed = qint16(lines);
+                    values.betPerLine = GameController::BetValues[b];
+                    const qint32 total = scoring.evaluate(reels);
+                    const qint32 sum = std::accumulate(values.lineWins.begin() + 1, values.lineWins.begin() + 1 + lines, 0);
+                    QCOMPARE(total, sum * values.betPerLine);
                     paying += total > 0;
                 }
             }
@@ -181,19 +181,19 @@ private slots:
     {
         ScriptedRandom blur({}, 0.5);
         const qint16 mode = 1;
-        ReelSet reels(blur, nullptr, mode);
-        GameInit::InitReels(reels, GameInit::SymbolPictures {});
+        Reels reels(blur, nullptr, mode);
+        ReelStrips::fillReels(reels, ReelStrips::SymbolPictures {});
         QImage undrawn;
         for (int k = 1; k <= 5; ++k) {
             QSet<int> rests;
             for (qint16 start = 1; start <= 20; ++start) {
-                RollClass &reel = reels(k);
+                Reel &reel = reels(k);
                 reel.setStartSymbol(start);
-                reel.setSymbolsToAnimate(Form1::SpinLengths[k]);
-                for (int step = 0; reel.Animate(undrawn) && step < 1000; ++step) {
+                reel.setSymbolsToAnimate(GameController::SpinLengths[k]);
+                for (int step = 0; reel.animate(undrawn) && step < 1000; ++step) {
                 }
-                QCOMPARE(reel.CurrentSymbol(), qint16((start - 1 + Form1::SpinLengths[k]) % 20 + 1));
-                rests << reel.CurrentSymbol();
+                QCOMPARE(reel.currentSymbol(), qint16((start - 1 + GameController::SpinLengths[k]) % 20 + 1));
+                rests << reel.currentSymbol();
             }
             QCOMPARE(rests.size(), 20);
         }
@@ -201,11 +201,11 @@ private slots:
 
     void doubleUpGuessReturnsTheStake()
     {
-        for (const Par::GuessFigures &g : m_sheet.doubleUp.colour) {
+        for (const Par::GuessFigures &g : m_sheet.DoubleUpScreen.colour) {
             QCOMPARE(g.winProbability, 0.5);
             QCOMPARE(g.rtp, 1.0);
         }
-        for (const Par::GuessFigures &g : m_sheet.doubleUp.suit) {
+        for (const Par::GuessFigures &g : m_sheet.DoubleUpScreen.suit) {
             QCOMPARE(g.winProbability, 0.25);
             QCOMPARE(g.rtp, 1.0);
         }

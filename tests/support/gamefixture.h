@@ -5,12 +5,12 @@
 #include "support/reelfixture.h"
 
 #include "accounting/settingsstore.h"
-#include "cycle/form1.h"
+#include "cycle/gamecontroller.h"
 #include "presentation/artwork.h"
 #include "presentation/highrescounter.h"
 #include "presentation/stageitems.h"
 #include "presentation/stageview.h"
-#include "presentation/targetitem.h"
+#include "presentation/reelwindowitem.h"
 #include "rules/captionnumber.h"
 #include "rules/randomsource.h"
 
@@ -61,9 +61,9 @@ struct Game
     SoundLog sound;
     SettingsStore store;
     StageView view;
-    Form1 form {{sharedArtwork(), random, counter, &sound, store, &view}};
+    GameController form {{sharedArtwork(), random, counter, &sound, store, &view}};
 
-    Game() { form.Form_Load(); }
+    Game() { form.start(); }
 
     MainScreen &s() { return form.screen(); }
     qint64 num(const TextLabel *label) const { return CaptionNumber::toInt64(CaptionNumber::value(label->text())); }
@@ -75,7 +75,7 @@ struct Game
     {
         std::vector<double> draws;
         for (int k = 1; k <= 5; ++k) {
-            const int start = ((tops[k] - Form1::SpinLengths[k]) % 20 + 20) % 20 + 1;
+            const int start = ((tops[k] - GameController::SpinLengths[k]) % 20 + 20) % 20 + 1;
             draws.push_back((start - 1 + 0.5) / 20.0);
         }
         random.append(draws);
@@ -85,7 +85,7 @@ struct Game
     int spin()
     {
         int steps = 0;
-        for (int polls = 0; form.ReelTimer().Enabled() && polls < 2000; ++polls) {
+        for (int polls = 0; form.reelClock().isEnabled() && polls < 2000; ++polls) {
             counter.advance(100001);
             form.pumpTick();
             ++steps;
@@ -97,19 +97,19 @@ struct Game
     void play(const Tops &tops, int betIndex = 1)
     {
         script(tops);
-        form.cmdBetClick(betIndex);
+        form.betClicked(betIndex);
         spin();
-        form.tmrEndOfGameTick();
+        form.endPauseElapsed();
     }
 
     QList<qint32> countUp()
     {
         QList<qint32> steps;
-        while (form.tmrCountUpWins().isActive() && steps.size() < 1000) {
-            const qint64 before = num(s().scored);
-            form.tmrCountUpWinsTick();
-            if (form.tmrCountUpWins().isActive() || num(s().scored) != before)
-                steps << qint32(num(s().scored) - before);
+        while (form.countUpTimer().isActive() && steps.size() < 1000) {
+            const qint64 before = num(s().returnValue);
+            form.countUpTick();
+            if (form.countUpTimer().isActive() || num(s().returnValue) != before)
+                steps << qint32(num(s().returnValue) - before);
         }
         return steps;
     }

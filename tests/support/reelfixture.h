@@ -2,9 +2,9 @@
 // Reels with plain test pictures, and ways to stop them on chosen symbols.
 #pragma once
 
-#include "rules/gameinit.h"
-#include "rules/reelset.h"
-#include "rules/rollclass.h"
+#include "rules/reelstrips.h"
+#include "rules/reels.h"
+#include "rules/reel.h"
 #include "rules/soundrequest.h"
 
 #include <QColor>
@@ -34,13 +34,13 @@ inline QImage testPicture(int symbol, int set = 0)
     return img;
 }
 
-inline GameInit::SymbolPictures testPictures()
+inline ReelStrips::SymbolPictures testPictures()
 {
-    GameInit::SymbolPictures p;
+    ReelStrips::SymbolPictures p;
     for (int s = 0; s < 7; ++s) {
-        p.picSymbol[s] = testPicture(s, 0);
-        p.picSymbol2[s] = testPicture(s, 1);
-        p.picSymbol3[s] = testPicture(s, 2);
+        p.gold[s] = testPicture(s, 0);
+        p.split[s] = testPicture(s, 1);
+        p.silver[s] = testPicture(s, 2);
     }
     return p;
 }
@@ -53,12 +53,12 @@ inline QImage blankTarget()
 }
 
 // Spins one reel from start for n symbols; returns the number of Animate calls it took.
-inline int spin(RollClass &reel, QImage &target, qint16 start, qint16 n)
+inline int spin(Reel &reel, QImage &target, qint16 start, qint16 n)
 {
     reel.setStartSymbol(start);
     reel.setSymbolsToAnimate(n);
     int calls = 0;
-    while (reel.Animate(target))
+    while (reel.animate(target))
         ++calls;
     return calls + 1;
 }

@@ -7,7 +7,7 @@
 #include "report.h"
 #include "simulation.h"
 
-#include "cycle/form1.h"
+#include "cycle/gamecontroller.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -139,18 +139,18 @@ std::optional<Options> readOptions(const QCommandLineParser &parser)
         }
         if (parser.isSet(QStringLiteral("lines"))) {
             const qint64 lines = parser.value(QStringLiteral("lines")).toLongLong(&ok);
-            if (!ok || !isOffered(Form1::LineChoices, lines)) {
+            if (!ok || !isOffered(GameController::LineChoices, lines)) {
                 usageError(QStringLiteral("--lines takes one of %1, not '%2'")
-                               .arg(offered(Form1::LineChoices), parser.value(QStringLiteral("lines"))));
+                               .arg(offered(GameController::LineChoices), parser.value(QStringLiteral("lines"))));
                 return std::nullopt;
             }
             s.lines = int(lines);
         }
         if (parser.isSet(QStringLiteral("bet"))) {
             const qint64 bet = parser.value(QStringLiteral("bet")).toLongLong(&ok);
-            if (!ok || !isOffered(Form1::BetValues, bet)) {
+            if (!ok || !isOffered(GameController::BetValues, bet)) {
                 usageError(QStringLiteral("--bet takes one of %1, not '%2'")
-                               .arg(offered(Form1::BetValues), parser.value(QStringLiteral("bet"))));
+                               .arg(offered(GameController::BetValues), parser.value(QStringLiteral("bet"))));
                 return std::nullopt;
             }
             s.bet = int(bet);

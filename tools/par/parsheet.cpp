@@ -2,11 +2,11 @@
 #include "parsheet.h"
 
 #include "gamble/cardgamble.h"
-#include "rules/gameinit.h"
-#include "rules/globals.h"
+#include "rules/reelstrips.h"
+#include "rules/gamerules.h"
 #include "rules/randomsource.h"
-#include "rules/reelset.h"
-#include "rules/scoring.h"
+#include "rules/reels.h"
+#include "rules/lineevaluator.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -26,14 +26,14 @@ constexpr int SuitFactor = 4;
 
 // The evaluation only reads symbols, so the reels get the smallest pictures that still
 // split into four strips.
-GameInit::SymbolPictures tinyPictures()
+ReelStrips::SymbolPictures tinyPictures()
 {
     QImage tiny(1, 4, QImage::Format_RGB32);
     tiny.fill(Qt::black);
-    GameInit::SymbolPictures pictures;
-    pictures.picSymbol.fill(tiny);
-    pictures.picSymbol2.fill(tiny);
-    pictures.picSymbol3.fill(tiny);
+    ReelStrips::SymbolPictures pictures;
+    pictures.gold.fill(tiny);
+    pictures.split.fill(tiny);
+    pictures.silver.fill(tiny);
     return pictures;
 }
 
@@ -145,13 +145,13 @@ Tally enumerate(int firstStop, int lastStop)
 {
     ScriptedRandom unused;
     const qint16 rowOrderMode = 1; // as every game sets it
-    ReelSet reels(unused, nullptr, rowOrderMode);
-    GameInit::InitReels(reels, tinyPictures());
+    Reels reels(unused, nullptr, rowOrderMode);
+    ReelStrips::fillReels(reels, tinyPictures());
     GameValues values;
-    values.RowOrderMode = rowOrderMode;
-    values.LinesPlayed = 10;
-    values.BetPerLine = 1;
-    Scoring scoring(values);
+    values.rowOrderMode = rowOrderMode;
+    values.linesPlayed = 10;
+    values.betPerLine = 1;
+    LineEvaluator scoring(values);
 
     Tally t;
     // A spun reel comes to rest one stop on for every stop of its spin, and every start stop
@@ -167,11 +167,11 @@ Tally enumerate(int firstStop, int lastStop)
                     reels(4).setStartSymbol(d);
                     for (qint16 e = 1; e <= Stops; ++e) {
                         reels(5).setStartSymbol(e);
-                        scoring.Evaluate(reels);
+                        scoring.evaluate(reels);
                         qint32 total = 0;
                         std::size_t next = 0;
                         for (int line = 1; line <= 10; ++line) {
-                            const qint16 w = values.LineWins[line];
+                            const qint16 w = values.lineWins[line];
                             t.lineWon[line] += w;
                             t.lineHits[line] += w > 0;
                             total += w;
@@ -215,7 +215,7 @@ Sheet compute()
     }
     for (std::size_t i = 0; i < LineChoices.size(); ++i)
         sheet.choices[i] = summarise(LineChoices[i], tally.byWin[i]);
-    sheet.doubleUp = doubleUpFigures();
+    sheet.DoubleUpScreen = doubleUpFigures();
     sheet.seconds = clock.nsecsElapsed() / 1e9;
     return sheet;
 }

@@ -67,7 +67,7 @@ struct Sheet
 {
     std::array<LineFigures, 11> lines; // 1..10
     std::array<ChoiceFigures, LineChoices.size()> choices;
-    DoubleUpFigures doubleUp;
+    DoubleUpFigures DoubleUpScreen;
     double seconds = 0; // time the enumeration took
 
     // The figures of a choice of lines; nullptr for a number of lines the game does not offer.

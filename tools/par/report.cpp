@@ -158,9 +158,9 @@ QString textReport(const Sheet &sheet)
 
     out += QStringLiteral("\nDouble-up, one guess\n");
     for (int c = 0; c < 2; ++c)
-        out += guessText(QString::fromLatin1(ColourNames[c]), sheet.doubleUp.colour[c]);
+        out += guessText(QString::fromLatin1(ColourNames[c]), sheet.DoubleUpScreen.colour[c]);
     for (int s = 0; s < 4; ++s)
-        out += guessText(QString::fromLatin1(SuitNames[s]), sheet.doubleUp.suit[s]);
+        out += guessText(QString::fromLatin1(SuitNames[s]), sheet.DoubleUpScreen.suit[s]);
 
     for (const ChoiceFigures &c : sheet.choices) {
         out += QStringLiteral("\nWin amounts at %1 %2, one credit per line\n")
@@ -200,10 +200,10 @@ QString csvReport(const Sheet &sheet)
     }
     for (int c = 0; c < 2; ++c)
         csv.add(QStringLiteral("double_up_%1_return").arg(QString::fromLatin1(ColourNames[c])), {},
-                sheet.doubleUp.colour[c].rtp);
+                sheet.DoubleUpScreen.colour[c].rtp);
     for (int s = 0; s < 4; ++s)
         csv.add(QStringLiteral("double_up_%1_return").arg(QString::fromLatin1(SuitNames[s])), {},
-                sheet.doubleUp.suit[s].rtp);
+                sheet.DoubleUpScreen.suit[s].rtp);
     return csv.text();
 }
 
@@ -244,9 +244,9 @@ QByteArray jsonReport(const Sheet &sheet)
     }
     QJsonObject colour, suit;
     for (int c = 0; c < 2; ++c)
-        colour.insert(QString::fromLatin1(ColourNames[c]), guessJson(sheet.doubleUp.colour[c]));
+        colour.insert(QString::fromLatin1(ColourNames[c]), guessJson(sheet.DoubleUpScreen.colour[c]));
     for (int s = 0; s < 4; ++s)
-        suit.insert(QString::fromLatin1(SuitNames[s]), guessJson(sheet.doubleUp.suit[s]));
+        suit.insert(QString::fromLatin1(SuitNames[s]), guessJson(sheet.DoubleUpScreen.suit[s]));
     const QJsonObject root {{QStringLiteral("outcomes"), Outcomes},
                             {QStringLiteral("bet_per_line"), 1},
                             {QStringLiteral("choices"), choices},

@@ -4,12 +4,12 @@
 #include "parsheet.h"
 
 #include "accounting/settingsstore.h"
-#include "cycle/form1.h"
+#include "cycle/gamecontroller.h"
 #include "presentation/artwork.h"
 #include "presentation/highrescounter.h"
 #include "presentation/stageitems.h"
 #include "rules/captionnumber.h"
-#include "rules/globals.h"
+#include "rules/gamerules.h"
 #include "rules/randomsource.h"
 
 #include <QElapsedTimer>
@@ -48,8 +48,8 @@ std::optional<SimulationResult> simulate(const SimulationSettings &settings, con
             *error = why;
         return std::nullopt;
     };
-    const int linesButton = buttonOf(Form1::LineChoices, settings.lines);
-    const int betButton = buttonOf(Form1::BetValues, settings.bet);
+    const int linesButton = buttonOf(GameController::LineChoices, settings.lines);
+    const int betButton = buttonOf(GameController::BetValues, settings.bet);
     if (linesButton == 0)
         return fail(QStringLiteral("the game offers 1, 3, 5, 7 or 10 lines, not %1").arg(settings.lines));
     if (betButton == 0)
@@ -61,35 +61,35 @@ std::optional<SimulationResult> simulate(const SimulationSettings &settings, con
     GameRandom random(settings.seed);
     SteppedCounter counter;
     SettingsStore store;
-    Form1 form({art, random, counter, nullptr, store, nullptr});
-    form.Form_Load();
+    GameController form({art, random, counter, nullptr, store, nullptr});
+    form.start();
     // Only the outcomes count here; the spin runs exactly as on screen, minus the pixels.
     form.setDrawReels(settings.drawReels);
     // The Percent type needs no balance and keeps the game's own sums of played and won.
-    form.SetGameType(Globals::GameTypePercent);
-    form.cmdPlayLinesClick(linesButton);
-    const qint64 step = form.ReelTimer().IntervalCounts() + 1;
+    form.setGameType(GameRules::GameTypePercent);
+    form.linesClicked(linesButton);
+    const qint64 step = form.reelClock().intervalCounts() + 1;
 
     SimulationResult r;
     r.settings = settings;
     for (qint64 game = 0; game < settings.games; ++game) {
-        form.cmdBetClick(betButton);
-        if (!form.ReelTimer().Enabled())
+        form.betClicked(betButton);
+        if (!form.reelClock().isEnabled())
             return fail(QStringLiteral("game %1 did not start").arg(game + 1));
         // One frame step per poll. The pump that polls the frame clock on screen only arranges
         // the event loop's next wake-up, which a headless run never waits for.
-        for (int polls = 0; form.ReelTimer().Enabled(); ++polls) {
+        for (int polls = 0; form.reelClock().isEnabled(); ++polls) {
             if (polls == MaxPolls)
                 return fail(QStringLiteral("the reels of game %1 did not come to rest").arg(game + 1));
             counter.advance(step);
-            form.ReelTimer().PollTimer();
+            form.reelClock().poll();
         }
-        const qint32 win = form.DoubUpStake();
-        form.tmrEndOfGameTick();
-        for (int ticks = 0; form.tmrCountUpWins().isActive(); ++ticks) {
+        const qint32 win = form.doubleUpStake();
+        form.endPauseElapsed();
+        for (int ticks = 0; form.countUpTimer().isActive(); ++ticks) {
             if (ticks == MaxCountUpTicks)
                 return fail(QStringLiteral("the win of game %1 was never counted up").arg(game + 1));
-            form.tmrCountUpWinsTick();
+            form.countUpTick();
         }
         r.staked += form.values().stake();
         r.won += win;
@@ -101,8 +101,8 @@ std::optional<SimulationResult> simulate(const SimulationSettings &settings, con
         }
     }
     // The game's own sums must agree with what was read game by game.
-    const qint64 played = shown(form.screen().played);
-    const qint64 scored = shown(form.screen().scored);
+    const qint64 played = shown(form.screen().balanceValue);
+    const qint64 scored = shown(form.screen().returnValue);
     if (played != r.staked || scored != r.won)
         return fail(QStringLiteral("the game shows %1 played and %2 returned, but the games added up to "
                                    "%3 and %4")

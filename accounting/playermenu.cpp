@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: MIT
+#include "accounting/playermenu.h"
+
+#include "accounting/dialoglayout.h"
+#include "accounting/creditmeters.h"
+#include "accounting/playermenuhost.h"
+#include "rules/captionnumber.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <limits>
+
+using namespace DialogLayout;
+
+namespace {
+constexpr qint64 Int32Max = std::numeric_limits<qint32>::max();
+constexpr qint64 Int32Min = std::numeric_limits<qint32>::min();
+
+// A picture button with a blue arrow on grey, pointing up or down.
+class ArrowButton : public QAbstractButton
+{
+public:
+    ArrowButton(Qt::ArrowType direction, QWidget *parent)
+        : QAbstractButton(parent)
+        , m_direction(direction)
+    {
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRectF box = rect();
+        p.fillRect(box, QColor(0xc0, 0xc0, 0xc0));
+        p.setPen(QColor(0x80, 0x80, 0x80));
+        p.drawRect(box.adjusted(0, 0, -1, -1));
+
+        // Inset the arrow and nudge it while held down, as a pressed button would.
+        const QRectF a = box.adjusted(5, 3, -5, -3).translated(isDown() ? 1 : 0, isDown() ? 1 : 0);
+        QPolygonF arrow;
+        if (m_direction == Qt::UpArrow)
+            arrow << QPointF(a.center().x(), a.top()) << a.bottomRight() << a.bottomLeft();
+        else
+            arrow << a.topLeft() << a.topRight() << QPointF(a.center().x(), a.bottom());
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(isEnabled() ? QColor(0x00, 0x00, 0xc0) : QColor(0x80, 0x80, 0x80));
+        p.drawPolygon(arrow);
+    }
+
+private:
+    Qt::ArrowType m_direction;
+};
+
+template<typename Widget>
+Widget *place(Widget *widget, const char *name, const QRect &geometry)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
+{
+    auto *b = place(new QPushButton(caption, parent), name, geometry);
+    b->setAutoDefault(false);
+    return b;
+}
+
+qint32 captionInt32(const QString &caption)
+{
+    return CaptionNumber::toInt32(CaptionNumber::value(caption));
+}
+
+QString takeOutQuestion(qint64 total)
+{
+    return QStringLiteral("taking out Credits to the amount of ") + CaptionNumber::text(total);
+}
+} // namespace
+
+PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<CreditMeters &()> meters, QWidget *parent)
+    : QDialog(parent)
+    , m_host(host)
+    , m_meters(std::move(meters))
+{
+    setWindowTitle(QStringLiteral("Player Menu"));
+    setFixedSize(pixels(3780), pixels(2910));
+    // A style sheet stops fonts reaching the frames' contents, so it names them itself.
+    // Frame captions sit on the frame's border, so the controls placed below them have room.
+    setStyleSheet(QStringLiteral(
+        "QWidget { font: %1px \"Liberation Sans\"; }"
+        "QLabel#amountLabel { font: bold %2px \"Liberation Sans\"; }"
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"
+        "QGroupBox::title:disabled { color: palette(mid); }")
+                      .arg(dialogFont(8).pixelSize())
+                      .arg(dialogFont(13.5, true).pixelSize()));
+
+    auto *gameTypeBox = place(new QGroupBox(QStringLiteral("Game Type"), this), "gameTypeBox",
+                           twipRect(105, 120, 3570, 525));
+    auto *creditsOption = place(new QRadioButton(QStringLiteral("Credits"), gameTypeBox), "creditsOption",
+                            twipRect(375, 255, 1065, 210));
+    auto *percentOption = place(new QRadioButton(QStringLiteral("Percent"), gameTypeBox), "percentOption",
+                            twipRect(1890, 240, 1065, 210));
+    creditsOption->setChecked(true);
+
+    m_incrementBox = place(new QGroupBox(QStringLiteral("Increment"), this), "incrementBox", twipRect(90, 660, 3585, 555));
+    auto *increment100 = place(new QRadioButton(QStringLiteral("100"), m_incrementBox), "increment100",
+                          twipRect(405, 225, 810, 225));
+    auto *increment1000 = place(new QRadioButton(QStringLiteral("1000"), m_incrementBox), "increment1000",
+                          twipRect(1890, 225, 810, 225));
+    increment1000->setChecked(true);
+
+    m_creditsBox = place(new QGroupBox(QStringLiteral("Set Credits to"), this), "creditsBox",
+                       twipRect(90, 1305, 3600, 1005));
+    auto *addCreditsButton = button(m_creditsBox, "addCreditsButton", QStringLiteral("Add Credits"), twipRect(135, 225, 1605, 330));
+    m_amount = place(new QLabel(QStringLiteral("1000"), m_creditsBox), "amountLabel",
+                         twipRect(1725, 360, 1215, 375));
+    m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *raiseButton = place(new ArrowButton(Qt::UpArrow, m_creditsBox), "raiseButton", twipRect(3120, 315, 405, 225));
+    auto *lowerButton = place(new ArrowButton(Qt::DownArrow, m_creditsBox), "lowerButton", twipRect(3120, 615, 405, 225));
+    auto *takeOutButton = button(m_creditsBox, "takeOutButton", QStringLiteral("Take Out Credits"),
+                            twipRect(135, 585, 1620, 360));
+
+    // The meters window stays out of play: this button is never shown.
+    auto *metersButton = button(this, "metersButton", QStringLiteral("Meters"), twipRect(195, 2430, 1350, 360));
+    metersButton->hide();
+    auto *exitButton = button(this, "exitButton", QStringLiteral("Exit"), twipRect(1725, 2415, 1590, 375));
+
+    // Only a change of choice acts: clicking the type already chosen must not wipe the balance.
+    connect(creditsOption, &QRadioButton::toggled, this, [this](bool on) { if (on) gameTypeChosen(0); });
+    connect(percentOption, &QRadioButton::toggled, this, [this](bool on) { if (on) gameTypeChosen(1); });
+    connect(increment100, &QRadioButton::toggled, this, [this](bool on) { if (on) incrementChosen(1); });
+    connect(increment1000, &QRadioButton::toggled, this, [this](bool on) { if (on) incrementChosen(2); });
+    connect(raiseButton, &QAbstractButton::clicked, this, &PlayerMenu::raiseAmount);
+    connect(lowerButton, &QAbstractButton::clicked, this, &PlayerMenu::lowerAmount);
+    connect(addCreditsButton, &QPushButton::clicked, this, &PlayerMenu::addCredits);
+    connect(takeOutButton, &QPushButton::clicked, this, &PlayerMenu::takeOutCredits);
+    connect(metersButton, &QPushButton::clicked, this, &PlayerMenu::showMeters);
+    connect(exitButton, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void PlayerMenu::gameTypeChosen(int index)
+{
+    const bool credits = index == 0;
+    m_creditsBox->setEnabled(credits);
+    m_incrementBox->setEnabled(credits);
+    m_host.setGameType(credits ? 0 : -1);
+}
+
+void PlayerMenu::incrementChosen(int index)
+{
+    m_increment = index == 1 ? 100 : 1000;
+}
+
+void PlayerMenu::raiseAmount()
+{
+    const double next = CaptionNumber::value(m_amount->text()) + m_increment;
+    // "Add Credits" reads the amount as 32-bit, so the amount stops short of that limit.
+    if (next > double(Int32Max))
+        return;
+    m_amount->setText(CaptionNumber::text(next));
+}
+
+void PlayerMenu::lowerAmount()
+{
+    const double amount = CaptionNumber::value(m_amount->text());
+    if (amount >= m_increment)
+        m_amount->setText(CaptionNumber::text(amount - m_increment));
+}
+
+void PlayerMenu::addCredits()
+{
+    const QString caption = m_amount->text();
+    if (!CaptionNumber::isNumber(caption))
+        return;
+    const qint32 amount = captionInt32(caption);
+    const qint64 balance = qint64(captionInt32(m_host.balanceText())) + amount;
+    // The balance is a 32-bit figure: credits that would not fit are not taken in at all,
+    // so the meter never records credits the balance could not hold.
+    if (balance > Int32Max || balance < Int32Min)
+        return;
+    m_host.setBalanceText(CaptionNumber::text(balance));
+    m_meters().addToCreditsIn(amount);
+}
+
+void PlayerMenu::takeOutCredits()
+{
+    const qint64 total = qint64(captionInt32(m_host.pendingWinText())) + captionInt32(m_host.balanceText());
+    QMessageBox box(QMessageBox::NoIcon, QString(), takeOutQuestion(total),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    if (box.exec() != QMessageBox::Yes)
+        return;
+
+    // The main window kept running while the box was open: pay out what is there now.
+    const qint32 pending = captionInt32(m_host.pendingWinText());
+    const qint32 balance = captionInt32(m_host.balanceText());
+    CreditMeters &meters = m_meters();
+    meters.addToCreditsOut(qint64(pending) + balance);
+    meters.addToCreditsWon(pending);
+    m_host.setBalanceText(QStringLiteral("0"));
+    m_host.setPendingWinText(QStringLiteral("0"));
+    m_host.hideDoubleUp();
+}
+
+void PlayerMenu::showMeters()
+{
+    CreditMeters &meters = m_meters();
+    meters.show();
+    meters.raise();
+    meters.activateWindow();
+}

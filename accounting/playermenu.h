@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// The "Player Menu": credits in and out, and the choice between the Credits and Percent games.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class PlayerMenuHost;
+class CreditMeters;
+
+// Object names for findChild: gameTypeBox, creditsOption, percentOption, incrementBox, increment100, increment1000,
+// creditsBox, addCreditsButton, amountLabel, raiseButton, lowerButton (QAbstractButton), takeOutButton, metersButton, exitButton.
+// Shown with show(): it never blocks the main window. "Exit" only hides it.
+class PlayerMenu : public QDialog
+{
+    Q_OBJECT
+public:
+    // The meters are fetched through `meters` only when the menu records something, so the
+    // main window can load them on first use.
+    PlayerMenu(PlayerMenuHost &host, std::function<CreditMeters &()> meters, QWidget *parent = nullptr);
+
+    qint32 increment() const { return m_increment; }
+
+private:
+    void gameTypeChosen(int index);
+    void incrementChosen(int index);
+    void raiseAmount();
+    void lowerAmount();
+    void addCredits();
+    void takeOutCredits();
+    void showMeters();
+
+    PlayerMenuHost &m_host;
+    std::function<CreditMeters &()> m_meters;
+    qint32 m_increment = 1000;
+    QGroupBox *m_incrementBox;
+    QGroupBox *m_creditsBox;
+    QLabel *m_amount;
+};

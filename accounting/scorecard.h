@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// The scorecard: the pay table picture full screen on black, until "Exit Scorecard".
+#pragma once
+
+#include <QGraphicsScene>
+#include <QImage>
+#include <QObject>
+#include <QSize>
+
+class ImageItem;
+class PictureButton;
+class StageView;
+
+// Made afresh for every opening and dropped when closed:
+//     ScoreCard card(payTablePicture, view.logicalSize());
+//     card.exec(view);
+class ScoreCard : public QObject
+{
+    Q_OBJECT
+public:
+    // picture: the 800 x 600 pay table (PayTablePicture::compose, made once at start-up);
+    // screen: the logical screen the view presents.
+    ScoreCard(const QImage &picture, const QSize &screen, QObject *parent = nullptr);
+
+    QGraphicsScene *scene() { return &m_scene; }
+
+    // Shows the scorecard in the view and returns when "Exit Scorecard" is pressed; the view
+    // then shows the screen it showed before.
+    void exec(StageView &view);
+
+    // The picture, centred on the screen, and its button "Exit Scorecard", placed within it.
+    ImageItem *dollarPlate() const { return m_picture1; }
+    PictureButton *menuButton() const { return m_command2; }
+
+private:
+    void centrePicture(const QSize &screen);
+    void command2Click();
+
+    QGraphicsScene m_scene;
+    ImageItem *m_picture1;
+    PictureButton *m_command2;
+    StageView *m_view = nullptr;
+};

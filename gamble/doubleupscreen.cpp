@@ -1,0 +1,401 @@
+// SPDX-License-Identifier: MIT
+#include "gamble/doubleupscreen.h"
+
+#include "gamble/cardgamble.h"
+#include "gamble/doubleuphost.h"
+#include "presentation/artwork.h"
+#include "presentation/stageitems.h"
+#include "presentation/stageview.h"
+#include "rules/captionnumber.h"
+#include "rules/soundrequest.h"
+
+#include <QColor>
+#include <QFont>
+
+namespace {
+// The form stands at (-11, -5) on the screen; its controls are laid out from its own corner.
+constexpr qreal FormLeft = -11;
+constexpr qreal FormTop = -5;
+
+const QColor WinColour(0xff, 0xc0, 0x80); // orange
+
+// Guess buttons in the order of m_choices: colours first, then suits by suit code.
+enum Choice { ChoiceRed, ChoiceBlack, ChoiceSpade, ChoiceClub, ChoiceHeart, ChoiceDiamond };
+
+constexpr int IconLeft[10] = {359, 399, 439, 479, 519, 559, 599, 639, 680, 718};
+
+const QString DingSound = QStringLiteral("DU-Ding.wav");
+const QString ClonkSound = QStringLiteral("DU-Clonk.wav");
+} // namespace
+
+DoubleUpScreen::DoubleUpScreen(DoubleUpHost &host, StageView &view, const Artwork &art, SoundRequest *sound,
+                   RandomSource &random, const HighResCounter &counter, QObject *parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_view(view)
+    , m_art(art)
+    , m_sound(sound)
+    , m_random(random)
+    , m_counter(counter)
+{
+    setObjectName(QStringLiteral("DoubleUpScreen"));
+    buildScene();
+
+    m_suitColourFlash.setObjectName(QStringLiteral("suitColourFlash"));
+    m_suitColourFlash.setInterval(1000);
+    m_timerWin.setObjectName(QStringLiteral("timerWin"));
+    m_timerWin.setInterval(300);
+    m_cardTimer.setObjectName(QStringLiteral("cardTimer"));
+    m_cardTimer.setInterval(500);
+    // The pause polls the counter: first at the due time, then every millisecond until it agrees.
+    m_pausePoll.setTimerType(Qt::PreciseTimer);
+    m_pausePoll.setSingleShot(true);
+
+    connect(&m_suitColourFlash, &QTimer::timeout, this, &DoubleUpScreen::suitColourFlashTick);
+    connect(&m_timerWin, &QTimer::timeout, this, &DoubleUpScreen::timerWinTick);
+    connect(&m_cardTimer, &QTimer::timeout, this, &DoubleUpScreen::cardTimerTick);
+    connect(&m_pausePoll, &QTimer::timeout, this, &DoubleUpScreen::pollPause);
+}
+
+// A scene takes itself out of its views when it goes, so the view needs no help here.
+DoubleUpScreen::~DoubleUpScreen() = default;
+
+TextLabel *DoubleUpScreen::addLabel(const QString &name, const QString &text, const QFont &font, qreal left,
+                              qreal top, qreal width, qreal height, Qt::Alignment alignment)
+{
+    auto *label = new TextLabel;
+    label->setObjectName(name);
+    label->setFont(font);
+    label->setColour(Qt::white);
+    label->setBackground(Qt::black);
+    label->setAlignment(alignment);
+    label->setGeometry(QRectF(FormLeft + left, FormTop + top, width, height));
+    label->setText(text);
+    m_scene.addItem(label);
+    return label;
+}
+
+PictureButton *DoubleUpScreen::addButton(const QString &name, const QString &picture, qreal left, qreal top,
+                                   qreal width, qreal height)
+{
+    auto *button = new PictureButton;
+    button->setObjectName(name);
+    button->setPicture(m_art.pixmap(picture));
+    button->setSize(QSizeF(width, height));
+    button->setPos(FormLeft + left, FormTop + top);
+    m_scene.addItem(button);
+    return button;
+}
+
+ImageItem *DoubleUpScreen::addImage(const QString &name, const QString &picture, qreal left, qreal top,
+                              qreal width, qreal height)
+{
+    auto *image = new ImageItem;
+    image->setObjectName(name);
+    if (!picture.isEmpty())
+        image->setPicture(m_art.pixmap(picture));
+    image->setStretchSize(QSizeF(width, height));
+    image->setPos(FormLeft + left, FormTop + top);
+    m_scene.addItem(image);
+    return image;
+}
+
+void DoubleUpScreen::buildScene()
+{
+    for (int card = 0; card < 4; ++card)
+        m_suitPictures[card] = m_art.pixmap(QStringLiteral("suit-") + CardGamble::suitName(card));
+
+    m_scene.setSceneRect(0, 0, 800, 600);
+    m_scene.setBackgroundBrush(Qt::black);
+
+    const QFont caption = GameFont::sans(15.75);
+    const QFont amount = GameFont::sans(24);
+
+    addLabel(QStringLiteral("chooseTitle"), QStringLiteral("Choose a SUIT, RED/BLACK or TAKE WIN"), caption,
+             205, 26, 417, 25, Qt::AlignLeft);
+
+    // The strip lies behind the history row and its heading.
+    ImageItem *strip = addImage(QStringLiteral("Image4"), QStringLiteral("history-strip"), 30, 113, 758, 24);
+    strip->setZValue(-1);
+    addLabel(QStringLiteral("previousCardsTitle"), QStringLiteral("Previous Cards"), caption, 164, 113, 153, 25,
+             Qt::AlignHCenter);
+    for (int i = 0; i < 10; ++i) {
+        m_icons[i] = addImage(QStringLiteral("Icons(%1)").arg(i), QString(), IconLeft[i], 113, 29, 29);
+        m_icons[i]->setVisible(false);
+    }
+
+    m_backCard = addImage(QStringLiteral("backCard"), QStringLiteral("card-back"), 344, 195, 141, 200);
+    const QString faceNames[4] = {QStringLiteral("spadeCard"), QStringLiteral("clubCard"),
+                                  QStringLiteral("heartCard"), QStringLiteral("diamondCard")};
+    for (int card = 0; card < 4; ++card) {
+        m_faces[card] = addImage(faceNames[card], QStringLiteral("card-") + CardGamble::suitName(card), 344,
+                                 195, 141, 200);
+        m_faces[card]->setVisible(false);
+    }
+
+    addLabel(QStringLiteral("gamble"), QStringLiteral("Gamble Amount"), caption, 90, 263, 153, 25, Qt::AlignLeft);
+    m_amountBet = addLabel(QStringLiteral("amountBet"), m_amount, amount, 98, 320, 129, 33, Qt::AlignHCenter);
+    addLabel(QStringLiteral("gambleToWinTitle"), QStringLiteral("Gamble to Win"), caption, 601, 264, 145, 25, Qt::AlignLeft);
+    m_redBlackTitle = addLabel(QStringLiteral("redBlackTitle"), QStringLiteral("Red/Black"), caption, 598, 288, 145,
+                             25, Qt::AlignHCenter);
+    m_suitTitle = addLabel(QStringLiteral("suitTitle"), QStringLiteral("Suit"), caption, 605, 289, 129, 25,
+                         Qt::AlignHCenter);
+    m_prizeFlash = addLabel(QStringLiteral("prizeFlash"), QStringLiteral("10"), amount, 604, 320, 129, 33,
+                          Qt::AlignHCenter);
+
+    // Over the card, so the flash shows across it. The words are a little wider than the box
+    // in this font, so the label sizes itself about the box's centre rather than wrap "WIN!!!" away.
+    m_youWin = addLabel(QStringLiteral("youWin"), QStringLiteral("YOU WIN!!!"), GameFont::sans(26.25, true), 320,
+                        275, 185, 41, Qt::AlignHCenter);
+    m_youWin->setAutoSize(true);
+    m_youWin->setColour(WinColour);
+    m_youWin->setZValue(1);
+    m_youWin->setVisible(false);
+
+    m_choices[ChoiceRed] = addButton(QStringLiteral("red"), QStringLiteral("guess-red"), 92, 456, 142, 35);
+    m_choices[ChoiceBlack] = addButton(QStringLiteral("black"), QStringLiteral("guess-black"), 600, 456, 142, 33);
+    m_choices[ChoiceHeart] = addButton(QStringLiteral("heart"), QStringLiteral("guess-heart"), 92, 520, 63, 33);
+    m_choices[ChoiceDiamond] =
+        addButton(QStringLiteral("diamond"), QStringLiteral("guess-diamond"), 174, 520, 63, 33);
+    m_choices[ChoiceSpade] = addButton(QStringLiteral("spade"), QStringLiteral("guess-spade"), 600, 520, 63, 33);
+    m_choices[ChoiceClub] = addButton(QStringLiteral("club"), QStringLiteral("guess-club"), 677, 520, 63, 33);
+    m_back = addButton(QStringLiteral("back"), QStringLiteral("take-win"), 324, 515, 185, 41);
+
+    connect(m_choices[ChoiceRed], &PictureButton::clicked, this, [this] { guessColour(CardGamble::Red); });
+    connect(m_choices[ChoiceBlack], &PictureButton::clicked, this, [this] { guessColour(CardGamble::Black); });
+    connect(m_choices[ChoiceSpade], &PictureButton::clicked, this, [this] { guessSuit(CardGamble::Spades); });
+    connect(m_choices[ChoiceClub], &PictureButton::clicked, this, [this] { guessSuit(CardGamble::Clubs); });
+    connect(m_choices[ChoiceHeart], &PictureButton::clicked, this, [this] { guessSuit(CardGamble::Hearts); });
+    connect(m_choices[ChoiceDiamond], &PictureButton::clicked, this,
+            [this] { guessSuit(CardGamble::Diamonds); });
+    connect(m_back, &PictureButton::clicked, this, &DoubleUpScreen::takeWin);
+}
+
+QGraphicsObject *DoubleUpScreen::control(const QString &name) const
+{
+    for (QGraphicsItem *item : m_scene.items()) {
+        QGraphicsObject *object = item->toGraphicsObject();
+        if (object && object->objectName() == name)
+            return object;
+    }
+    return nullptr;
+}
+
+void DoubleUpScreen::setAmountBet(const QString &caption)
+{
+    writeAmount(caption);
+}
+
+void DoubleUpScreen::writeAmount(const QString &caption)
+{
+    m_amount = caption;
+    m_amountBet->setText(caption);
+}
+
+void DoubleUpScreen::show()
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        m_fiveTimes = 0;
+        m_flashFlag = false;
+        m_suitColourFlash.start();
+    }
+    if (m_phase == Phase::Ended) {
+        // A flash left over from the last double-up must not greet the next one.
+        stopWinFlash();
+        hideCard();
+        enableChoices();
+        m_phase = Phase::Choosing;
+        // The prize shown so far belongs to the last amount; show this stake's prize at once,
+        // in the phase the flash is in, so the alternation keeps its beat.
+        showPrize();
+    }
+    m_shown = true;
+    m_view.showScene(&m_scene);
+}
+
+void DoubleUpScreen::disableChoices()
+{
+    m_back->setVisible(false);
+    for (PictureButton *button : m_choices)
+        button->setEnabled(false);
+}
+
+void DoubleUpScreen::enableChoices()
+{
+    m_back->setVisible(true);
+    for (PictureButton *button : m_choices)
+        button->setEnabled(true);
+}
+
+void DoubleUpScreen::showCard()
+{
+    m_backCard->setVisible(false);
+    for (int card = 0; card < 4; ++card)
+        m_faces[card]->setVisible(card == m_drawnCard);
+}
+
+void DoubleUpScreen::hideCard()
+{
+    for (ImageItem *face : m_faces)
+        face->setVisible(false);
+    m_backCard->setVisible(true);
+}
+
+void DoubleUpScreen::startGamble(int guess, bool suitGuess)
+{
+    // A refused click must leave the running gamble's guess alone.
+    if (m_phase != Phase::Choosing)
+        return;
+    m_guess = guess;
+    m_suitGuess = suitGuess;
+    disableChoices();
+    m_returnFlag = false;
+    m_drawnCard = CardGamble::drawCard(m_random);
+    showCard();
+    m_phase = Phase::Revealing;
+    // The pause waits in the event loop; the counter decides when it is over.
+    m_pause.emplace(m_counter);
+    m_pause->setTimeMark();
+    m_pausePoll.start(PauseMs);
+}
+
+void DoubleUpScreen::guessSuit(int guess)
+{
+    if (guess < CardGamble::Spades || guess > CardGamble::Diamonds)
+        return;
+    startGamble(guess, true);
+}
+
+void DoubleUpScreen::guessColour(int guess)
+{
+    if (guess != CardGamble::Black && guess != CardGamble::Red)
+        return;
+    startGamble(guess, false);
+}
+
+void DoubleUpScreen::pollPause()
+{
+    if (m_phase != Phase::Revealing || !m_pause)
+        return;
+    if (!m_pause->timeUp(PauseMs)) {
+        m_pausePoll.start(1);
+        return;
+    }
+    m_pausePoll.stop();
+    m_pause.reset();
+    finishPause();
+}
+
+void DoubleUpScreen::finishPause()
+{
+    addToHistory(m_drawnCard);
+    m_coun = 0;
+    ++m_fiveTimes;
+    if (m_suitGuess)
+        settle(m_guess == m_drawnCard, 4);
+    else
+        settle(m_guess == CardGamble::colourOf(m_drawnCard), 2);
+    m_phase = Phase::Result;
+    m_cardTimer.start();
+}
+
+void DoubleUpScreen::settle(bool won, int factor)
+{
+    if (won) {
+        m_timerWin.start();
+        writeAmount(CardGamble::times(m_amount, factor));
+    } else {
+        m_returnFlag = true;
+        writeAmount(QStringLiteral("0"));
+    }
+    if (m_sound)
+        m_sound->playSound(won ? DingSound : ClonkSound, true);
+}
+
+void DoubleUpScreen::cardTimerTick()
+{
+    if (m_phase != Phase::Result)
+        return;
+    ++m_coun;
+    if (m_coun <= 3)
+        return;
+    m_cardTimer.stop();
+    hideCard();
+    enableChoices();
+    m_phase = Phase::Choosing;
+    if (m_fiveTimes >= MaxGambles || m_returnFlag)
+        takeWin();
+}
+
+void DoubleUpScreen::takeWin()
+{
+    if (m_phase != Phase::Choosing)
+        return;
+    // Every end starts the next double-up with a fresh count of five gambles.
+    m_fiveTimes = 0;
+    m_phase = Phase::Ended;
+    m_shown = false;
+    m_host.showMainScreen();
+    m_host.startCountUp(CaptionNumber::toInt32(CaptionNumber::value(m_amount)));
+    if (m_host.gameType() == 0)
+        m_host.setPendingWinText(m_amount);
+}
+
+void DoubleUpScreen::showPrize()
+{
+    // flashFlag True: the suit prize is up (the next tick brings the colour prize back).
+    m_suitTitle->setVisible(m_flashFlag);
+    m_redBlackTitle->setVisible(!m_flashFlag);
+    m_prizeFlash->setText(CardGamble::times(m_amount, m_flashFlag ? 4 : 2));
+}
+
+void DoubleUpScreen::suitColourFlashTick()
+{
+    if (!m_loaded)
+        return;
+    m_flashFlag = !m_flashFlag;
+    showPrize();
+}
+
+void DoubleUpScreen::timerWinTick()
+{
+    if (!m_timerWin.isActive())
+        return;
+    m_youWin->setVisible(!m_youWin->isVisible());
+    m_youWin->update();
+    if (m_winFlashCount < 5) {
+        ++m_winFlashCount;
+    } else {
+        m_timerWin.stop();
+        m_winFlashCount = 0;
+    }
+}
+
+void DoubleUpScreen::stopWinFlash()
+{
+    m_timerWin.stop();
+    m_winFlashCount = 0;
+    m_youWin->setVisible(false);
+}
+
+void DoubleUpScreen::addToHistory(int card)
+{
+    if (card < CardGamble::Spades || card > CardGamble::Diamonds)
+        return;
+    // Newest on the right in both phases: the row fills from Icons(0), then the oldest drops off the left.
+    if (m_history.size() == int(m_icons.size()))
+        m_history.removeFirst();
+    m_history.append(card);
+    redrawHistory();
+}
+
+void DoubleUpScreen::redrawHistory()
+{
+    for (int i = 0; i < int(m_icons.size()); ++i) {
+        const bool shown = i < m_history.size();
+        if (shown)
+            m_icons[i]->setPicture(m_suitPictures[m_history[i]]);
+        m_icons[i]->setVisible(shown);
+    }
+}

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// The five reels of the machine, reel 1 leftmost; each is made the first time it is touched.
+#pragma once
+
+#include "rules/reel.h"
+
+#include <array>
+#include <memory>
+
+class Reels
+{
+public:
+    static constexpr int Count = 5;
+
+    Reels(RandomSource &random, SoundRequest *sound, const qint16 &rowOrderMode);
+
+    // Reel k, 1..5.
+    Reel &operator()(int k);
+    const Reel &operator()(int k) const;
+
+private:
+    RandomSource &m_random;
+    SoundRequest *m_sound;
+    const qint16 &m_rowOrderMode;
+    mutable std::array<std::unique_ptr<Reel>, Count + 1> m_reels;
+};

@@ -1,0 +1,342 @@
+// SPDX-License-Identifier: MIT
+#include "accounting/playermenu.h"
+#include "accounting/creditmeters.h"
+#include "accounting/playermenuhost.h"
+#include "accounting/settingsstore.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace StoredSettings;
+
+namespace {
+// The main window as the menu sees it.
+struct FakeHost final : PlayerMenuHost
+{
+    QString balance = QStringLiteral("0");
+    QString pending = QStringLiteral("0");
+    QList<qint16> gameTypes;
+    int doubleUpHidden = 0;
+
+    QString balanceText() const override { return balance; }
+    void setBalanceText(const QString &text) override { balance = text; }
+    QString pendingWinText() const override { return pending; }
+    void setPendingWinText(const QString &text) override { pending = text; }
+    void setGameType(qint16 type) override
+    {
+        gameTypes << type;
+        balance = pending = QStringLiteral("0");
+    }
+    void hideDoubleUp() override { ++doubleUpHidden; }
+};
+
+QString stored(const QString &key)
+{
+    QSettings file(SettingsStore::filePath(MetersApplication), QSettings::IniFormat);
+    return file.value(MetersSection + u'/' + key, QStringLiteral("<absent>")).toString();
+}
+
+// The menu as the main window builds it: the meters are made on first use.
+struct MenuRig
+{
+    FakeHost host;
+    SettingsStore settings;
+    std::unique_ptr<CreditMeters> meters;
+    PlayerMenu menu {host, [this]() -> CreditMeters & {
+                      if (!meters)
+                          meters = std::make_unique<CreditMeters>(settings);
+                      return *meters;
+                  }};
+
+    MenuRig()
+    {
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    }
+
+    template<typename T = QAbstractButton>
+    T *control(const char *name) const
+    {
+        auto *w = menu.findChild<T *>(QLatin1String(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    void click(const char *name) const { QTest::mouseClick(control(name), Qt::LeftButton); }
+    QString amount() const { return control<QLabel>("amountLabel")->text(); }
+    void setAmount(const QString &text) const { control<QLabel>("amountLabel")->setText(text); }
+};
+
+// Answers the next message box once it is up, and remembers what it asked.
+void answerNextBox(QMessageBox::StandardButton answer, QString *text, QString *title)
+{
+    QTimer::singleShot(0, [=] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            answerNextBox(answer, text, title);
+            return;
+        }
+        *text = box->text();
+        *title = box->windowTitle();
+        QTest::mouseClick(box->button(answer), Qt::LeftButton);
+    });
+}
+} // namespace
+
+class TestPlayerMenu : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestPlayerMenu(const QString &configHome)
+        : m_configHome(configHome)
+    {
+    }
+
+private slots:
+    void init()
+    {
+        QDir(m_configHome + QStringLiteral("/farrowind")).removeRecursively();
+    }
+
+    void firstOpening()
+    {
+        MenuRig rig;
+        QCOMPARE(rig.menu.windowTitle(), QStringLiteral("Player Menu"));
+        QCOMPARE(rig.menu.size(), QSize(252, 194));
+        QVERIFY(!rig.menu.isModal());
+        QCOMPARE(rig.amount(), QStringLiteral("1000"));
+        QCOMPARE(rig.menu.increment(), 1000);
+        QVERIFY(rig.control("increment1000")->isChecked());
+        QVERIFY(rig.control("creditsOption")->isChecked());
+        QCOMPARE(rig.control<QLabel>("amountLabel")->alignment() & Qt::AlignRight, Qt::AlignRight);
+        QCOMPARE(rig.control<QLabel>("amountLabel")->font().pixelSize(), 18);
+        QVERIFY(rig.control<QLabel>("amountLabel")->font().bold());
+        QCOMPARE(rig.control("raiseButton")->geometry(), QRect(208, 21, 27, 15));
+        QVERIFY(rig.meters == nullptr); // nothing recorded yet, so the meters are not loaded
+    }
+
+    void arrows_data()
+    {
+        QTest::addColumn<QString>("increment"); // the option to pick
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("arrow");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("up by 1000") << "increment1000" << "1000" << "raiseButton" << "2000";
+        QTest::newRow("up by 100") << "increment100" << "1000" << "raiseButton" << "1100";
+        QTest::newRow("down by 100") << "increment100" << "1100" << "lowerButton" << "1000";
+        QTest::newRow("down to zero") << "increment1000" << "1000" << "lowerButton" << "0";
+        QTest::newRow("not below the increment") << "increment1000" << "500" << "lowerButton" << "500";
+        QTest::newRow("100 from 100") << "increment100" << "100" << "lowerButton" << "0";
+        QTest::newRow("up to the 32-bit top") << "increment1000" << "2147482647" << "raiseButton" << "2147483647";
+        QTest::newRow("not past the 32-bit top") << "increment1000" << "2147483000" << "raiseButton" << "2147483000";
+        QTest::newRow("100 below the top") << "increment100" << "2147483547" << "raiseButton" << "2147483647";
+    }
+
+    void arrows()
+    {
+        QFETCH(QString, increment);
+        QFETCH(QString, start);
+        QFETCH(QString, arrow);
+        QFETCH(QString, result);
+        MenuRig rig;
+        rig.click(qPrintable(increment));
+        QCOMPARE(rig.menu.increment(), increment == u"increment100" ? 100 : 1000);
+        rig.setAmount(start);
+        rig.click(qPrintable(arrow));
+        QCOMPARE(rig.amount(), result);
+    }
+
+    void addCredits_data()
+    {
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("newBalance");
+        QTest::addColumn<QString>("credIn");
+        QTest::newRow("first credits") << "0" << "1000" << "1000" << "1000";
+        QTest::newRow("onto a balance") << "250" << "1000" << "1250" << "1000";
+        QTest::newRow("zero still recorded") << "250" << "0" << "250" << "0";
+        QTest::newRow("up to the 32-bit top") << "2147482647" << "1000" << "2147483647" << "1000";
+        QTest::newRow("past the 32-bit top refused") << "2147482648" << "1000" << "2147482648" << "<absent>";
+        QTest::newRow("not a number refused") << "250" << "lots" << "250" << "<absent>";
+    }
+
+    void addCredits()
+    {
+        QFETCH(QString, balance);
+        QFETCH(QString, amount);
+        QFETCH(QString, newBalance);
+        QFETCH(QString, credIn);
+        MenuRig rig;
+        rig.host.balance = balance;
+        rig.setAmount(amount);
+        rig.click("addCreditsButton");
+        QCOMPARE(rig.host.balance, newBalance);
+        QCOMPARE(stored(CredIn), credIn);
+        QCOMPARE(rig.amount(), amount); // the amount stays for the next time
+    }
+
+    void takeOutCredits_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QString>("pending");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("credOut");
+        QTest::addColumn<QString>("credWon");
+        QTest::newRow("yes") << QMessageBox::Yes << "250" << "40" << "taking out Credits to the amount of 290"
+                             << "290" << "40";
+        QTest::newRow("no") << QMessageBox::No << "250" << "40" << "taking out Credits to the amount of 290"
+                            << "0" << "0";
+        QTest::newRow("no 32-bit wrap") << QMessageBox::Yes << "2147483647" << "2147483647"
+                                        << "taking out Credits to the amount of 4294967294"
+                                        << "4294967294" << "2147483647";
+    }
+
+    void takeOutCredits()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(QString, balance);
+        QFETCH(QString, pending);
+        QFETCH(QString, question);
+        QFETCH(QString, credOut);
+        QFETCH(QString, credWon);
+        MenuRig rig;
+        rig.meters = std::make_unique<CreditMeters>(rig.settings); // the meters already hold "0"
+        rig.host.balance = balance;
+        rig.host.pending = pending;
+        QString text, title = QStringLiteral("<unset>");
+        answerNextBox(answer, &text, &title);
+        rig.click("takeOutButton");
+        QCOMPARE(text, question);
+        QCOMPARE(title, QString());
+        QCOMPARE(stored(CredOut), credOut);
+        QCOMPARE(stored(CredWon), credWon);
+        const bool yes = answer == QMessageBox::Yes;
+        QCOMPARE(rig.host.balance, yes ? QStringLiteral("0") : balance);
+        QCOMPARE(rig.host.pending, yes ? QStringLiteral("0") : pending);
+        QCOMPARE(rig.host.doubleUpHidden, yes ? 1 : 0);
+    }
+
+    void takeOutPaysWhatIsThereAfterTheAnswer()
+    {
+        MenuRig rig;
+        rig.host.balance = QStringLiteral("250");
+        rig.host.pending = QStringLiteral("40");
+        // The main window keeps running under the box; a game collects the win meanwhile.
+        QTimer::singleShot(0, [&] {
+            rig.host.balance = QStringLiteral("280");
+            rig.host.pending = QStringLiteral("0");
+        });
+        QString text, title;
+        answerNextBox(QMessageBox::Yes, &text, &title);
+        rig.click("takeOutButton");
+        QCOMPARE(stored(CredOut), QStringLiteral("280"));
+        QCOMPARE(stored(CredWon), QStringLiteral("0"));
+    }
+
+    void gameTypeSwitch()
+    {
+        MenuRig rig;
+        auto *creditsBox = rig.control<QGroupBox>("creditsBox");
+        auto *incrementBox = rig.control<QGroupBox>("incrementBox");
+        rig.host.balance = QStringLiteral("500");
+
+        rig.click("percentOption");
+        QCOMPARE(rig.host.gameTypes, QList<qint16> {-1});
+        QCOMPARE(rig.host.balance, QStringLiteral("0"));
+        QVERIFY(!creditsBox->isEnabled());
+        QVERIFY(!incrementBox->isEnabled());
+        // A disabled frame's controls ignore the player.
+        rig.click("raiseButton");
+        rig.click("increment100");
+        rig.click("addCreditsButton");
+        QCOMPARE(rig.amount(), QStringLiteral("1000"));
+        QCOMPARE(rig.menu.increment(), 1000);
+        QCOMPARE(rig.host.balance, QStringLiteral("0"));
+        QVERIFY(rig.meters == nullptr);
+
+        rig.click("percentOption"); // already chosen: nothing happens
+        QCOMPARE(rig.host.gameTypes.size(), 1);
+
+        rig.click("creditsOption");
+        QCOMPARE(rig.host.gameTypes, (QList<qint16> {-1, 0}));
+        QVERIFY(creditsBox->isEnabled());
+        QVERIFY(incrementBox->isEnabled());
+        rig.click("raiseButton");
+        QCOMPARE(rig.amount(), QStringLiteral("2000"));
+    }
+
+    void metersButtonStaysHidden()
+    {
+        MenuRig rig;
+        auto *metersButton = rig.control("metersButton");
+        QCOMPARE(metersButton->text(), QStringLiteral("Meters"));
+        QVERIFY(!metersButton->isVisible());
+        rig.click("percentOption");
+        rig.click("creditsOption");
+        rig.menu.hide();
+        rig.menu.show();
+        QVERIFY(!metersButton->isVisible());
+
+        metersButton->click(); // the window it opens does not block
+        QVERIFY(rig.meters);
+        QVERIFY(rig.meters->isVisible());
+        QVERIFY(!rig.meters->isModal());
+    }
+
+    void exitHidesAndKeepsState()
+    {
+        MenuRig rig;
+        rig.click("increment100");
+        rig.click("raiseButton");
+        rig.click("exitButton");
+        QVERIFY(!rig.menu.isVisible());
+        rig.menu.show();
+        QCOMPARE(rig.amount(), QStringLiteral("1100"));
+        QCOMPARE(rig.menu.increment(), 100);
+    }
+
+    void arrowPictures()
+    {
+        MenuRig rig;
+        const QImage up = rig.control("raiseButton")->grab().toImage();
+        const QImage down = rig.control("lowerButton")->grab().toImage();
+        const auto isBlue = [](QRgb c) { return qBlue(c) > 150 && qRed(c) < 60 && qGreen(c) < 60; };
+        const auto isGrey = [](QRgb c) { return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) > 150; };
+        // Blue triangles on grey: the up arrow is wide at the bottom, the down arrow at the top.
+        QVERIFY(isGrey(up.pixel(2, 2)));
+        QVERIFY(isBlue(up.pixel(13, 6)));
+        QVERIFY(isBlue(up.pixel(7, 11)));
+        QVERIFY(!isBlue(up.pixel(7, 4)));
+        QVERIFY(isBlue(down.pixel(7, 4)));
+        QVERIFY(!isBlue(down.pixel(7, 11)));
+    }
+
+private:
+    QString m_configHome;
+};
+
+int main(int argc, char *argv[])
+{
+    // The settings folder is fixed once per process, so it is chosen before anything starts.
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+    QApplication app(argc, argv);
+    TestPlayerMenu test(configHome.path());
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_playermenu.moc"

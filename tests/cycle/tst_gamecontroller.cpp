@@ -1,0 +1,452 @@
+// SPDX-License-Identifier: MIT
+#include "support/gamefixture.h"
+
+#include "accounting/playermenu.h"
+#include "presentation/mainlayout.h"
+#include "presentation/winlinestrokes.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+class TestGameController : public QObject
+{
+    Q_OBJECT
+
+    TestConfigFolder m_config;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+    }
+
+    void init()
+    {
+        m_config.clear(); // every test starts with nothing stored
+    }
+
+    void startsReadyForOneLineAtOne()
+    {
+        Game g;
+        QCOMPARE(g.s().balanceTitle->text(), QStringLiteral("Credits"));
+        for (TextLabel *l : {g.s().balanceValue, g.s().stakeValue, g.s().winValue})
+            QCOMPARE(l->text(), QStringLiteral("0"));
+        for (TextLabel *l : {g.s().returnTitle, g.s().returnValue, g.s().percentTitle, g.s().percentValue, g.s().percentSign})
+            QVERIFY(!l->isVisible());
+        QCOMPARE(g.form.values().linesPlayed, qint16(1));
+        QCOMPARE(g.form.values().betPerLine, qint16(1));
+        QVERIFY(g.form.readyToPlay());
+        QVERIFY(g.form.keepPolling());
+        QVERIFY(!g.form.autoPlayOn());
+        QVERIFY(!g.form.reelClock().isEnabled());
+        QVERIFY(!g.s().doubleUpButton->isVisible());
+        QVERIFY(!g.s().lineButtons[1]->isEnabled());
+        for (int i = 1; i <= 20; ++i)
+            QCOMPARE(g.s().linePlates[i]->isVisible(), i == 4);
+        QCOMPARE(g.s().linePlates[4]->pos(), QPointF(0, 278));
+        QCOMPARE(g.s().linePlates[4]->picture().toImage(), g.s().platePictures[1].toImage());
+    }
+
+    void gameTypeSwitch_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("percentShown");
+        QTest::newRow("percent") << -1 << "Played" << true;
+        QTest::newRow("credits") << 0 << "Credits" << false;
+        QTest::newRow("any other value is credits") << 1 << "Credits" << false;
+    }
+
+    void gameTypeSwitch()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, caption);
+        QFETCH(bool, percentShown);
+        Game g;
+        for (TextLabel *l : {g.s().balanceValue, g.s().stakeValue, g.s().winValue, g.s().returnValue, g.s().percentValue})
+            l->setText(QStringLiteral("77"));
+        g.form.setGameType(qint16(type));
+        QCOMPARE(g.s().balanceTitle->text(), caption);
+        QCOMPARE(g.form.values().gameType, qint16(percentShown ? -1 : 0));
+        for (TextLabel *l : {g.s().balanceValue, g.s().stakeValue, g.s().winValue, g.s().returnValue, g.s().percentValue})
+            QCOMPARE(l->text(), QStringLiteral("0"));
+        for (TextLabel *l : {g.s().returnTitle, g.s().returnValue, g.s().percentTitle, g.s().percentValue, g.s().percentSign})
+            QCOMPARE(l->isVisible(), percentShown);
+        QVERIFY(g.s().balanceValue->isVisible());
+    }
+
+    void creditsGameTakesTheStakeAndPaysAtTheNextStart()
+    {
+        Game g;
+        g.form.linesClicked(5); // 10 lines
+        g.s().balanceValue->setText(QStringLiteral("10"));
+        g.script(Outcome::NoWin);
+        g.form.betClicked(1);
+        QVERIFY(g.form.reelClock().isEnabled());
+        QCOMPARE(g.s().balanceValue->text(), QStringLiteral("0"));
+        QCOMPARE(g.s().stakeValue->text(), QStringLiteral("10"));
+        QCOMPARE(g.meter("CredPlayed"), QStringLiteral("10"));
+        QCOMPARE(g.games(), QStringLiteral(" 1"));
+        // 200 steps; the program's very first poll only takes the clock's reference.
+        QCOMPARE(g.spin(), 201);
+        QVERIFY(!g.form.readyToPlay());
+        g.form.endPauseElapsed();
+        QVERIFY(g.form.readyToPlay());
+        QVERIFY(g.sound.played.filter("FW-Win").isEmpty());
+        QVERIFY(!g.s().winValue->isVisible());
+        QVERIFY(!g.s().doubleUpButton->isVisible());
+
+        // Nothing left to stake: the menu opens and autoplay goes off.
+        g.form.autoPlayClicked();
+        QVERIFY(!g.form.autoPlayOn());
+        QVERIFY(g.form.menuShown());
+        QCOMPARE(g.games(), QStringLiteral(" 1"));
+    }
+
+    void pendingWinIsCollectedBeforeTheBalanceCheck()
+    {
+        Game g;
+        g.form.linesClicked(5);
+        g.s().winValue->setText(QStringLiteral("50"));
+        g.script(Outcome::NoWin);
+        g.form.betClicked(1);
+        QCOMPARE(g.s().balanceValue->text(), QStringLiteral("40"));
+        QCOMPARE(g.s().winValue->text(), QStringLiteral("0"));
+        QCOMPARE(g.meter("CredWon"), QStringLiteral("50"));
+        QVERIFY(g.form.reelClock().isEnabled());
+    }
+
+    void shortBalanceStartsNothing()
+    {
+        Game g;
+        g.form.linesClicked(5);
+        g.s().balanceValue->setText(QStringLiteral("5"));
+        g.s().stakeValue->setText(QStringLiteral("3"));
+        g.form.betClicked(1);
+        QVERIFY(!g.form.reelClock().isEnabled());
+        QVERIFY(g.form.menuShown());
+        QCOMPARE(g.s().balanceValue->text(), QStringLiteral("5"));
+        QCOMPARE(g.s().stakeValue->text(), QStringLiteral("3"));
+        QCOMPARE(g.games(), QStringLiteral("0"));
+        QCOMPARE(g.meter("CredPlayed"), QStringLiteral("0"));
+    }
+
+    void winIsShownCountedAndOffered()
+    {
+        Game g;
+        g.s().balanceValue->setText(QStringLiteral("100"));
+        g.play(Outcome::Line1Pays5, 4); // 1 line at 10: cherries, cherries pay 50
+        QCOMPARE(g.form.doubleUpStake(), 50);
+        QCOMPARE(g.s().winValue->text(), QStringLiteral("50"));
+        QVERIFY(g.s().winValue->isVisible());
+        QVERIFY(g.s().doubleUpButton->isVisible());
+        QCOMPARE(g.sound.played.filter("FW-Win").value(0), QStringLiteral("FW-Win.wav"));
+        QCOMPARE(g.form.countUpRemaining(), 50);
+        QVERIFY(g.form.readyToPlay());
+        QVERIFY(g.form.winLines().isShown(1));
+        QCOMPARE(g.s().balanceValue->text(), QStringLiteral("90"));
+
+        // During the count-up a start request collects the win but starts nothing, and the
+        // double-up offer goes with it so the same win cannot be staked after being paid.
+        g.form.autoPlayClicked();
+        QVERIFY(!g.form.reelClock().isEnabled());
+        QCOMPARE(g.s().balanceValue->text(), QStringLiteral("140"));
+        QCOMPARE(g.s().winValue->text(), QStringLiteral("0"));
+        QVERIFY(!g.s().doubleUpButton->isVisible());
+        QCOMPARE(g.form.doubleUpStake(), 0);
+        QCOMPARE(g.meter("CredWon"), QStringLiteral("50"));
+
+        // Autoplay waits for the count-up, then starts the next game on a poll tick.
+        g.form.idlePollTick();
+        QVERIFY(!g.form.reelClock().isEnabled());
+        g.countUp();
+        g.form.idlePollTick();
+        QVERIFY(g.form.reelClock().isEnabled());
+        QVERIFY(!g.form.winLines().isShown(1));
+        QCOMPARE(g.spin(), 200); // a later spin's first poll steps at once
+    }
+
+    void countUpSteps_data()
+    {
+        QTest::addColumn<int>("win");
+        QTest::addColumn<QList<qint32>>("steps");
+        QTest::newRow("5") << 5 << QList<qint32> {1, 1, 1, 1, 1};
+        QTest::newRow("15") << 15 << QList<qint32> {2, 2, 2, 2, 2, 2, 2, 1};
+        QTest::newRow("25") << 25 << QList<qint32> {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1};
+        QTest::newRow("40") << 40 << QList<qint32> {4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
+    }
+
+    void countUpSteps()
+    {
+        QFETCH(int, win);
+        QFETCH(QList<qint32>, steps);
+        Game g;
+        g.form.setGameType(-1);
+        g.s().balanceValue->setText(QStringLiteral("21"));
+        g.form.startCountUp(win);
+        QList<qint32> seen;
+        int ticks = 0;
+        while (g.form.countUpTimer().isActive() && ticks < 100) {
+            const qint64 before = g.num(g.s().returnValue);
+            g.form.countUpTick();
+            ++ticks;
+            if (g.num(g.s().returnValue) != before)
+                seen << qint32(g.num(g.s().returnValue) - before);
+        }
+        QCOMPARE(seen, steps);
+        QCOMPARE(ticks, steps.size() + 1); // one more tick ends the count-up
+        QCOMPARE(g.s().percentValue->text(), CaptionNumber::text(win / 21.0 * 100));
+    }
+
+    void percentGamesAddTheStakeWithoutABalance()
+    {
+        Game g;
+        g.form.setGameType(-1);
+        g.form.linesClicked(2); // 3 lines
+        g.play(Outcome::Line1Pays2, 2); // 2 per line: the win is 4
+        QCOMPARE(g.s().balanceValue->text(), QStringLiteral("6"));
+        QCOMPARE(g.meter("CredPlayed"), QStringLiteral("0"));
+        QCOMPARE(g.s().winValue->text(), QStringLiteral("4"));
+        g.countUp();
+        QCOMPARE(g.s().returnValue->text(), QStringLiteral("4"));
+        QCOMPARE(g.s().percentValue->text(), QStringLiteral("66.6666666666667"));
+        for (const char *key : {"CredIn", "CredOut", "CredPlayed", "CredWon"})
+            QCOMPARE(g.meter(key), QStringLiteral("0"));
+    }
+
+    void percentWithNothingPlayedStaysShown()
+    {
+        Game g;
+        g.form.setGameType(-1);
+        g.s().percentValue->setText(QStringLiteral("12.5"));
+        g.s().balanceValue->setText(QStringLiteral("0"));
+        g.form.startCountUp(3);
+        g.countUp();
+        QCOMPARE(g.s().returnValue->text(), QStringLiteral("3"));
+        QCOMPARE(g.s().percentValue->text(), QStringLiteral("12.5"));
+    }
+
+    void winOnUnplayedLineIsNotDrawn()
+    {
+        Game g;
+        g.form.setGameType(-1);
+        g.form.linesClicked(3); // 5 lines
+        g.play(Outcome::Line6Pays2);
+        QCOMPARE(g.form.values().lineWins[6], qint16(2));
+        QCOMPARE(g.form.doubleUpStake(), 0);
+        QVERIFY(!g.form.winLines().isShown(6));
+        QVERIFY(!g.s().doubleUpButton->isVisible());
+        QCOMPARE(g.form.countUpRemaining(), 0);
+    }
+
+    void buttonsRefuseWhileAGameRuns()
+    {
+        Game g;
+        g.form.setGameType(-1);
+        g.script(Outcome::Line1Pays5);
+        g.form.betClicked(1);
+        const QImage betPicture = g.s().betButtons[1]->picture().toImage();
+        auto nothingChanges = [&](const char *when) {
+            g.form.betClicked(5);
+            g.form.linesClicked(5);
+            g.form.menuClicked();
+            g.form.quitClicked();
+            QVERIFY2(g.form.values().betPerLine == 1, when);
+            QVERIFY2(g.form.values().linesPlayed == 1, when);
+            QVERIFY2(g.s().betButtons[1]->picture().toImage() == betPicture, when);
+            QVERIFY2(g.s().betButtons[5]->picture().toImage() == g.s().betPictures[5].toImage(), when);
+            QVERIFY2(!g.form.menuShown(), when);
+            QVERIFY2(g.form.keepPolling(), when);
+            QCOMPARE(g.s().balanceValue->text(), QStringLiteral("1"));
+        };
+        nothingChanges("spinning");
+        g.form.scoreCardClicked(); // would block until closed if it opened
+        QVERIFY(!g.form.scoreCardOpen());
+        g.spin();
+        nothingChanges("stopped");
+        g.form.endPauseElapsed();
+        QVERIFY(g.form.countUpRemaining() > 0);
+        // Counting up: bets still refuse, lines work, the menu opens.
+        g.form.betClicked(5);
+        QCOMPARE(g.form.values().betPerLine, qint16(1));
+        QCOMPARE(g.s().balanceValue->text(), QStringLiteral("1"));
+        g.form.linesClicked(4);
+        QCOMPARE(g.form.values().linesPlayed, qint16(7));
+        g.form.menuClicked();
+        QVERIFY(g.form.menuShown());
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            seen = g.form.scoreCardOpen() && g.view.scene() != g.s().scene();
+            g.view.closeBlocking();
+        });
+        g.form.scoreCardClicked();
+        QVERIFY(seen);
+        QVERIFY(!g.form.scoreCardOpen());
+        QCOMPARE(g.view.scene(), g.s().scene());
+    }
+
+    void autoplaySwitchedOnDuringASpin()
+    {
+        Game g;
+        g.s().balanceValue->setText(QStringLiteral("15"));
+        g.form.linesClicked(5);
+        g.script(Outcome::NoWin);
+        g.form.betClicked(1);
+        QCOMPARE(g.s().balanceValue->text(), QStringLiteral("5"));
+        g.form.autoPlayClicked();
+        QVERIFY(!g.form.autoPlayOn()); // the balance is short: menu instead
+        QVERIFY(g.form.menuShown());
+        QCOMPARE(g.s().autoPlayButton->picture().toImage(), g.s().autoPlayPicture.toImage());
+        QCOMPARE(g.spin() > 0, true); // the spin in progress ends normally
+        QVERIFY(!g.form.reelClock().isEnabled());
+    }
+
+    void autoplayRunsUntilTheBalanceIsShort()
+    {
+        Game g;
+        g.s().balanceValue->setText(QStringLiteral("3"));
+        g.form.setGameType(0);
+        g.s().balanceValue->setText(QStringLiteral("3"));
+        for (int game = 0; game < 3; ++game)
+            g.script(Outcome::NoWin);
+        g.form.autoPlayClicked();
+        QVERIFY(g.form.autoPlayOn());
+        QCOMPARE(g.s().autoPlayButton->picture().toImage(), g.s().autoPlayStopPicture.toImage());
+        int games = 1;
+        while (g.form.autoPlayOn() && games < 10) {
+            g.spin();
+            g.form.idlePollTick(); // stopped: no new game yet
+            QVERIFY(!g.form.reelClock().isEnabled());
+            g.form.endPauseElapsed();
+            g.form.idlePollTick();
+            if (g.form.reelClock().isEnabled())
+                ++games;
+        }
+        QCOMPARE(games, 3);
+        QVERIFY(!g.form.autoPlayOn());
+        QVERIFY(g.form.menuShown());
+        QCOMPARE(g.games(), QStringLiteral(" 3"));
+    }
+
+    void markersFollowTheLines()
+    {
+        Game g;
+        g.form.linesClicked(4); // 7 lines
+        QSet<int> shown;
+        for (int i = 1; i <= 20; ++i)
+            if (g.s().linePlates[i]->isVisible())
+                shown << i;
+        QCOMPARE(shown, (QSet<int> {4, 2, 18, 6, 10, 12, 8}));
+        QCOMPARE(g.s().linePlates[8]->pos(), QPointF(765, 193));  // line 7
+        QCOMPARE(g.s().linePlates[12]->pos(), QPointF(765, 278)); // line 6
+        for (qint16 line = 1; line <= 10; ++line)
+            QCOMPARE(g.form.payLineMarkers().marker(line).isEnabled(), line <= 7);
+        g.form.linesClicked(2); // back to 3
+        shown.clear();
+        for (int i = 1; i <= 20; ++i)
+            if (g.s().linePlates[i]->isVisible())
+                shown << i;
+        QCOMPARE(shown, (QSet<int> {4, 2, 18}));
+        for (qint16 line = 1; line <= 10; ++line)
+            QCOMPARE(g.form.payLineMarkers().marker(line).isEnabled(), line <= 3);
+        QVERIFY(!g.s().lineButtons[2]->isEnabled());
+        QVERIFY(g.s().lineButtons[4]->isEnabled());
+    }
+
+    void winningStrokesOnTheReels()
+    {
+        Game g;
+        g.form.setGameType(-1);
+        g.form.linesClicked(5);
+        g.play(Outcome::Lines1289);
+        const QImage &target = g.s().reelWindow->image();
+        const QRgb green = WinLineStrokes::toRgb(WinLineStrokes::winLineColour(2));
+        const QRgb blue = WinLineStrokes::toRgb(WinLineStrokes::winLineColour(8));
+        QCOMPARE(green, qRgb(70, 255, 3));
+        QCOMPARE(blue, qRgb(0, 98, 237));
+        QCOMPARE(target.pixel(200, 64), green);     // line 2, top row of the gold half
+        QCOMPARE(target.pixel(200, 64 - 3), green); // 7 pixels wide
+        QCOMPARE(target.pixel(200, 64 + 3), green);
+        QCOMPARE(target.pixel(500, 320), blue);     // line 8, bottom row of the silver half
+        QCOMPARE(target.pixel(200, 191), green);    // line 1
+        QVERIFY(target.pixel(200, 320) != green);   // line 3 did not win
+
+        // Covering the window and repainting brings back the reels and the strokes.
+        const QImage before = target.copy();
+        g.s().reelWindow->clear();
+        g.form.requestRepaint();
+        g.form.repaintNow();
+        QVERIFY(g.s().reelWindow->image() == before);
+
+        // The next game paints the strokes out before the reels move.
+        g.countUp();
+        g.script(Outcome::NoWin);
+        g.form.betClicked(1);
+        QCOMPARE(g.s().reelWindow->image().pixel(200, 64), qRgb(64, 64, 64));
+        QVERIFY(!g.form.winLines().isShown(2));
+    }
+
+    void layoutTables_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QPoint>("container");
+        QTest::addColumn<QPoint>("autoPlay");
+        QTest::addColumn<QPoint>("scoreCard");
+        QTest::addColumn<QPoint>("quit");
+        QTest::newRow("800x600") << QSize(800, 600) << QPoint(0, 0) << QPoint(718, 0) << QPoint(718, 542) << QPoint(718, 570);
+        QTest::newRow("1024x768") << QSize(1024, 768) << QPoint(112, 84) << QPoint(942, 0) << QPoint(942, 710) << QPoint(942, 738);
+    }
+
+    void layoutTables()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QPoint, container);
+        QFETCH(QPoint, autoPlay);
+        QFETCH(QPoint, scoreCard);
+        QFETCH(QPoint, quit);
+        const MainLayout l = MainLayout::compute(screen.width(), screen.height());
+        QCOMPARE(l.playingArea, QRect(container, QSize(800, 600)));
+        QCOMPARE(l.reelWindow, QRect(36, 108, 728, 384));
+        const int lefts[6] = {0, 160, 260, 360, 460, 560};
+        for (int i = 1; i <= 5; ++i) {
+            QCOMPARE(l.lineButtons[i], QRect(lefts[i], 493, 80, 55));
+            QCOMPARE(l.betButtons[i], QRect(lefts[i], 548, 80, 53));
+        }
+        QCOMPARE(l.doubleUpButton, QRect(35, 510, 100, 72));
+        QCOMPARE(l.autoPlayButton, QRect(autoPlay, QSize(80, 33)));
+        QCOMPARE(l.scoreCardButton, QRect(scoreCard, QSize(80, 28)));
+        QCOMPARE(l.quitButton, QRect(quit, QSize(80, 28)));
+    }
+
+    void screenPlacesItsControls()
+    {
+        Game g;
+        QCOMPARE(g.s().reelWindow->scenePos(), QPointF(36, 108));
+        QCOMPARE(g.s().betButtons[3]->scenePos(), QPointF(360, 548));
+        QCOMPARE(g.s().autoPlayButton->scenePos(), QPointF(718, 0));
+        QCOMPARE(g.s().menuButton->scenePos(), QPointF(726, 83));
+        QCOMPARE(g.s().stakeTitle->font().pixelSize(), 24);  // 18 pt at 96 dpi
+        QCOMPARE(g.s().balanceValue->font().pixelSize(), 18); // 13.5 pt
+        QCOMPARE(g.form.screenSize().screenWidth(), 800);
+    }
+
+    void quitOnlyWhenReady()
+    {
+        Game g;
+        int unloads = 0;
+        connect(&g.form, &GameController::unloadAll, this, [&] { ++unloads; });
+        g.form.setGameType(-1);
+        g.script(Outcome::NoWin);
+        g.form.betClicked(1);
+        g.form.quitClicked();
+        QCOMPARE(unloads, 0);
+        g.spin();
+        g.form.endPauseElapsed();
+        g.form.quitClicked();
+        QCOMPARE(unloads, 1);
+        QVERIFY(!g.form.keepPolling());
+    }
+};
+
+QTEST_MAIN(TestGameController)
+#include "tst_gamecontroller.moc"

@@ -1,0 +1,585 @@
+// SPDX-License-Identifier: MIT
+#include "gamble/doubleupscreen.h"
+
+#include "gamble/cardgamble.h"
+#include "gamble/doubleuphost.h"
+#include "presentation/artwork.h"
+#include "presentation/highrescounter.h"
+#include "presentation/stageitems.h"
+#include "presentation/stageview.h"
+#include "rules/randomsource.h"
+#include "rules/soundrequest.h"
+
+#include <QFontMetricsF>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace CardGamble;
+using Phase = DoubleUpScreen::Phase;
+
+namespace {
+struct HostLog final : DoubleUpHost
+{
+    QList<qint32> countUps;
+    QStringList pendingTexts;
+    QStringList calls;
+    qint16 type = 0;
+
+    void startCountUp(qint32 credits) override
+    {
+        countUps << credits;
+        calls << QStringLiteral("startCountUp");
+    }
+    qint16 gameType() const override { return type; }
+    void setPendingWinText(const QString &text) override
+    {
+        pendingTexts << text;
+        calls << QStringLiteral("setPendingWinText");
+    }
+    void showMainScreen() override { calls << QStringLiteral("showMainScreen"); }
+};
+
+struct SoundLog final : SoundRequest
+{
+    QStringList played;
+    void playSound(const QString &fileName, bool defaultAlert) override
+    {
+        played << fileName + (defaultAlert ? QStringLiteral("+alert") : QString());
+    }
+};
+
+// The draw that gives a card.
+double drawFor(int card)
+{
+    return (card + 0.5) / 4.0;
+}
+
+const QStringList GuessButtons = {"red", "black", "spade", "club", "heart", "diamond"};
+
+// A shown double-up with a stake, its host, sounds, scripted cards and a counter moved by hand.
+struct Screen
+{
+    HostLog host;
+    SoundLog sound;
+    ScriptedRandom random;
+    SteppedCounter counter;
+    StageView view;
+    DoubleUpScreen du;
+
+    Screen(const Artwork &art, const QString &stake = QStringLiteral("10"), qint16 type = 0,
+           RandomSource *source = nullptr)
+        : du(host, view, art, &sound, source ? *source : random, counter)
+    {
+        host.type = type;
+        du.setAmountBet(stake);
+        du.show();
+    }
+
+    void endPause()
+    {
+        counter.advanceMs(PauseEnd);
+        du.pollPause();
+    }
+    void turnCardBack()
+    {
+        for (int i = 0; i < 4; ++i)
+            du.cardTimerTick();
+    }
+    // One whole gamble: guess, the card, the pause and the two seconds the card stays up.
+    void colour(int guess, int card)
+    {
+        random.push(drawFor(card));
+        du.guessColour(guess);
+        endPause();
+        turnCardBack();
+    }
+    void suit(int guess, int card)
+    {
+        random.push(drawFor(card));
+        du.guessSuit(guess);
+        endPause();
+        turnCardBack();
+    }
+    template<typename T>
+    T *item(const QString &name)
+    {
+        auto *found = qobject_cast<T *>(du.control(name));
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    TextLabel *label(const QString &name) { return item<TextLabel>(name); }
+    PictureButton *button(const QString &name) { return item<PictureButton>(name); }
+
+    static constexpr double PauseEnd = 501;
+};
+} // namespace
+
+class TestDoubleUpScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Artwork> m_art;
+
+    QImage suitPicture(int card) const
+    {
+        return m_art->image(QStringLiteral("suit-") + suitName(card));
+    }
+
+private slots:
+    void initTestCase() { m_art = std::make_unique<Artwork>(); }
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRectF>("onForm");
+        QTest::newRow("chooseTitle") << "chooseTitle" << QRectF(205, 26, 417, 25);
+        QTest::newRow("Image4") << "Image4" << QRectF(30, 113, 758, 24);
+        QTest::newRow("previousCardsTitle") << "previousCardsTitle" << QRectF(164, 113, 153, 25);
+        QTest::newRow("Icons(0)") << "Icons(0)" << QRectF(359, 113, 29, 29);
+        QTest::newRow("Icons(8)") << "Icons(8)" << QRectF(680, 113, 29, 29);
+        QTest::newRow("Icons(9)") << "Icons(9)" << QRectF(718, 113, 29, 29);
+        QTest::newRow("backCard") << "backCard" << QRectF(344, 195, 141, 200);
+        QTest::newRow("diamondCard") << "diamondCard" << QRectF(344, 195, 141, 200);
+        QTest::newRow("gamble") << "gamble" << QRectF(90, 263, 153, 25);
+        QTest::newRow("amountBet") << "amountBet" << QRectF(98, 320, 129, 33);
+        QTest::newRow("gambleToWinTitle") << "gambleToWinTitle" << QRectF(601, 264, 145, 25);
+        QTest::newRow("redBlackTitle") << "redBlackTitle" << QRectF(598, 288, 145, 25);
+        QTest::newRow("suitTitle") << "suitTitle" << QRectF(605, 289, 129, 25);
+        QTest::newRow("prizeFlash") << "prizeFlash" << QRectF(604, 320, 129, 33);
+        QTest::newRow("red") << "red" << QRectF(92, 456, 142, 35);
+        QTest::newRow("black") << "black" << QRectF(600, 456, 142, 33);
+        QTest::newRow("heart") << "heart" << QRectF(92, 520, 63, 33);
+        QTest::newRow("diamond") << "diamond" << QRectF(174, 520, 63, 33);
+        QTest::newRow("spade") << "spade" << QRectF(600, 520, 63, 33);
+        QTest::newRow("club") << "club" << QRectF(677, 520, 63, 33);
+        QTest::newRow("back") << "back" << QRectF(324, 515, 185, 41);
+    }
+    void layout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRectF, onForm);
+        Screen s(*m_art);
+        QGraphicsObject *control = s.du.control(name);
+        QVERIFY(control);
+        // The form stands at (-11, -5) on the screen. A caption taller than its box is shown
+        // whole, so only the box's place and width are fixed.
+        const QRectF placed = control->sceneBoundingRect();
+        const QRectF expected = onForm.translated(-11, -5);
+        QCOMPARE(placed.topLeft(), expected.topLeft());
+        QCOMPARE(placed.width(), expected.width());
+        QVERIFY(placed.height() >= expected.height());
+        QCOMPARE(s.view.scene(), s.du.scene());
+        QCOMPARE(s.du.scene()->sceneRect(), QRectF(0, 0, 800, 600));
+    }
+
+    // The banner keeps "YOU WIN!!!" on one line, centred where the box is.
+    void winBannerOnOneLine()
+    {
+        Screen s(*m_art);
+        TextLabel *win = s.label("youWin");
+        const QRectF drawn = win->sceneBoundingRect();
+        QVERIFY(drawn.width() >= QFontMetricsF(GameFont::sans(26.25, true)).horizontalAdvance(win->text()));
+        QCOMPARE(drawn.center().x(), QRectF(320, 275, 185, 41).translated(-11, -5).center().x());
+        QCOMPARE(drawn.top(), 275.0 - 5);
+        QVERIFY(drawn.height() <= 41);
+    }
+
+    void backBeforeAnyGamble_data()
+    {
+        QTest::addColumn<qint16>("type");
+        QTest::addColumn<QString>("stake");
+        QTest::addColumn<QStringList>("pending");
+        QTest::newRow("Credits") << qint16(0) << "10" << QStringList {"10"};
+        QTest::newRow("Credits, largest stake") << qint16(0) << "76000" << QStringList {"76000"};
+        QTest::newRow("Percent") << qint16(-1) << "10" << QStringList {};
+    }
+    void backBeforeAnyGamble()
+    {
+        QFETCH(qint16, type);
+        QFETCH(QString, stake);
+        QFETCH(QStringList, pending);
+        Screen s(*m_art, stake, type);
+        QCOMPARE(s.du.phase(), Phase::Choosing);
+        QVERIFY(s.button("back")->isVisible());
+
+        s.button("back")->click();
+        QCOMPARE(s.host.countUps, QList<qint32> {stake.toInt()});
+        QCOMPARE(s.host.pendingTexts, pending);
+        QCOMPARE(s.host.calls.first(), QStringLiteral("showMainScreen"));
+        QCOMPARE(s.du.phase(), Phase::Ended);
+        QVERIFY(!s.du.isShown());
+        QVERIFY(s.sound.played.isEmpty());
+
+        // A second take cannot count the amount up twice.
+        s.du.takeWin();
+        QCOMPARE(s.host.countUps.size(), 1);
+    }
+
+    // Every guess against a card that wins it and one that loses it.
+    void guessOutcome_data()
+    {
+        QTest::addColumn<bool>("suitGuess");
+        QTest::addColumn<int>("guess");
+        QTest::addColumn<int>("card");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("sound");
+        const QString ding = "DU-Ding.wav+alert";
+        const QString clonk = "DU-Clonk.wav+alert";
+        QTest::newRow("red on hearts") << false << int(Red) << int(Hearts) << "50" << ding;
+        QTest::newRow("red on diamonds") << false << int(Red) << int(Diamonds) << "50" << ding;
+        QTest::newRow("red on clubs") << false << int(Red) << int(Clubs) << "0" << clonk;
+        QTest::newRow("black on spades") << false << int(Black) << int(Spades) << "50" << ding;
+        QTest::newRow("black on clubs") << false << int(Black) << int(Clubs) << "50" << ding;
+        QTest::newRow("black on diamonds") << false << int(Black) << int(Diamonds) << "0" << clonk;
+        QTest::newRow("spade on spades") << true << int(Spades) << int(Spades) << "100" << ding;
+        QTest::newRow("club on clubs") << true << int(Clubs) << int(Clubs) << "100" << ding;
+        QTest::newRow("heart on hearts") << true << int(Hearts) << int(Hearts) << "100" << ding;
+        QTest::newRow("diamond on diamonds") << true << int(Diamonds) << int(Diamonds) << "100" << ding;
+        QTest::newRow("heart on diamonds") << true << int(Hearts) << int(Diamonds) << "0" << clonk;
+        QTest::newRow("spade on clubs") << true << int(Spades) << int(Clubs) << "0" << clonk;
+    }
+    void guessOutcome()
+    {
+        QFETCH(bool, suitGuess);
+        QFETCH(int, guess);
+        QFETCH(int, card);
+        QFETCH(QString, amount);
+        QFETCH(QString, sound);
+        Screen s(*m_art, "25");
+        s.random.push(drawFor(card));
+        // Clicking the button runs the same handler a test would call.
+        const QString names[2][4] = {{"black", "red"}, {"spade", "club", "heart", "diamond"}};
+        s.button(names[suitGuess][guess])->click();
+
+        QCOMPARE(s.du.phase(), Phase::Revealing);
+        QCOMPARE(s.random.consumed(), std::size_t(1));
+        QVERIFY(!s.item<ImageItem>("backCard")->isVisible());
+        const QString faces[4] = {"spadeCard", "clubCard", "heartCard", "diamondCard"};
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(s.item<ImageItem>(faces[c])->isVisible(), c == card);
+        // Nothing is settled while the card is being revealed.
+        QCOMPARE(s.du.amountBetText(), QStringLiteral("25"));
+        QVERIFY(s.sound.played.isEmpty());
+
+        s.endPause();
+        QCOMPARE(s.du.phase(), Phase::Result);
+        QCOMPARE(s.du.amountBetText(), amount);
+        QCOMPARE(s.label("amountBet")->text(), amount);
+        QCOMPARE(s.sound.played, QStringList {sound});
+        QCOMPARE(s.du.history(), QList<int> {card});
+        QCOMPARE(s.du.fiveTimes(), 1);
+        QCOMPARE(s.du.timerWin().isActive(), amount != "0");
+        QCOMPARE(s.du.timerWin().interval(), 300);
+        QVERIFY(s.du.cardTimer().isActive());
+        QCOMPARE(s.du.cardTimer().interval(), 500);
+    }
+
+    // The whole of five won gambles, on colour and on suit at the largest stake a game pays.
+    void fiveWinsEndByThemselves_data()
+    {
+        QTest::addColumn<qint16>("type");
+        QTest::addColumn<bool>("suitGuess");
+        QTest::addColumn<QString>("stake");
+        QTest::addColumn<QStringList>("amounts");
+        QTest::newRow("colour, Credits") << qint16(0) << false << "10"
+                                         << QStringList {"20", "40", "80", "160", "320"};
+        QTest::newRow("colour, Percent") << qint16(-1) << false << "10"
+                                         << QStringList {"20", "40", "80", "160", "320"};
+        QTest::newRow("suit, largest stake") << qint16(0) << true << "76000"
+                                             << QStringList {"304000", "1216000", "4864000", "19456000", "77824000"};
+    }
+    void fiveWinsEndByThemselves()
+    {
+        QFETCH(qint16, type);
+        QFETCH(bool, suitGuess);
+        QFETCH(QString, stake);
+        QFETCH(QStringList, amounts);
+        Screen s(*m_art, stake, type);
+        for (int i = 0; i < 5; ++i) {
+            s.random.push(drawFor(Hearts));
+            if (suitGuess)
+                s.du.guessSuit(Hearts);
+            else
+                s.du.guessColour(Red);
+            s.endPause();
+            QCOMPARE(s.du.amountBetText(), amounts[i]);
+            for (int tick = 1; tick <= 3; ++tick)
+                s.du.cardTimerTick();
+            QCOMPARE(s.du.phase(), Phase::Result);
+            QVERIFY(s.host.countUps.isEmpty());
+            s.du.cardTimerTick();
+            QVERIFY(s.item<ImageItem>("backCard")->isVisible());
+            if (i < 4)
+                QCOMPARE(s.du.phase(), Phase::Choosing);
+        }
+        QCOMPARE(s.du.phase(), Phase::Ended);
+        QVERIFY(!s.du.isShown());
+        QCOMPARE(s.host.countUps, QList<qint32> {amounts.last().toInt()});
+        QCOMPARE(s.host.pendingTexts, type == 0 ? QStringList {amounts.last()} : QStringList {});
+        QCOMPARE(s.sound.played, QStringList(5, "DU-Ding.wav+alert"));
+        QCOMPARE(s.du.fiveTimes(), 0);
+    }
+
+    void lostGuessReturnsZero()
+    {
+        Screen s(*m_art, "10");
+        s.random.push(drawFor(Clubs));
+        s.du.guessColour(Red);
+        s.counter.advanceMs(400);
+        s.du.pollPause();
+        QCOMPARE(s.du.amountBetText(), QStringLiteral("10"));
+        s.endPause();
+        QCOMPARE(s.du.amountBetText(), QStringLiteral("0"));
+        QVERIFY(s.du.returnFlag());
+        QCOMPARE(s.sound.played, QStringList {"DU-Clonk.wav+alert"});
+        for (int tick = 1; tick <= 3; ++tick)
+            s.du.cardTimerTick();
+        QVERIFY(s.host.countUps.isEmpty());
+        QVERIFY(s.item<ImageItem>("clubCard")->isVisible());
+        s.du.cardTimerTick();
+        QVERIFY(!s.item<ImageItem>("clubCard")->isVisible());
+        QVERIFY(s.item<ImageItem>("backCard")->isVisible());
+        QCOMPARE(s.host.countUps, QList<qint32> {0});
+        QCOMPARE(s.host.pendingTexts, QStringList {"0"});
+        QCOMPARE(s.du.phase(), Phase::Ended);
+        QVERIFY(!s.du.cardTimer().isActive());
+    }
+
+    void pauseWaitsOnTheCounter()
+    {
+        Screen s(*m_art);
+        s.random.push(drawFor(Hearts));
+        s.du.guessColour(Red);
+        // More than 500 ms must pass; exactly 500 is not enough.
+        s.counter.advanceMs(500);
+        s.du.pollPause();
+        QCOMPARE(s.du.phase(), Phase::Revealing);
+        QVERIFY(s.du.history().isEmpty());
+        s.counter.advance(1);
+        s.du.pollPause();
+        QCOMPARE(s.du.phase(), Phase::Result);
+        QCOMPARE(s.du.amountBetText(), QStringLiteral("20"));
+        // A late poll finds nothing more to do.
+        s.du.pollPause();
+        QCOMPARE(s.du.history().size(), 1);
+        QCOMPARE(s.du.fiveTimes(), 1);
+    }
+
+    void refusesWhileTheCardIsUp()
+    {
+        Screen s(*m_art);
+        s.random.append({drawFor(Hearts), drawFor(Spades)});
+        s.du.guessColour(Red);
+
+        auto tryEverything = [&s] {
+            for (const QString &name : GuessButtons) {
+                QVERIFY(!s.button(name)->isEnabled());
+                s.button(name)->click();
+            }
+            QVERIFY(!s.button("back")->isVisible());
+            s.button("back")->click();
+            s.du.guessColour(Black);
+            s.du.guessSuit(Spades);
+            s.du.takeWin();
+            QCOMPARE(s.random.consumed(), std::size_t(1));
+            QVERIFY(s.host.countUps.isEmpty());
+        };
+        tryEverything();
+        QCOMPARE(s.du.phase(), Phase::Revealing);
+        // A stray card tick during the pause does not count.
+        s.du.cardTimerTick();
+
+        s.endPause();
+        tryEverything();
+        for (int tick = 1; tick <= 3; ++tick) {
+            s.du.cardTimerTick();
+            tryEverything();
+        }
+        QCOMPARE(s.du.phase(), Phase::Result);
+        s.du.cardTimerTick();
+
+        QCOMPARE(s.du.phase(), Phase::Choosing);
+        for (const QString &name : GuessButtons)
+            QVERIFY(s.button(name)->isEnabled());
+        QVERIFY(s.button("back")->isVisible());
+        // A stray tick after the card is turned back does nothing either.
+        s.du.cardTimerTick();
+        QCOMPARE(s.du.phase(), Phase::Choosing);
+        s.button("black")->click();
+        QCOMPARE(s.random.consumed(), std::size_t(2));
+        QCOMPARE(s.du.phase(), Phase::Revealing);
+    }
+
+    void nothingActsBetweenDoubleUps()
+    {
+        Screen s(*m_art);
+        s.du.takeWin();
+        s.random.push(drawFor(Hearts));
+        s.du.guessColour(Red);
+        s.du.guessSuit(Hearts);
+        s.du.takeWin();
+        QCOMPARE(s.random.consumed(), std::size_t(0));
+        QCOMPARE(s.host.countUps.size(), 1);
+        QCOMPARE(s.du.phase(), Phase::Ended);
+    }
+
+    void prizeAlternates()
+    {
+        Screen s(*m_art, "25");
+        TextLabel *flash = s.label("prizeFlash");
+        TextLabel *suit = s.label("suitTitle");
+        TextLabel *colour = s.label("redBlackTitle");
+        QVERIFY(s.du.suitColourFlash().isActive());
+        QCOMPARE(s.du.suitColourFlash().interval(), 1000);
+        // Until the first tick the colour prize of this stake is up.
+        QCOMPARE(flash->text(), QStringLiteral("50"));
+        QVERIFY(colour->isVisible() && !suit->isVisible());
+        for (int i = 0; i < 2; ++i) {
+            s.du.suitColourFlashTick();
+            QCOMPARE(flash->text(), QStringLiteral("100"));
+            QVERIFY(suit->isVisible() && !colour->isVisible());
+            s.du.suitColourFlashTick();
+            QCOMPARE(flash->text(), QStringLiteral("50"));
+            QVERIFY(colour->isVisible() && !suit->isVisible());
+        }
+        // The prize follows the amount at the next tick and keeps flashing while hidden.
+        s.du.setAmountBet("40");
+        s.du.suitColourFlashTick();
+        QCOMPARE(flash->text(), QStringLiteral("160"));
+        s.du.takeWin();
+        QVERIFY(s.du.suitColourFlash().isActive());
+        // The next double-up shows its own stake's prize at once, in the same beat.
+        s.du.setAmountBet("7");
+        s.du.show();
+        QCOMPARE(flash->text(), QStringLiteral("28"));
+        QVERIFY(suit->isVisible() && !colour->isVisible());
+    }
+
+    void winFlash()
+    {
+        Screen s(*m_art);
+        s.random.push(drawFor(Spades));
+        s.du.guessColour(Black);
+        s.endPause();
+        TextLabel *win = s.label("youWin");
+        QVERIFY(s.du.timerWin().isActive());
+        QVERIFY(!win->isVisible());
+        for (int tick = 1; tick <= 6; ++tick) {
+            s.du.timerWinTick();
+            QCOMPARE(win->isVisible(), tick % 2 == 1);
+        }
+        QVERIFY(!s.du.timerWin().isActive());
+        s.du.timerWinTick();
+        QVERIFY(!win->isVisible());
+        // The next win flashes six times again.
+        s.turnCardBack();
+        s.random.push(drawFor(Clubs));
+        s.du.guessColour(Black);
+        s.endPause();
+        for (int tick = 1; tick <= 6; ++tick)
+            s.du.timerWinTick();
+        QVERIFY(!s.du.timerWin().isActive());
+        QVERIFY(!win->isVisible());
+    }
+
+    // Newest on the right in both phases; the history lives on across double-ups.
+    void historyKeepsOneOrder()
+    {
+        Screen s(*m_art);
+        auto checkIcons = [&s, this](const QList<int> &expected) {
+            QCOMPARE(s.du.history(), expected);
+            for (int i = 0; i < 10; ++i) {
+                auto *icon = s.item<ImageItem>(QStringLiteral("Icons(%1)").arg(i));
+                QCOMPARE(icon->isVisible(), i < expected.size());
+                if (i < expected.size())
+                    QCOMPARE(icon->picture().toImage(), suitPicture(expected[i]));
+            }
+        };
+        checkIcons({});
+        s.colour(Red, Hearts);
+        checkIcons({Hearts});
+        s.colour(Red, Spades); // lost: the double-up ends
+        QCOMPARE(s.du.phase(), Phase::Ended);
+        checkIcons({Hearts, Spades});
+
+        s.du.setAmountBet("10");
+        s.du.show();
+        checkIcons({Hearts, Spades});
+        for (int card : {Hearts, Diamonds, Hearts, Diamonds, Hearts})
+            s.colour(Red, card);
+        QCOMPARE(s.du.phase(), Phase::Ended);
+        checkIcons({Hearts, Spades, Hearts, Diamonds, Hearts, Diamonds, Hearts});
+
+        s.du.setAmountBet("10");
+        s.du.show();
+        s.colour(Black, Clubs);
+        s.colour(Black, Spades);
+        s.colour(Black, Clubs); // the tenth card fills the row
+        checkIcons({Hearts, Spades, Hearts, Diamonds, Hearts, Diamonds, Hearts, Clubs, Spades, Clubs});
+        s.colour(Black, Diamonds); // lost; the oldest card drops off the left
+        checkIcons({Spades, Hearts, Diamonds, Hearts, Diamonds, Hearts, Clubs, Spades, Clubs, Diamonds});
+        s.du.setAmountBet("10");
+        s.du.show();
+        s.colour(Red, Hearts);
+        checkIcons({Hearts, Diamonds, Hearts, Diamonds, Hearts, Clubs, Spades, Clubs, Diamonds, Hearts});
+    }
+
+    // Taking the amount ends the double-up like the automatic ends: the next one has five gambles.
+    void backStartsTheNextDoubleUpAfresh()
+    {
+        Screen s(*m_art);
+        for (int i = 0; i < 3; ++i)
+            s.colour(Red, Hearts);
+        QCOMPARE(s.du.fiveTimes(), 3);
+        s.button("back")->click();
+        QCOMPARE(s.host.countUps, QList<qint32> {80});
+
+        s.du.setAmountBet("10");
+        s.du.show();
+        QCOMPARE(s.du.fiveTimes(), 0);
+        for (int i = 0; i < 4; ++i)
+            s.colour(Red, Diamonds);
+        QCOMPARE(s.du.phase(), Phase::Choosing);
+        QCOMPARE(s.host.countUps.size(), 1);
+        s.colour(Red, Diamonds);
+        QCOMPARE(s.du.phase(), Phase::Ended);
+        QCOMPARE(s.host.countUps, (QList<qint32> {80, 320}));
+    }
+
+    // The program's generator, fixed seed, through the real guess path.
+    void fairDraws()
+    {
+        GameRandom random(0x5eed'2024'0611ULL);
+        Screen s(*m_art, "1", 0, &random);
+        constexpr int n = 100'000;
+        std::array<int, 4> suits {};
+        int colourWins = 0;
+        for (int i = 0; i < n; ++i) {
+            if (s.du.phase() == Phase::Ended) {
+                s.du.setAmountBet("1");
+                s.du.show();
+            }
+            s.du.guessColour(i % 2 == 0 ? Red : Black);
+            s.endPause();
+            ++suits[s.du.drawnCard()];
+            if (!s.du.returnFlag())
+                ++colourWins;
+            s.turnCardBack();
+        }
+        const double expected = n / 4.0;
+        double chi2 = 0;
+        for (int count : suits)
+            chi2 += (count - expected) * (count - expected) / expected;
+        QVERIFY2(chi2 < 11.345, qPrintable(QStringLiteral("chi-square %1").arg(chi2)));
+        const double standardError = std::sqrt(n * 0.25);
+        QVERIFY2(std::abs(colourWins - n / 2.0) <= 2.576 * standardError,
+                 qPrintable(QStringLiteral("colour wins %1 of %2").arg(colourWins).arg(n)));
+    }
+};
+
+QTEST_MAIN(TestDoubleUpScreen)
+#include "tst_doubleupscreen.moc"
