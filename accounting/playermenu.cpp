@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include <limits>
 
@@ -20,7 +21,6 @@ using namespace DialogLayout;
 
 namespace {
 constexpr qint64 Int32Max = std::numeric_limits<qint32>::max();
-constexpr qint64 Int32Min = std::numeric_limits<qint32>::min();
 
 // A picture button with a blue arrow on grey, pointing up or down.
 class ArrowButton : public QAbstractButton
@@ -74,11 +74,6 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
     return b;
 }
 
-qint32 captionInt32(const QString &caption)
-{
-    return CaptionNumber::toInt32(CaptionNumber::value(caption));
-}
-
 QString takeOutQuestion(qint64 total)
 {
     return QStringLiteral("taking out Credits to the amount of ") + CaptionNumber::text(total);
@@ -105,11 +100,11 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<CreditMeters &()> met
 
     auto *gameTypeBox = place(new QGroupBox(QStringLiteral("Game Type"), this), "gameTypeBox",
                            twipRect(105, 120, 3570, 525));
-    auto *creditsOption = place(new QRadioButton(QStringLiteral("Credits"), gameTypeBox), "creditsOption",
+    m_creditsOption = place(new QRadioButton(QStringLiteral("Credits"), gameTypeBox), "creditsOption",
                             twipRect(375, 255, 1065, 210));
-    auto *percentOption = place(new QRadioButton(QStringLiteral("Percent"), gameTypeBox), "percentOption",
+    m_percentOption = place(new QRadioButton(QStringLiteral("Percent"), gameTypeBox), "percentOption",
                             twipRect(1890, 240, 1065, 210));
-    creditsOption->setChecked(true);
+    m_creditsOption->setChecked(true);
 
     m_incrementBox = place(new QGroupBox(QStringLiteral("Increment"), this), "incrementBox", twipRect(90, 660, 3585, 555));
     auto *increment100 = place(new QRadioButton(QStringLiteral("100"), m_incrementBox), "increment100",
@@ -135,8 +130,8 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<CreditMeters &()> met
     auto *exitButton = button(this, "exitButton", QStringLiteral("Exit"), twipRect(1725, 2415, 1590, 375));
 
     // Only a change of choice acts: clicking the type already chosen must not wipe the balance.
-    connect(creditsOption, &QRadioButton::toggled, this, [this](bool on) { if (on) gameTypeChosen(0); });
-    connect(percentOption, &QRadioButton::toggled, this, [this](bool on) { if (on) gameTypeChosen(1); });
+    connect(m_creditsOption, &QRadioButton::toggled, this, [this](bool on) { if (on) gameTypeChosen(0); });
+    connect(m_percentOption, &QRadioButton::toggled, this, [this](bool on) { if (on) gameTypeChosen(1); });
     connect(increment100, &QRadioButton::toggled, this, [this](bool on) { if (on) incrementChosen(1); });
     connect(increment1000, &QRadioButton::toggled, this, [this](bool on) { if (on) incrementChosen(2); });
     connect(raiseButton, &QAbstractButton::clicked, this, &PlayerMenu::raiseAmount);
@@ -149,10 +144,26 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<CreditMeters &()> met
 
 void PlayerMenu::gameTypeChosen(int index)
 {
-    const bool credits = index == 0;
+    const qint16 type = index == 0 ? 0 : -1;
+    if (!m_host.switchGameType(type)) {
+        // Refused while a game is under way: the choice goes back to the type in play.
+        showGameType(m_host.gameType());
+        return;
+    }
+    showGameType(type);
+}
+
+void PlayerMenu::showGameType(qint16 type)
+{
+    const bool credits = type != -1;
+    {
+        const QSignalBlocker blockCredits(m_creditsOption);
+        const QSignalBlocker blockPercent(m_percentOption);
+        m_creditsOption->setChecked(credits);
+        m_percentOption->setChecked(!credits);
+    }
     m_creditsBox->setEnabled(credits);
     m_incrementBox->setEnabled(credits);
-    m_host.setGameType(credits ? 0 : -1);
 }
 
 void PlayerMenu::incrementChosen(int index)
@@ -160,56 +171,41 @@ void PlayerMenu::incrementChosen(int index)
     m_increment = index == 1 ? 100 : 1000;
 }
 
+void PlayerMenu::setAmount(qint64 amount)
+{
+    m_amountValue = amount;
+    m_amount->setText(CaptionNumber::text(amount));
+}
+
 void PlayerMenu::raiseAmount()
 {
-    const double next = CaptionNumber::value(m_amount->text()) + m_increment;
-    // "Add Credits" reads the amount as 32-bit, so the amount stops short of that limit.
-    if (next > double(Int32Max))
+    // "Add Credits" takes a 32-bit amount, so the amount stops short of that limit.
+    if (m_amountValue + m_increment > Int32Max)
         return;
-    m_amount->setText(CaptionNumber::text(next));
+    setAmount(m_amountValue + m_increment);
 }
 
 void PlayerMenu::lowerAmount()
 {
-    const double amount = CaptionNumber::value(m_amount->text());
-    if (amount >= m_increment)
-        m_amount->setText(CaptionNumber::text(amount - m_increment));
+    if (m_amountValue >= m_increment)
+        setAmount(m_amountValue - m_increment);
 }
 
 void PlayerMenu::addCredits()
 {
-    const QString caption = m_amount->text();
-    if (!CaptionNumber::isNumber(caption))
-        return;
-    const qint32 amount = captionInt32(caption);
-    const qint64 balance = qint64(captionInt32(m_host.balanceText())) + amount;
-    // The balance is a 32-bit figure: credits that would not fit are not taken in at all,
-    // so the meter never records credits the balance could not hold.
-    if (balance > Int32Max || balance < Int32Min)
-        return;
-    m_host.setBalanceText(CaptionNumber::text(balance));
-    m_meters().addToCreditsIn(amount);
+    m_host.addCredits(m_amountValue);
 }
 
 void PlayerMenu::takeOutCredits()
 {
-    const qint64 total = qint64(captionInt32(m_host.pendingWinText())) + captionInt32(m_host.balanceText());
-    QMessageBox box(QMessageBox::NoIcon, QString(), takeOutQuestion(total),
+    QMessageBox box(QMessageBox::NoIcon, QString(), takeOutQuestion(m_host.creditsHeld()),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     if (box.exec() != QMessageBox::Yes)
         return;
-
-    // The main window kept running while the box was open: pay out what is there now.
-    const qint32 pending = captionInt32(m_host.pendingWinText());
-    const qint32 balance = captionInt32(m_host.balanceText());
-    CreditMeters &meters = m_meters();
-    meters.addToCreditsOut(qint64(pending) + balance);
-    meters.addToCreditsWon(pending);
-    m_host.setBalanceText(QStringLiteral("0"));
-    m_host.setPendingWinText(QStringLiteral("0"));
-    m_host.hideDoubleUp();
+    // The main window kept running while the box was open: what is there now is paid out.
+    m_host.takeOutCredits();
 }
 
 void PlayerMenu::showMeters()

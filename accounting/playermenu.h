@@ -8,21 +8,27 @@
 
 class QGroupBox;
 class QLabel;
+class QRadioButton;
 class PlayerMenuHost;
 class CreditMeters;
 
-// Object names for findChild: gameTypeBox, creditsOption, percentOption, incrementBox, increment100, increment1000,
-// creditsBox, addCreditsButton, amountLabel, raiseButton, lowerButton (QAbstractButton), takeOutButton, metersButton, exitButton.
+// Object names for findChild: gameTypeBox, creditsOption, percentOption, incrementBox,
+// increment100, increment1000, creditsBox, addCreditsButton, amountLabel, raiseButton,
+// lowerButton (QAbstractButton), takeOutButton, metersButton, exitButton.
 // Shown with show(): it never blocks the main window. "Exit" only hides it.
 class PlayerMenu : public QDialog
 {
     Q_OBJECT
 public:
-    // The meters are fetched through `meters` only when the menu records something, so the
-    // main window can load them on first use.
+    // The meters window is fetched through `meters` only when it is asked for.
     PlayerMenu(PlayerMenuHost &host, std::function<CreditMeters &()> meters, QWidget *parent = nullptr);
 
     qint32 increment() const { return m_increment; }
+    // The amount "Add Credits" takes in.
+    qint64 amount() const { return m_amountValue; }
+    void setAmount(qint64 amount);
+    // Shows the game type in play and enables the credit controls for it.
+    void showGameType(qint16 type);
 
 private:
     void gameTypeChosen(int index);
@@ -39,4 +45,7 @@ private:
     QGroupBox *m_incrementBox;
     QGroupBox *m_creditsBox;
     QLabel *m_amount;
+    QRadioButton *m_creditsOption;
+    QRadioButton *m_percentOption;
+    qint64 m_amountValue = 1000;
 };

@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: MIT
-// What the Player Menu needs of the main window.
+// What the Player Menu needs of the machine.
 #pragma once
 
-#include <QString>
+#include <QtGlobal>
 
 class PlayerMenuHost
 {
 public:
     virtual ~PlayerMenuHost() = default;
 
-    // The caption of the main window's balance label `played`.
-    virtual QString balanceText() const = 0;
-    virtual void setBalanceText(const QString &text) = 0;
-    // The caption of the pending win label `winValue`.
-    virtual QString pendingWinText() const = 0;
-    virtual void setPendingWinText(const QString &text) = 0;
-    // Switches the game type: -1 Percent, anything else Credits; zeroes the five numbers.
-    virtual void setGameType(qint16 type) = 0;
-    // Withdraws the double-up offer once its win has been paid out.
-    virtual void hideDoubleUp() = 0;
+    // 0 Credits, -1 Percent.
+    virtual qint16 gameType() const = 0;
+    // Switches the game type; false when the machine refuses it now (a game is under way).
+    virtual bool switchGameType(qint16 type) = 0;
+    // Takes credits into the balance and the in meter; false when the balance cannot hold them.
+    virtual bool addCredits(qint64 amount) = 0;
+    // The balance and the uncollected win together: what a take-out would pay.
+    virtual qint64 creditsHeld() const = 0;
+    // Pays out everything the player holds, through the meters.
+    virtual void takeOutCredits() = 0;
 };

@@ -28,8 +28,9 @@ Q_LOGGING_CATEGORY(lcFrames, "farrowind.frames", QtWarningMsg)
 GameController::GameController(const Services &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-    , m_reels(services.random, services.sound, m_values.rowOrderMode)
-    , m_scoring(m_values)
+    , m_accounts(m_machine, [this]() -> CreditMeters & { return meters(); })
+    , m_reels(services.random, services.sound, m_machine.values().rowOrderMode)
+    , m_scoring(m_machine.values())
     , m_screenSize(services.view)
     , m_reelClock(services.counter, [this] { stepReels(); })
 {
@@ -42,6 +43,7 @@ GameController::GameController(const Services &services, QObject *parent)
     connect(&m_endPause, &QTimer::timeout, this, &GameController::endPauseElapsed);
     m_countUpTimer.setInterval(100);
     connect(&m_countUpTimer, &QTimer::timeout, this, &GameController::countUpTick);
+    connect(&m_machine, &MachineState::changed, this, &GameController::showMachine);
 }
 
 GameController::~GameController() = default;
@@ -49,11 +51,10 @@ GameController::~GameController() = default;
 void GameController::start()
 {
     // The second-copy check runs in main(), before this window exists.
-    m_values.gameType = GameRules::GameTypeCredits;
     m_screenSize.saveDesktopSize();
     m_screenSize.setLogicalSize(800, 600);
     // The random source is seeded once, when the program creates it.
-    m_autoPlayOn = false;
+    m_machine.setAutoPlay(false);
 
     m_screen = std::make_unique<MainScreen>(m_services.art, m_screenSize.screenWidth(), m_screenSize.screenHeight());
     setGameType(0);
@@ -70,7 +71,7 @@ void GameController::start()
     m_payLineMarkers.show(1);
 
     m_keepPolling = true;
-    m_readyToPlay = true;
+    m_machine.setPhase(MachineState::Phase::Idle);
 
     if (m_services.view)
         m_services.view->showScene(s.scene());
@@ -100,57 +101,36 @@ void GameController::initGame()
     connect(s.doubleUpButton, &PictureButton::clicked, this, &GameController::doubleUpClicked);
     connect(s.quitButton, &PictureButton::clicked, this, &GameController::quitClicked);
 
-    m_values.linesPlayed = 1;
-    m_values.betPerLine = 1;
+    m_machine.setLines(1);
+    m_machine.setBet(1);
+    showMachine();
 }
 
-// ---- captions -------------------------------------------------------------------------
+// ---- the machine's figures on the screen ----------------------------------------------
 
-qint64 GameController::number(const TextLabel *label)
+void GameController::showMachine()
 {
-    return CaptionNumber::toInt64(CaptionNumber::value(label->text()));
-}
-
-void GameController::setNumber(TextLabel *label, qint64 value)
-{
-    label->setText(CaptionNumber::text(value));
-}
-
-QString GameController::balanceText() const
-{
-    return m_screen->balanceValue->text();
-}
-
-void GameController::setBalanceText(const QString &text)
-{
-    m_screen->balanceValue->setText(text);
-}
-
-QString GameController::pendingWinText() const
-{
-    return m_screen->winValue->text();
-}
-
-void GameController::setPendingWinText(const QString &text)
-{
-    m_screen->winValue->setText(text);
-}
-
-void GameController::hideDoubleUp()
-{
-    m_screen->doubleUpButton->setVisible(false);
-}
-
-void GameController::setGameType(qint16 type)
-{
+    if (!m_screen)
+        return;
     MainScreen &s = *m_screen;
-    for (TextLabel *label : {s.stakeValue, s.winValue, s.balanceValue, s.returnValue, s.percentValue})
-        label->setText(QStringLiteral("0"));
-    const bool percentType = type == GameRules::GameTypePercent;
-    m_values.gameType = percentType ? GameRules::GameTypePercent : GameRules::GameTypeCredits;
+    const MachineState &m = m_machine;
+    const bool percentType = !m.isCredits();
+    s.stakeValue->setText(CaptionNumber::text(qint64(m.lastStake())));
+    s.winValue->setText(CaptionNumber::text(m.uncollectedWin()));
+    s.winValue->setVisible(m.winShown());
     s.balanceTitle->setText(percentType ? QStringLiteral("Played") : QStringLiteral("Credits"));
+    s.balanceValue->setText(CaptionNumber::text(percentType ? m.played() : m.balance()));
+    s.returnValue->setText(CaptionNumber::text(m.returned()));
+    s.percentValue->setText(CaptionNumber::text(m.percent()));
     for (TextLabel *label : {s.returnTitle, s.returnValue, s.percentTitle, s.percentValue, s.percentSign})
         label->setVisible(percentType);
+    s.doubleUpButton->setVisible(m.doubleUpOffered());
+    s.autoPlayButton->setPicture(m.autoPlayOn() ? s.autoPlayStopPicture : s.autoPlayPicture);
+}
+
+bool GameController::setGameType(qint16 type)
+{
+    return m_accounts.switchGameType(type);
 }
 
 // ---- accounting and other windows ------------------------------------------------------
@@ -165,7 +145,7 @@ CreditMeters &GameController::meters()
 PlayerMenu &GameController::menu()
 {
     if (!m_menu)
-        m_menu = std::make_unique<PlayerMenu>(*this, [this]() -> CreditMeters & { return meters(); }, m_services.view);
+        m_menu = std::make_unique<PlayerMenu>(m_accounts, [this]() -> CreditMeters & { return meters(); }, m_services.view);
     return *m_menu;
 }
 
@@ -203,49 +183,28 @@ void GameController::playGame()
 {
     // While a win is being gambled its amount is not settled: collecting it, or starting a
     // game that would collect it, would pay it on top of what the double-up hands back.
-    if (m_doubleUp && m_doubleUp->isShown())
+    if (m_machine.gambling())
         return;
-    MainScreen &s = *m_screen;
-    const qint32 stake = m_values.stake();
-    if (m_values.gameType == GameRules::GameTypeCredits) {
-        // The balance is a 32-bit figure: as much of the win as would carry it past the top
-        // stays pending, to be collected once stakes have made room or paid by the take-out.
-        const qint64 pending = number(s.winValue);
-        const qint64 balance = number(s.balanceValue);
-        const qint64 won = qMin(pending, qMax<qint64>(0, std::numeric_limits<qint32>::max() - balance));
-        setNumber(s.balanceValue, balance + won);
-        meters().addToCreditsWon(won);
-        setNumber(s.winValue, pending - won);
-        // The win is in the balance now; staking it in the double-up would pay it twice.
-        hideDoubleUp();
-        m_doubleUpStake = 0;
-        if (number(s.balanceValue) < stake) {
+    const qint32 stake = m_machine.values().stake();
+    if (m_machine.isCredits()) {
+        m_accounts.collectWin();
+        if (m_machine.balance() < stake) {
             showPlayerMenu();
-            m_autoPlayOn = false;
-            s.autoPlayButton->setPicture(s.autoPlayPicture);
+            m_machine.setAutoPlay(false);
             return;
         }
     }
-    if (m_reelClock.isEnabled() || m_countUpRemaining != 0 || !m_readyToPlay)
+    if (m_reelClock.isEnabled() || !m_machine.canStartGame())
         return;
 
-    hideDoubleUp();
     GamesPlayedCounter::countGame(m_services.store);
-    m_readyToPlay = false;
-    s.winValue->setVisible(false);
-    setNumber(s.stakeValue, stake);
-    if (m_values.gameType == GameRules::GameTypePercent) {
-        setNumber(s.balanceValue, number(s.balanceValue) + stake);
-    } else {
-        setNumber(s.balanceValue, number(s.balanceValue) - stake);
-        meters().addToCreditsPlayed(stake);
-    }
-    updatePercent();
+    m_machine.startGame(stake);
+    m_accounts.recordStake(stake);
     m_winLines->eraseAllWinLines();
     m_countUpTimer.stop();
     for (int k = 1; k <= 5; ++k)
         m_reels(k).setStartSymbol(qint16(std::floor(m_services.random.next() * 20) + 1));
-    m_values.rowOrderMode = 1;
+    m_machine.values().rowOrderMode = 1;
     for (int k = 1; k <= 5; ++k)
         m_reels(k).setSymbolsToAnimate(SpinLengths[k]);
     m_screen->reelWindow->setFastScaling(true);
@@ -258,7 +217,7 @@ void GameController::idlePollTick()
 {
     if (m_reelClock.isEnabled() && m_keepPolling)
         startPump();
-    if (m_autoPlayOn && !m_reelClock.isEnabled() && m_countUpRemaining == 0 && m_readyToPlay)
+    if (m_machine.autoPlayOn() && !m_reelClock.isEnabled() && m_machine.canStartGame())
         playGame();
 }
 
@@ -304,13 +263,16 @@ void GameController::stepReels()
     qCDebug(lcFrames) << "stopped" << m_services.counter.count();
     m_screen->reelWindow->setFastScaling(false);
     // ReelsStopped
-    m_doubleUpStake = m_scoring.evaluate(m_reels);
+    m_machine.reelsStopped(m_scoring.evaluate(m_reels));
     m_endPause.start();
 }
 
 void GameController::requestRepaint()
 {
-    m_repaintTimer.start();
+    // Requests while one is pending join it; restarting the timer would put it off for ever
+    // under a stream of requests.
+    if (!m_repaintTimer.isActive())
+        m_repaintTimer.start();
 }
 
 void GameController::repaintNow()
@@ -333,125 +295,94 @@ void GameController::endPauseElapsed()
 
 void GameController::endGame()
 {
-    MainScreen &s = *m_screen;
+    const GameValues &v = m_machine.values();
     qint32 win = 0;
-    for (qint16 line = 1; line <= m_values.linesPlayed && line <= 10; ++line) {
-        win += qint32(m_values.lineWins[line]) * m_values.betPerLine;
-        if (m_values.lineWins[line] != 0)
+    for (qint16 line = 1; line <= v.linesPlayed && line <= 10; ++line) {
+        win += qint32(v.lineWins[line]) * v.betPerLine;
+        if (v.lineWins[line] != 0)
             m_winLines->drawWinLine(line);
     }
-    if (win > 0) {
-        if (m_services.sound)
-            m_services.sound->playSound(WinSound, false);
-        startCountUp(win);
-        setNumber(s.winValue, win);
-        s.winValue->setVisible(true);
-    }
-    offerDoubleUp();
-    m_readyToPlay = true;
+    if (win > 0 && m_services.sound)
+        m_services.sound->playSound(WinSound, false);
+    m_machine.endGame(win);
+    if (win > 0)
+        m_countUpTimer.start();
 }
 
-void GameController::offerDoubleUp()
+void GameController::startCountUp(qint32 credits)
 {
-    m_screen->doubleUpButton->setVisible(m_doubleUpStake > 0);
-}
-
-void GameController::startCountUp(qint32 Credits)
-{
-    m_countUpRemaining = Credits;
-    m_countUpStep = CaptionNumber::toInt32(Credits / 10.0);
-    if (m_countUpStep < 1)
-        m_countUpStep = 1;
+    m_machine.startCountUp(credits);
     m_countUpTimer.start();
 }
 
 void GameController::countUpTick()
 {
-    if (m_countUpRemaining == 0) {
+    if (!m_machine.countUpTick())
         m_countUpTimer.stop();
-        updatePercent();
-        return;
-    }
-    if (m_countUpRemaining < m_countUpStep)
-        m_countUpStep = m_countUpRemaining;
-    setNumber(m_screen->returnValue, number(m_screen->returnValue) + m_countUpStep);
-    m_countUpRemaining -= m_countUpStep;
-}
-
-void GameController::updatePercent()
-{
-    const qint64 scored = number(m_screen->returnValue);
-    const qint64 played = number(m_screen->balanceValue);
-    // With nothing played the quotient has no value; the shown percent stays as it was.
-    if (m_values.gameType != GameRules::GameTypePercent || scored == 0 || played == 0)
-        return;
-    m_screen->percentValue->setText(CaptionNumber::text(double(scored) / double(played) * 100.0));
 }
 
 void GameController::doubleUpClicked()
 {
-    MainScreen &s = *m_screen;
-    if (!s.doubleUpButton->isVisible() || !m_services.view)
+    if (!m_machine.canTakeDoubleUp() || !m_services.view)
         return;
-    const qint32 stake = m_doubleUpStake;
-    setNumber(s.returnValue, number(s.returnValue) - stake);
-    setNumber(s.winValue, stake);
     DoubleUpScreen &d = doubleUpScreen();
-    d.setAmountBet(CaptionNumber::text(qint64(stake)));
+    d.setAmount(m_machine.beginDoubleUp());
     // The menu's take-out would pay the win being gambled; it can be opened again afterwards.
     if (m_menu)
         m_menu->hide();
     d.show();
-    hideDoubleUp();
-    m_doubleUpStake = 0;
+}
+
+void GameController::doubleUpEnded(qint32 amount)
+{
+    m_machine.endDoubleUp(amount);
+    m_countUpTimer.start();
 }
 
 // ---- the player's buttons ---------------------------------------------------------------
 
 void GameController::betClicked(int Index)
 {
-    if (Index < 1 || Index > 5 || m_reelClock.isEnabled() || !m_readyToPlay || m_countUpRemaining != 0)
+    if (Index < 1 || Index > 5 || m_reelClock.isEnabled() || !m_machine.canChooseBet())
         return;
     MainScreen &s = *m_screen;
     for (int i = 1; i <= 5; ++i)
         s.betButtons[i]->setPicture(i == Index ? s.betSelectedPictures[i] : s.betPictures[i]);
-    m_values.betPerLine = BetValues[Index];
+    m_machine.setBet(BetValues[Index]);
     playGame();
 }
 
 void GameController::linesClicked(int Index)
 {
-    if (Index < 1 || Index > 5 || m_reelClock.isEnabled() || !m_readyToPlay)
+    if (Index < 1 || Index > 5 || m_reelClock.isEnabled() || !m_machine.canChooseLines())
         return;
     MainScreen &s = *m_screen;
     for (int i = 1; i <= 5; ++i) {
         s.lineButtons[i]->setEnabled(i != Index);
         s.lineButtons[i]->setPicture(i == Index ? s.lineSelectedPictures[i] : s.linePictures[i]);
     }
-    m_values.linesPlayed = LineChoices[Index];
+    m_machine.setLines(LineChoices[Index]);
+    const qint16 lines = m_machine.values().linesPlayed;
     for (qint16 line = 1; line <= 10; ++line)
         s.linePlates[GameRules::markerIndex(line)]->setVisible(false);
-    for (qint16 line = 1; line <= m_values.linesPlayed; ++line)
+    for (qint16 line = 1; line <= lines; ++line)
         s.linePlates[GameRules::markerIndex(line)]->setVisible(true);
-    m_payLineMarkers.show(m_values.linesPlayed);
+    m_payLineMarkers.show(lines);
 }
 
 void GameController::autoPlayClicked()
 {
-    MainScreen &s = *m_screen;
-    if (m_autoPlayOn) {
-        m_autoPlayOn = false;
-        s.autoPlayButton->setPicture(s.autoPlayPicture);
+    if (m_machine.autoPlayOn()) {
+        m_machine.setAutoPlay(false);
     } else {
-        m_autoPlayOn = true;
-        s.autoPlayButton->setPicture(s.autoPlayStopPicture);
+        m_machine.setAutoPlay(true);
         playGame();
     }
 }
 
 void GameController::scoreCardClicked()
 {
-    if (!m_readyToPlay || !m_services.view || m_scoreCardOpen)
+    if (!m_machine.readyToPlay() || !m_services.view || m_scoreCardOpen)
         return;
     m_scoreCardOpen = true;
     // Composed once, from the live pay table, so the scorecard can never disagree with the rules.
@@ -467,14 +398,14 @@ void GameController::scoreCardClicked()
 
 void GameController::menuClicked()
 {
-    if (!m_readyToPlay)
+    if (!m_machine.readyToPlay())
         return;
     showPlayerMenu();
 }
 
 void GameController::quitClicked()
 {
-    if (!m_readyToPlay)
+    if (!m_machine.readyToPlay())
         return;
     m_screenSize.setLogicalSize(m_screenSize.savedWidth(), m_screenSize.savedHeight());
     m_keepPolling = false;

@@ -3,7 +3,8 @@
 // frame clock, the end of a game and the win count-up, the player's buttons and autoplay.
 #pragma once
 
-#include "accounting/playermenuhost.h"
+#include "cycle/machineaccounts.h"
+#include "cycle/machinestate.h"
 #include "gamble/doubleuphost.h"
 #include "presentation/paylinemarkers.h"
 #include "presentation/stepclock.h"
@@ -29,12 +30,11 @@ class RandomSource;
 class SettingsStore;
 class SoundRequest;
 class StageView;
-class TextLabel;
 class DoubleUpScreen;
 class PlayerMenu;
 class CreditMeters;
 
-class GameController : public QObject, public PlayerMenuHost, public DoubleUpHost
+class GameController : public QObject, public DoubleUpHost
 {
     Q_OBJECT
 public:
@@ -68,7 +68,7 @@ public:
     void repaintNow();
     void endPauseElapsed();
     void endGame();
-    void startCountUp(qint32 Credits) override;
+    void startCountUp(qint32 credits);
     void countUpTick();
     void requestRepaint();
 
@@ -80,31 +80,33 @@ public:
     void doubleUpClicked();
     void quitClicked();
 
-    // PlayerMenuHost and DoubleUpHost
-    void setGameType(qint16 type) override;
-    QString balanceText() const override;
-    void setBalanceText(const QString &text) override;
-    QString pendingWinText() const override;
-    void setPendingWinText(const QString &text) override;
-    void hideDoubleUp() override;
-    qint16 gameType() const override { return m_values.gameType; }
+    // Switches the game type: -1 Percent, anything else Credits; zeroes the shown numbers.
+    // Refused (false) while a game, its end pause, a count-up or a double-up is under way.
+    bool setGameType(qint16 type);
+
+    qint16 gameType() const { return m_machine.gameType(); }
+    MachineAccounts &accounts() { return m_accounts; }
+
+    // DoubleUpHost
     void showMainScreen() override;
+    void doubleUpEnded(qint32 amount) override;
 
     // State, read by tests and tools.
-    GameValues &values() { return m_values; }
+    MachineState &machine() { return m_machine; }
+    const MachineState &machine() const { return m_machine; }
+    GameValues &values() { return m_machine.values(); }
     Reels &reels() { return m_reels; }
     MainScreen &screen() { return *m_screen; }
     WinLineStrokes &winLines() { return *m_winLines; }
     PayLineMarkers &payLineMarkers() { return m_payLineMarkers; }
     StepClock &reelClock() { return m_reelClock; }
     ScreenSize &screenSize() { return m_screenSize; }
-    bool readyToPlay() const { return m_readyToPlay; }
-    bool autoPlayOn() const { return m_autoPlayOn; }
+    bool readyToPlay() const { return m_machine.readyToPlay(); }
+    bool autoPlayOn() const { return m_machine.autoPlayOn(); }
     bool keepPolling() const { return m_keepPolling; }
-    qint32 countUpRemaining() const { return m_countUpRemaining; }
-    qint32 countUpStep() const { return m_countUpStep; }
-    qint32 doubleUpStake() const { return m_doubleUpStake; }
-    void setDoubleUpStake(qint32 stake) { m_doubleUpStake = stake; }
+    qint32 countUpRemaining() const { return m_machine.countUpRemaining(); }
+    qint32 countUpStep() const { return m_machine.countUpStep(); }
+    qint32 doubleUpStake() const { return m_machine.doubleUpStake(); }
     QTimer &idlePoll() { return m_idlePoll; }
     QTimer &repaintTimer() { return m_repaintTimer; }
     QTimer &endPause() { return m_endPause; }
@@ -125,15 +127,14 @@ signals:
 
 private:
     void initGame();
-    void updatePercent();
-    void offerDoubleUp();
     void showPlayerMenu();
     void startPump();
-    static qint64 number(const TextLabel *label);
-    static void setNumber(TextLabel *label, qint64 value);
+    // Puts the machine's figures into the main screen's captions.
+    void showMachine();
 
     Services m_services;
-    GameValues m_values;
+    MachineState m_machine;
+    MachineAccounts m_accounts;
     Reels m_reels;
     LineEvaluator m_scoring;
     ScreenSize m_screenSize;
@@ -148,12 +149,7 @@ private:
     QTimer m_endPause;
     QTimer m_countUpTimer;
 
-    qint32 m_doubleUpStake = 0;
-    bool m_readyToPlay = false;
-    bool m_autoPlayOn = false;
     bool m_keepPolling = false;
-    qint32 m_countUpRemaining = 0;
-    qint32 m_countUpStep = 0;
 
     QImage m_payTablePicture;
     bool m_scoreCardOpen = false;

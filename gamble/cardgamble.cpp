@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "gamble/cardgamble.h"
 
-#include "rules/captionnumber.h"
 #include "rules/randomsource.h"
 
 #include <algorithm>
@@ -24,12 +23,12 @@ int colourOf(int card)
     return card == Hearts || card == Diamonds ? Red : Black;
 }
 
-QString times(QStringView amount, int factor)
+qint32 times(qint64 amount, int factor)
 {
     constexpr qint64 lo = std::numeric_limits<qint32>::min();
     constexpr qint64 hi = std::numeric_limits<qint32>::max();
-    const qint64 a = std::clamp(CaptionNumber::toInt64(CaptionNumber::value(amount)), lo, hi);
-    return CaptionNumber::text(std::clamp(a * factor, lo, hi));
+    const qint64 a = std::clamp(amount, lo, hi);
+    return qint32(std::clamp(a * factor, lo, hi));
 }
 
 QString suitName(int card)

@@ -21,9 +21,9 @@ int drawCard(RandomSource &random);
 // Black for spades and clubs, red for hearts and diamonds.
 int colourOf(int card);
 
-// The amount of a caption times factor, as caption text. The product is taken in 64 bits
-// and held within 32 bits, so no caption, however odd, can wrap it.
-QString times(QStringView amount, int factor);
+// The amount times factor. The product is taken in 64 bits and held within 32 bits, so no
+// amount, however large, can wrap it.
+qint32 times(qint64 amount, int factor);
 
 // The suffix of the picture ids of a suit ("spades", "clubs", "hearts", "diamonds").
 QString suitName(int card);

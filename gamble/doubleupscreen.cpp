@@ -134,7 +134,7 @@ void DoubleUpScreen::buildScene()
     }
 
     addLabel(QStringLiteral("gamble"), QStringLiteral("Gamble Amount"), caption, 90, 263, 153, 25, Qt::AlignLeft);
-    m_amountBet = addLabel(QStringLiteral("amountBet"), m_amount, amount, 98, 320, 129, 33, Qt::AlignHCenter);
+    m_amountBet = addLabel(QStringLiteral("amountBet"), CaptionNumber::text(qint64(m_amount)), amount, 98, 320, 129, 33, Qt::AlignHCenter);
     addLabel(QStringLiteral("gambleToWinTitle"), QStringLiteral("Gamble to Win"), caption, 601, 264, 145, 25, Qt::AlignLeft);
     m_redBlackTitle = addLabel(QStringLiteral("redBlackTitle"), QStringLiteral("Red/Black"), caption, 598, 288, 145,
                              25, Qt::AlignHCenter);
@@ -181,15 +181,20 @@ QGraphicsObject *DoubleUpScreen::control(const QString &name) const
     return nullptr;
 }
 
-void DoubleUpScreen::setAmountBet(const QString &caption)
+void DoubleUpScreen::setAmount(qint32 amount)
 {
-    writeAmount(caption);
+    writeAmount(amount);
 }
 
-void DoubleUpScreen::writeAmount(const QString &caption)
+QString DoubleUpScreen::amountBetText() const
 {
-    m_amount = caption;
-    m_amountBet->setText(caption);
+    return CaptionNumber::text(qint64(m_amount));
+}
+
+void DoubleUpScreen::writeAmount(qint32 amount)
+{
+    m_amount = amount;
+    m_amountBet->setText(CaptionNumber::text(qint64(amount)));
 }
 
 void DoubleUpScreen::show()
@@ -307,7 +312,7 @@ void DoubleUpScreen::settle(bool won, int factor)
         writeAmount(CardGamble::times(m_amount, factor));
     } else {
         m_returnFlag = true;
-        writeAmount(QStringLiteral("0"));
+        writeAmount(0);
     }
     if (m_sound)
         m_sound->playSound(won ? DingSound : ClonkSound, true);
@@ -337,9 +342,7 @@ void DoubleUpScreen::takeWin()
     m_phase = Phase::Ended;
     m_shown = false;
     m_host.showMainScreen();
-    m_host.startCountUp(CaptionNumber::toInt32(CaptionNumber::value(m_amount)));
-    if (m_host.gameType() == 0)
-        m_host.setPendingWinText(m_amount);
+    m_host.doubleUpEnded(m_amount);
 }
 
 void DoubleUpScreen::showPrize()
@@ -347,7 +350,7 @@ void DoubleUpScreen::showPrize()
     // flashFlag True: the suit prize is up (the next tick brings the colour prize back).
     m_suitTitle->setVisible(m_flashFlag);
     m_redBlackTitle->setVisible(!m_flashFlag);
-    m_prizeFlash->setText(CardGamble::times(m_amount, m_flashFlag ? 4 : 2));
+    m_prizeFlash->setText(CaptionNumber::text(qint64(CardGamble::times(m_amount, m_flashFlag ? 4 : 2))));
 }
 
 void DoubleUpScreen::suitColourFlashTick()

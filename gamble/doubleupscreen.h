@@ -41,9 +41,11 @@ public:
              RandomSource &random, const HighResCounter &counter, QObject *parent = nullptr);
     ~DoubleUpScreen() override;
 
-    // The stake, written by the main window before show(); the caption of amountBet.
-    void setAmountBet(const QString &caption);
-    QString amountBetText() const { return m_amount; }
+    // The amount at stake, written by the main window before show().
+    void setAmount(qint32 amount);
+    qint32 amount() const { return m_amount; }
+    // The amount as the screen shows it.
+    QString amountBetText() const;
 
     // Puts the screen in the view and returns at once; the first call also loads the form.
     void show();
@@ -94,7 +96,7 @@ private:
     void hideCard();
     void showPrize();
     void stopWinFlash();
-    void writeAmount(const QString &caption);
+    void writeAmount(qint32 amount);
     void redrawHistory();
 
     DoubleUpHost &m_host;
@@ -126,7 +128,7 @@ private:
     Phase m_phase = Phase::Ended;
     bool m_loaded = false;
     bool m_shown = false;
-    QString m_amount = QStringLiteral("0");
+    qint32 m_amount = 0;
     qint32 m_coun = 0;
     qint32 m_fiveTimes = 0;
     bool m_flashFlag = false;

@@ -109,7 +109,9 @@ MainScreen::MainScreen(const Artwork &art, int screenWidth, int screenHeight)
     returnTitle = label(FixedPlaces::returnTitle, QStringLiteral("Return"), 13.5, Qt::AlignLeft, false);
     returnValue = label(FixedPlaces::returnValue, QStringLiteral("0"), 13.5, Qt::AlignLeft, true);
     percentTitle = label(FixedPlaces::percentTitle, QStringLiteral("Percent"), 13.5, Qt::AlignLeft, false);
-    percentValue = label(FixedPlaces::percentValue, QStringLiteral("0"), 13.5, Qt::AlignLeft, true);
+    // The percentage keeps to its box: a long quotient would run through the "%" beside it.
+    percentValue = label(FixedPlaces::percentValue, QStringLiteral("0"), 13.5, Qt::AlignLeft, false);
+    percentValue->setClipped(true);
     percentSign = label(FixedPlaces::percentSign, QStringLiteral("%"), 13.5, Qt::AlignLeft, false);
 
     menuPanel = new QGraphicsRectItem(QRectF(QPointF(0, 0), FixedPlaces::menuPanel.size()), playingArea);

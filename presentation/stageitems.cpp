@@ -173,6 +173,12 @@ void TextLabel::setAutoSize(bool autoSize)
     relayout();
 }
 
+void TextLabel::setClipped(bool clipped)
+{
+    m_clipped = clipped;
+    relayout();
+}
+
 int TextLabel::textFlags() const
 {
     int flags = int(m_alignment & Qt::AlignHorizontal_Mask);
@@ -200,7 +206,7 @@ void TextLabel::relayout()
             left = (m_box.width() - width) / 2;
         drawn = QRectF(left, 0, width, height);
     }
-    const QRectF bounds = drawn.united(metrics.boundingRect(drawn, textFlags(), m_text));
+    const QRectF bounds = m_clipped ? drawn : drawn.united(metrics.boundingRect(drawn, textFlags(), m_text));
     if (drawn != m_drawn || bounds != m_bounds) {
         prepareGeometryChange();
         m_drawn = drawn;
@@ -222,7 +228,7 @@ void TextLabel::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
         return;
     painter->setFont(m_font);
     painter->setPen(m_colour);
-    painter->drawText(m_drawn, textFlags() | Qt::TextDontClip, m_text);
+    painter->drawText(m_drawn, textFlags() | (m_clipped ? 0 : int(Qt::TextDontClip)), m_text);
 }
 
 // GameFont

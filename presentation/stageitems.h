@@ -83,6 +83,8 @@ public:
     void setGeometry(const QRectF &box);
     void setAlignment(Qt::Alignment alignment);
     void setAutoSize(bool autoSize);
+    // A clipped label shows only what fits its box, as a fixed box on a form does.
+    void setClipped(bool clipped);
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
@@ -100,6 +102,7 @@ private:
     QRectF m_bounds; // m_drawn and whatever of the text reaches beyond it
     Qt::Alignment m_alignment = Qt::AlignLeft;
     bool m_autoSize = false;
+    bool m_clipped = false;
 };
 
 // Fonts of the game in logical pixels: point sizes at 96 dpi.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "accounting/playermenu.h"
 #include "accounting/creditmeters.h"
-#include "accounting/playermenuhost.h"
+#include "cycle/machineaccounts.h"
 #include "accounting/settingsstore.h"
 
 #include <QAbstractButton>
@@ -22,26 +22,6 @@
 using namespace StoredSettings;
 
 namespace {
-// The main window as the menu sees it.
-struct FakeHost final : PlayerMenuHost
-{
-    QString balance = QStringLiteral("0");
-    QString pending = QStringLiteral("0");
-    QList<qint16> gameTypes;
-    int doubleUpHidden = 0;
-
-    QString balanceText() const override { return balance; }
-    void setBalanceText(const QString &text) override { balance = text; }
-    QString pendingWinText() const override { return pending; }
-    void setPendingWinText(const QString &text) override { pending = text; }
-    void setGameType(qint16 type) override
-    {
-        gameTypes << type;
-        balance = pending = QStringLiteral("0");
-    }
-    void hideDoubleUp() override { ++doubleUpHidden; }
-};
-
 QString stored(const QString &key)
 {
     QSettings file(SettingsStore::filePath(MetersApplication), QSettings::IniFormat);
@@ -51,17 +31,15 @@ QString stored(const QString &key)
 // The menu as the main window builds it: the meters are made on first use.
 struct MenuRig
 {
-    FakeHost host;
     SettingsStore settings;
     std::unique_ptr<CreditMeters> meters;
-    PlayerMenu menu {host, [this]() -> CreditMeters & {
-                      if (!meters)
-                          meters = std::make_unique<CreditMeters>(settings);
-                      return *meters;
-                  }};
+    MachineState machine;
+    MachineAccounts accounts {machine, [this]() -> CreditMeters & { return loadMeters(); }};
+    PlayerMenu menu {accounts, [this]() -> CreditMeters & { return loadMeters(); }};
 
     MenuRig()
     {
+        machine.setPhase(MachineState::Phase::Idle);
         menu.show();
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
     }
@@ -74,9 +52,17 @@ struct MenuRig
             qFatal("no control %s", name);
         return w;
     }
+    CreditMeters &loadMeters()
+    {
+        if (!meters)
+            meters = std::make_unique<CreditMeters>(settings);
+        return *meters;
+    }
     void click(const char *name) const { QTest::mouseClick(control(name), Qt::LeftButton); }
     QString amount() const { return control<QLabel>("amountLabel")->text(); }
-    void setAmount(const QString &text) const { control<QLabel>("amountLabel")->setText(text); }
+    void setAmount(const QString &text) { menu.setAmount(text.toLongLong()); }
+    QString balance() const { return QString::number(machine.balance()); }
+    QString pending() const { return QString::number(machine.uncollectedWin()); }
 };
 
 // Answers the next message box once it is up, and remembers what it asked.
@@ -170,7 +156,6 @@ private slots:
         QTest::newRow("zero still recorded") << "250" << "0" << "250" << "0";
         QTest::newRow("up to the 32-bit top") << "2147482647" << "1000" << "2147483647" << "1000";
         QTest::newRow("past the 32-bit top refused") << "2147482648" << "1000" << "2147482648" << "<absent>";
-        QTest::newRow("not a number refused") << "250" << "lots" << "250" << "<absent>";
     }
 
     void addCredits()
@@ -180,10 +165,10 @@ private slots:
         QFETCH(QString, newBalance);
         QFETCH(QString, credIn);
         MenuRig rig;
-        rig.host.balance = balance;
+        rig.machine.restoreCredits(balance.toLongLong(), 0);
         rig.setAmount(amount);
         rig.click("addCreditsButton");
-        QCOMPARE(rig.host.balance, newBalance);
+        QCOMPARE(rig.balance(), newBalance);
         QCOMPARE(stored(CredIn), credIn);
         QCOMPARE(rig.amount(), amount); // the amount stays for the next time
     }
@@ -215,8 +200,7 @@ private slots:
         QFETCH(QString, credWon);
         MenuRig rig;
         rig.meters = std::make_unique<CreditMeters>(rig.settings); // the meters already hold "0"
-        rig.host.balance = balance;
-        rig.host.pending = pending;
+        rig.machine.restoreCredits(balance.toLongLong(), pending.toLongLong());
         QString text, title = QStringLiteral("<unset>");
         answerNextBox(answer, &text, &title);
         rig.click("takeOutButton");
@@ -225,21 +209,16 @@ private slots:
         QCOMPARE(stored(CredOut), credOut);
         QCOMPARE(stored(CredWon), credWon);
         const bool yes = answer == QMessageBox::Yes;
-        QCOMPARE(rig.host.balance, yes ? QStringLiteral("0") : balance);
-        QCOMPARE(rig.host.pending, yes ? QStringLiteral("0") : pending);
-        QCOMPARE(rig.host.doubleUpHidden, yes ? 1 : 0);
+        QCOMPARE(rig.balance(), yes ? QStringLiteral("0") : balance);
+        QCOMPARE(rig.pending(), yes ? QStringLiteral("0") : pending);
     }
 
     void takeOutPaysWhatIsThereAfterTheAnswer()
     {
         MenuRig rig;
-        rig.host.balance = QStringLiteral("250");
-        rig.host.pending = QStringLiteral("40");
+        rig.machine.restoreCredits(250, 40);
         // The main window keeps running under the box; a game collects the win meanwhile.
-        QTimer::singleShot(0, [&] {
-            rig.host.balance = QStringLiteral("280");
-            rig.host.pending = QStringLiteral("0");
-        });
+        QTimer::singleShot(0, [&] { rig.machine.restoreCredits(280, 0); });
         QString text, title;
         answerNextBox(QMessageBox::Yes, &text, &title);
         rig.click("takeOutButton");
@@ -252,11 +231,13 @@ private slots:
         MenuRig rig;
         auto *creditsBox = rig.control<QGroupBox>("creditsBox");
         auto *incrementBox = rig.control<QGroupBox>("incrementBox");
-        rig.host.balance = QStringLiteral("500");
+        rig.machine.restoreCredits(500, 0);
 
         rig.click("percentOption");
-        QCOMPARE(rig.host.gameTypes, QList<qint16> {-1});
-        QCOMPARE(rig.host.balance, QStringLiteral("0"));
+        QCOMPARE(rig.machine.gameType(), qint16(-1));
+        QCOMPARE(rig.balance(), QStringLiteral("0"));
+        // The credits the player held are paid out, not dropped.
+        QCOMPARE(stored(CredOut), QStringLiteral("500"));
         QVERIFY(!creditsBox->isEnabled());
         QVERIFY(!incrementBox->isEnabled());
         // A disabled frame's controls ignore the player.
@@ -265,18 +246,46 @@ private slots:
         rig.click("addCreditsButton");
         QCOMPARE(rig.amount(), QStringLiteral("1000"));
         QCOMPARE(rig.menu.increment(), 1000);
-        QCOMPARE(rig.host.balance, QStringLiteral("0"));
-        QVERIFY(rig.meters == nullptr);
+        QCOMPARE(rig.balance(), QStringLiteral("0"));
+        QCOMPARE(stored(CredIn), QStringLiteral("0"));
 
         rig.click("percentOption"); // already chosen: nothing happens
-        QCOMPARE(rig.host.gameTypes.size(), 1);
+        QCOMPARE(rig.machine.gameType(), qint16(-1));
 
         rig.click("creditsOption");
-        QCOMPARE(rig.host.gameTypes, (QList<qint16> {-1, 0}));
+        QCOMPARE(rig.machine.gameType(), qint16(0));
+        QCOMPARE(stored(CredOut), QStringLiteral("500"));
         QVERIFY(creditsBox->isEnabled());
         QVERIFY(incrementBox->isEnabled());
         rig.click("raiseButton");
         QCOMPARE(rig.amount(), QStringLiteral("2000"));
+    }
+
+    // While a game, its pause or a count-up runs the type stays, and the option shows it.
+    void gameTypeSwitchRefusedDuringAGame_data()
+    {
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<qint32>("countUp");
+        QTest::newRow("spinning") << int(MachineState::Phase::Spinning) << 0;
+        QTest::newRow("end pause") << int(MachineState::Phase::EndPause) << 0;
+        QTest::newRow("count-up") << int(MachineState::Phase::Idle) << 30;
+    }
+    void gameTypeSwitchRefusedDuringAGame()
+    {
+        QFETCH(int, phase);
+        QFETCH(qint32, countUp);
+        MenuRig rig;
+        rig.machine.restoreCredits(300, 0);
+        rig.machine.setPhase(MachineState::Phase(phase));
+        if (countUp)
+            rig.machine.startCountUp(countUp);
+        rig.click("percentOption");
+        QCOMPARE(rig.machine.gameType(), qint16(0));
+        QVERIFY(rig.control("creditsOption")->isChecked());
+        QVERIFY(!rig.control("percentOption")->isChecked());
+        QVERIFY(rig.control<QGroupBox>("creditsBox")->isEnabled());
+        QCOMPARE(rig.balance(), QStringLiteral("300"));
+        QCOMPARE(stored(CredOut), QStringLiteral("<absent>"));
     }
 
     void metersButtonStaysHidden()

@@ -69,7 +69,7 @@ private slots:
     void doubleUpAmountReachesTheBalanceAtTheNextGame()
     {
         Game g;
-        g.s().balanceValue->setText(QStringLiteral("100"));
+        g.form.machine().restoreCredits(100, 0);
         g.play(Outcome::Line1Pays2, 5); // 1 line at 20: the win is 40
         QCOMPARE(g.form.doubleUpStake(), 40);
         QCOMPARE(gamble(g, {true}, true), 80);
@@ -89,7 +89,7 @@ private slots:
     void gambledWinIsPaidOnceUnderAutoplay()
     {
         Game h;
-        h.s().balanceValue->setText(QStringLiteral("100"));
+        h.form.machine().restoreCredits(100, 0);
         h.form.menuClicked();
         h.play(Outcome::Line1Pays2, 5);
         h.form.doubleUpClicked();
@@ -119,7 +119,7 @@ private slots:
     void lostDoubleUpLeavesNothingPending()
     {
         Game g;
-        g.s().balanceValue->setText(QStringLiteral("100"));
+        g.form.machine().restoreCredits(100, 0);
         g.play(Outcome::Line1Pays2, 5);
         QCOMPARE(gamble(g, {false}, true), 0);
         QVERIFY(!g.form.doubleUpScreen().isShown()); // a lost guess ends the screen by itself
@@ -153,7 +153,8 @@ private slots:
     {
         Game g;
         g.form.setGameType(-1);
-        g.s().returnValue->setText(QStringLiteral("7"));
+        g.form.startCountUp(7); // a return of 7 already counted
+        g.countUp();
         g.play(Outcome::Line1Pays2, 4); // win 20
         g.countUp();
         QCOMPARE(g.s().returnValue->text(), QStringLiteral("27"));

@@ -349,7 +349,7 @@ private slots:
         Machine m;
         m.form.menuClicked();
         // Where two million clicks of the up arrow would leave the amount.
-        m.menuControl<QLabel>(QStringLiteral("amountLabel"))->setText(QStringLiteral("2147482600"));
+        m.form.menu().setAmount(2147482600);
         for (const char *control : {"raiseButton", "increment100", "raiseButton", "raiseButton", "addCreditsButton", "addCreditsButton"}) {
             m.click(QLatin1String(control));
             m.check(QLatin1String(control));
@@ -387,9 +387,9 @@ private slots:
         Machine m;
         m.form.menuClicked();
         m.click(QStringLiteral("addCreditsButton"));
-        m.form.setDoubleUpStake(76000); // as the end of such a game leaves it
-        m.s().winValue->setText(QStringLiteral("76000"));
-        m.s().doubleUpButton->setVisible(true);
+        // As the end of such a game leaves the machine.
+        m.form.machine().reelsStopped(76000);
+        m.form.machine().endGame(76000);
         m.s().doubleUpButton->click();
         for (int guess = 0; guess < DoubleUpScreen::MaxGambles; ++guess) {
             m.random.push((int(CardGamble::Clubs) + 0.5) / 4.0);

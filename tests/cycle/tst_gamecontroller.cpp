@@ -79,7 +79,7 @@ private slots:
     {
         Game g;
         g.form.linesClicked(5); // 10 lines
-        g.s().balanceValue->setText(QStringLiteral("10"));
+        g.form.machine().restoreCredits(10, 0);
         g.script(Outcome::NoWin);
         g.form.betClicked(1);
         QVERIFY(g.form.reelClock().isEnabled());
@@ -107,7 +107,7 @@ private slots:
     {
         Game g;
         g.form.linesClicked(5);
-        g.s().winValue->setText(QStringLiteral("50"));
+        g.form.machine().restoreCredits(0, 50);
         g.script(Outcome::NoWin);
         g.form.betClicked(1);
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("40"));
@@ -120,13 +120,12 @@ private slots:
     {
         Game g;
         g.form.linesClicked(5);
-        g.s().balanceValue->setText(QStringLiteral("5"));
-        g.s().stakeValue->setText(QStringLiteral("3"));
+        g.form.machine().restoreCredits(5, 0);
         g.form.betClicked(1);
         QVERIFY(!g.form.reelClock().isEnabled());
         QVERIFY(g.form.menuShown());
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("5"));
-        QCOMPARE(g.s().stakeValue->text(), QStringLiteral("3"));
+        QCOMPARE(g.s().stakeValue->text(), QStringLiteral("0"));
         QCOMPARE(g.games(), QStringLiteral("0"));
         QCOMPARE(g.meter("CredPlayed"), QStringLiteral("0"));
     }
@@ -134,7 +133,7 @@ private slots:
     void winIsShownCountedAndOffered()
     {
         Game g;
-        g.s().balanceValue->setText(QStringLiteral("100"));
+        g.form.machine().restoreCredits(100, 0);
         g.play(Outcome::Line1Pays5, 4); // 1 line at 10: cherries, cherries pay 50
         QCOMPARE(g.form.doubleUpStake(), 50);
         QCOMPARE(g.s().winValue->text(), QStringLiteral("50"));
@@ -182,7 +181,8 @@ private slots:
         QFETCH(QList<qint32>, steps);
         Game g;
         g.form.setGameType(-1);
-        g.s().balanceValue->setText(QStringLiteral("21"));
+        g.play(Outcome::NoWin, 1);
+        g.play(Outcome::NoWin, 5); // 21 played
         g.form.startCountUp(win);
         QList<qint32> seen;
         int ticks = 0;
@@ -218,12 +218,10 @@ private slots:
     {
         Game g;
         g.form.setGameType(-1);
-        g.s().percentValue->setText(QStringLiteral("12.5"));
-        g.s().balanceValue->setText(QStringLiteral("0"));
         g.form.startCountUp(3);
         g.countUp();
         QCOMPARE(g.s().returnValue->text(), QStringLiteral("3"));
-        QCOMPARE(g.s().percentValue->text(), QStringLiteral("12.5"));
+        QCOMPARE(g.s().percentValue->text(), QStringLiteral("0"));
     }
 
     void winOnUnplayedLineIsNotDrawn()
@@ -288,7 +286,7 @@ private slots:
     void autoplaySwitchedOnDuringASpin()
     {
         Game g;
-        g.s().balanceValue->setText(QStringLiteral("15"));
+        g.form.machine().restoreCredits(15, 0);
         g.form.linesClicked(5);
         g.script(Outcome::NoWin);
         g.form.betClicked(1);
@@ -304,9 +302,9 @@ private slots:
     void autoplayRunsUntilTheBalanceIsShort()
     {
         Game g;
-        g.s().balanceValue->setText(QStringLiteral("3"));
+        g.form.machine().restoreCredits(3, 0);
         g.form.setGameType(0);
-        g.s().balanceValue->setText(QStringLiteral("3"));
+        g.form.machine().restoreCredits(3, 0);
         for (int game = 0; game < 3; ++game)
             g.script(Outcome::NoWin);
         g.form.autoPlayClicked();

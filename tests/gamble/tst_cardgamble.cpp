@@ -49,26 +49,23 @@ private slots:
 
     void times_data()
     {
-        QTest::addColumn<QString>("amount");
+        QTest::addColumn<qint64>("amount");
         QTest::addColumn<int>("factor");
-        QTest::addColumn<QString>("result");
-        QTest::newRow("colour") << "10" << 2 << "20";
-        QTest::newRow("suit") << "25" << 4 << "100";
-        QTest::newRow("zero") << "0" << 4 << "0";
-        QTest::newRow("largest stake, fifth suit win") << "19456000" << 4 << "77824000";
-        QTest::newRow("padded caption") << " 40 " << 2 << "80";
-        QTest::newRow("not a number") << "abc" << 4 << "0";
-        QTest::newRow("just fits") << "536870911" << 4 << "2147483644";
-        QTest::newRow("would wrap 32 bits") << "536870912" << 4 << "2147483647";
-        QTest::newRow("beyond 32 bits") << "5000000000" << 2 << "2147483647";
-        QTest::newRow("beyond 64 bits") << "1e300" << 4 << "2147483647";
-        QTest::newRow("negative beyond 32 bits") << "-1e300" << 4 << "-2147483648";
+        QTest::addColumn<qint32>("result");
+        QTest::newRow("colour") << qint64(10) << 2 << 20;
+        QTest::newRow("suit") << qint64(25) << 4 << 100;
+        QTest::newRow("zero") << qint64(0) << 4 << 0;
+        QTest::newRow("largest stake, fifth suit win") << qint64(19456000) << 4 << 77824000;
+        QTest::newRow("just fits") << qint64(536870911) << 4 << 2147483644;
+        QTest::newRow("would wrap 32 bits") << qint64(536870912) << 4 << 2147483647;
+        QTest::newRow("beyond 32 bits") << qint64(5000000000) << 2 << 2147483647;
+        QTest::newRow("negative beyond 32 bits") << qint64(-5000000000) << 4 << qint32(-2147483647 - 1);
     }
     void times()
     {
-        QFETCH(QString, amount);
+        QFETCH(qint64, amount);
         QFETCH(int, factor);
-        QFETCH(QString, result);
+        QFETCH(qint32, result);
         QCOMPARE(CardGamble::times(amount, factor), result);
     }
 };

@@ -20,23 +20,16 @@ using namespace CardGamble;
 using Phase = DoubleUpScreen::Phase;
 
 namespace {
+// What the double-up hands back: the amount of each ended double-up, in order.
 struct HostLog final : DoubleUpHost
 {
     QList<qint32> countUps;
-    QStringList pendingTexts;
     QStringList calls;
-    qint16 type = 0;
 
-    void startCountUp(qint32 credits) override
+    void doubleUpEnded(qint32 amount) override
     {
-        countUps << credits;
-        calls << QStringLiteral("startCountUp");
-    }
-    qint16 gameType() const override { return type; }
-    void setPendingWinText(const QString &text) override
-    {
-        pendingTexts << text;
-        calls << QStringLiteral("setPendingWinText");
+        countUps << amount;
+        calls << QStringLiteral("doubleUpEnded");
     }
     void showMainScreen() override { calls << QStringLiteral("showMainScreen"); }
 };
@@ -72,8 +65,8 @@ struct Screen
            RandomSource *source = nullptr)
         : du(host, view, art, &sound, source ? *source : random, counter)
     {
-        host.type = type;
-        du.setAmountBet(stake);
+        Q_UNUSED(type);
+        du.setAmount(stake.toInt());
         du.show();
     }
 
@@ -192,23 +185,20 @@ private slots:
     {
         QTest::addColumn<qint16>("type");
         QTest::addColumn<QString>("stake");
-        QTest::addColumn<QStringList>("pending");
-        QTest::newRow("Credits") << qint16(0) << "10" << QStringList {"10"};
-        QTest::newRow("Credits, largest stake") << qint16(0) << "76000" << QStringList {"76000"};
-        QTest::newRow("Percent") << qint16(-1) << "10" << QStringList {};
+        QTest::newRow("Credits") << qint16(0) << "10";
+        QTest::newRow("Credits, largest stake") << qint16(0) << "76000";
+        QTest::newRow("Percent") << qint16(-1) << "10";
     }
     void backBeforeAnyGamble()
     {
         QFETCH(qint16, type);
         QFETCH(QString, stake);
-        QFETCH(QStringList, pending);
         Screen s(*m_art, stake, type);
         QCOMPARE(s.du.phase(), Phase::Choosing);
         QVERIFY(s.button("back")->isVisible());
 
         s.button("back")->click();
         QCOMPARE(s.host.countUps, QList<qint32> {stake.toInt()});
-        QCOMPARE(s.host.pendingTexts, pending);
         QCOMPARE(s.host.calls.first(), QStringLiteral("showMainScreen"));
         QCOMPARE(s.du.phase(), Phase::Ended);
         QVERIFY(!s.du.isShown());
@@ -319,7 +309,6 @@ private slots:
         QCOMPARE(s.du.phase(), Phase::Ended);
         QVERIFY(!s.du.isShown());
         QCOMPARE(s.host.countUps, QList<qint32> {amounts.last().toInt()});
-        QCOMPARE(s.host.pendingTexts, type == 0 ? QStringList {amounts.last()} : QStringList {});
         QCOMPARE(s.sound.played, QStringList(5, "DU-Ding.wav+alert"));
         QCOMPARE(s.du.fiveTimes(), 0);
     }
@@ -344,7 +333,6 @@ private slots:
         QVERIFY(!s.item<ImageItem>("clubCard")->isVisible());
         QVERIFY(s.item<ImageItem>("backCard")->isVisible());
         QCOMPARE(s.host.countUps, QList<qint32> {0});
-        QCOMPARE(s.host.pendingTexts, QStringList {"0"});
         QCOMPARE(s.du.phase(), Phase::Ended);
         QVERIFY(!s.du.cardTimer().isActive());
     }
@@ -447,13 +435,13 @@ private slots:
             QVERIFY(colour->isVisible() && !suit->isVisible());
         }
         // The prize follows the amount at the next tick and keeps flashing while hidden.
-        s.du.setAmountBet("40");
+        s.du.setAmount(40);
         s.du.suitColourFlashTick();
         QCOMPARE(flash->text(), QStringLiteral("160"));
         s.du.takeWin();
         QVERIFY(s.du.suitColourFlash().isActive());
         // The next double-up shows its own stake's prize at once, in the same beat.
-        s.du.setAmountBet("7");
+        s.du.setAmount(7);
         s.du.show();
         QCOMPARE(flash->text(), QStringLiteral("28"));
         QVERIFY(suit->isVisible() && !colour->isVisible());
@@ -506,7 +494,7 @@ private slots:
         QCOMPARE(s.du.phase(), Phase::Ended);
         checkIcons({Hearts, Spades});
 
-        s.du.setAmountBet("10");
+        s.du.setAmount(10);
         s.du.show();
         checkIcons({Hearts, Spades});
         for (int card : {Hearts, Diamonds, Hearts, Diamonds, Hearts})
@@ -514,7 +502,7 @@ private slots:
         QCOMPARE(s.du.phase(), Phase::Ended);
         checkIcons({Hearts, Spades, Hearts, Diamonds, Hearts, Diamonds, Hearts});
 
-        s.du.setAmountBet("10");
+        s.du.setAmount(10);
         s.du.show();
         s.colour(Black, Clubs);
         s.colour(Black, Spades);
@@ -522,7 +510,7 @@ private slots:
         checkIcons({Hearts, Spades, Hearts, Diamonds, Hearts, Diamonds, Hearts, Clubs, Spades, Clubs});
         s.colour(Black, Diamonds); // lost; the oldest card drops off the left
         checkIcons({Spades, Hearts, Diamonds, Hearts, Diamonds, Hearts, Clubs, Spades, Clubs, Diamonds});
-        s.du.setAmountBet("10");
+        s.du.setAmount(10);
         s.du.show();
         s.colour(Red, Hearts);
         checkIcons({Hearts, Diamonds, Hearts, Diamonds, Hearts, Clubs, Spades, Clubs, Diamonds, Hearts});
@@ -538,7 +526,7 @@ private slots:
         s.button("back")->click();
         QCOMPARE(s.host.countUps, QList<qint32> {80});
 
-        s.du.setAmountBet("10");
+        s.du.setAmount(10);
         s.du.show();
         QCOMPARE(s.du.fiveTimes(), 0);
         for (int i = 0; i < 4; ++i)
@@ -560,7 +548,7 @@ private slots:
         int colourWins = 0;
         for (int i = 0; i < n; ++i) {
             if (s.du.phase() == Phase::Ended) {
-                s.du.setAmountBet("1");
+                s.du.setAmount(1);
                 s.du.show();
             }
             s.du.guessColour(i % 2 == 0 ? Red : Black);

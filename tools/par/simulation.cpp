@@ -7,8 +7,6 @@
 #include "cycle/gamecontroller.h"
 #include "presentation/artwork.h"
 #include "presentation/highrescounter.h"
-#include "presentation/stageitems.h"
-#include "rules/captionnumber.h"
 #include "rules/gamerules.h"
 #include "rules/randomsource.h"
 
@@ -31,11 +29,6 @@ int buttonOf(const std::array<qint16, N> &values, int value)
         if (values[i] == value)
             return int(i);
     return 0;
-}
-
-qint64 shown(const TextLabel *label)
-{
-    return CaptionNumber::toInt64(CaptionNumber::value(label->text()));
 }
 
 } // namespace
@@ -101,8 +94,8 @@ std::optional<SimulationResult> simulate(const SimulationSettings &settings, con
         }
     }
     // The game's own sums must agree with what was read game by game.
-    const qint64 played = shown(form.screen().balanceValue);
-    const qint64 scored = shown(form.screen().returnValue);
+    const qint64 played = form.machine().played();
+    const qint64 scored = form.machine().returned();
     if (played != r.staked || scored != r.won)
         return fail(QStringLiteral("the game shows %1 played and %2 returned, but the games added up to "
                                    "%3 and %4")
