@@ -165,6 +165,8 @@ DoubleUpScreen &GameController::doubleUpScreen()
 void GameController::showPlayerMenu()
 {
     PlayerMenu &m = menu();
+    // The type in play may have been chosen before the menu was first made.
+    m.showGameType(m_machine.gameType());
     m.show();
     m.raise();
     m.activateWindow();
@@ -382,7 +384,7 @@ void GameController::autoPlayClicked()
 
 void GameController::scoreCardClicked()
 {
-    if (!m_machine.readyToPlay() || !m_services.view || m_scoreCardOpen)
+    if (!m_machine.canOpenWindows() || !m_services.view || m_scoreCardOpen)
         return;
     m_scoreCardOpen = true;
     // Composed once, from the live pay table, so the scorecard can never disagree with the rules.
@@ -398,14 +400,14 @@ void GameController::scoreCardClicked()
 
 void GameController::menuClicked()
 {
-    if (!m_machine.readyToPlay())
+    if (!m_machine.canOpenWindows())
         return;
     showPlayerMenu();
 }
 
 void GameController::quitClicked()
 {
-    if (!m_machine.readyToPlay())
+    if (!m_machine.canQuit())
         return;
     m_screenSize.setLogicalSize(m_screenSize.savedWidth(), m_screenSize.savedHeight());
     m_keepPolling = false;

@@ -55,8 +55,11 @@ public:
     // Which actions the machine allows now.
     bool readyToPlay() const { return m_phase == Phase::Idle; }
     bool canStartGame() const { return readyToPlay() && m_countUpRemaining == 0 && !m_gambling; }
-    bool canChooseBet() const { return readyToPlay() && m_countUpRemaining == 0; }
-    bool canChooseLines() const { return readyToPlay(); }
+    // While the double-up covers the main screen none of its buttons can be reached.
+    bool canChooseBet() const { return readyToPlay() && m_countUpRemaining == 0 && !m_gambling; }
+    bool canChooseLines() const { return readyToPlay() && !m_gambling; }
+    bool canOpenWindows() const { return readyToPlay() && !m_gambling; } // menu, scorecard
+    bool canQuit() const { return readyToPlay() && !m_gambling; }
     bool canSwitchGameType() const;
     bool canTakeDoubleUp() const { return m_doubleUpOffered && !m_gambling; }
 

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <limits>
 #include <random>
 
 namespace {
@@ -42,7 +43,7 @@ qint64 gamble(Game &g, const QList<bool> &wins, bool takeBack)
         if (!win)
             break;
     }
-    const qint64 amount = CaptionNumber::toInt64(CaptionNumber::value(d.amountBetText()));
+    const qint64 amount = d.amount();
     if (takeBack && d.isShown())
         d.takeWin();
     return amount;
@@ -161,6 +162,101 @@ private slots:
         QCOMPARE(gamble(g, {false}, true), 0);
         g.countUp();
         QCOMPARE(g.s().returnValue->text(), QStringLiteral("7"));
+    }
+
+    // A Percent game is free: its win must never become credits, whether the type is switched
+    // after it ends (then doubled up and taken) or while it spins.
+    void percentWinNeverBecomesCredits()
+    {
+        Game g;
+        g.form.setGameType(-1);
+        g.form.menuClicked();
+        g.play(Outcome::Line1Pays2, 5); // win 40
+        g.countUp();
+        QVERIFY(g.s().doubleUpButton->isVisible());
+        QVERIFY(g.form.accounts().switchGameType(0));
+        QVERIFY(!g.s().doubleUpButton->isVisible()); // the switch withdraws the offer
+        QCOMPARE(g.form.doubleUpStake(), 0);
+        g.form.doubleUpClicked();
+        QVERIFY(!g.form.doubleUpScreen().isShown());
+        QCOMPARE(g.form.machine().uncollectedWin(), 0);
+        g.form.machine().restoreCredits(100, 0);
+        g.script(Outcome::NoWin);
+        g.form.betClicked(1);
+        QCOMPARE(g.meter("CredWon"), QStringLiteral("0"));
+        QCOMPARE(g.s().balanceValue->text(), QStringLiteral("99"));
+    }
+
+    void typeSwitchWaitsForTheGameToEnd_data()
+    {
+        QTest::addColumn<int>("stage"); // 0 spinning, 1 end pause, 2 count-up
+        QTest::newRow("spinning") << 0;
+        QTest::newRow("end pause") << 1;
+        QTest::newRow("count-up") << 2;
+    }
+    void typeSwitchWaitsForTheGameToEnd()
+    {
+        QFETCH(int, stage);
+        Game g;
+        g.form.setGameType(-1);
+        g.form.menuClicked();
+        g.script(Outcome::Line1Pays2);
+        g.form.betClicked(5);
+        if (stage >= 1)
+            g.spin();
+        if (stage >= 2)
+            g.form.endPauseElapsed();
+        auto *credits = g.form.menu().findChild<QAbstractButton *>(QStringLiteral("creditsOption"));
+        credits->click();
+        QCOMPARE(g.form.gameType(), qint16(-1));
+        QVERIFY(!credits->isChecked());
+        g.spin();
+        if (g.form.endPause().isActive())
+            g.form.endPauseElapsed();
+        g.countUp();
+        QCOMPARE(g.form.machine().returned(), 40);
+        credits->click(); // the game is over: now the switch is taken
+        QCOMPARE(g.form.gameType(), qint16(0));
+        for (const char *key : {"CredOut", "CredPlayed", "CredWon"})
+            QCOMPARE(g.meter(key), QStringLiteral("0"));
+    }
+
+    // Autoplay or a bet pressed in the pause after a win collects nothing; the win's double-up
+    // must still be offered when the pause ends.
+    void pressDuringThePauseKeepsTheOffer()
+    {
+        Game g;
+        g.form.machine().restoreCredits(100, 0);
+        g.script(Outcome::Line1Pays2);
+        g.form.betClicked(5);
+        g.spin();
+        g.form.autoPlayClicked();
+        g.form.betClicked(1);
+        g.form.endPauseElapsed();
+        QVERIFY(g.s().doubleUpButton->isVisible());
+        QCOMPARE(g.form.doubleUpStake(), 40);
+        QCOMPARE(g.meter("CredWon"), QStringLiteral("0"));
+    }
+
+    // What the balance's 32-bit top holds back stays uncollected; a later win joins it.
+    void heldBackWinIsKeptWhenTheNextGameWins()
+    {
+        Game g;
+        const qint64 top = std::numeric_limits<qint32>::max();
+        g.form.machine().restoreCredits(top - 5, 30);
+        g.script(Outcome::Line1Pays2);
+        g.form.betClicked(5); // collects 5 of the 30, then stakes 20
+        QCOMPARE(g.form.machine().balance(), top - 20);
+        QCOMPARE(g.form.machine().uncollectedWin(), 25);
+        g.spin();
+        g.form.endPauseElapsed(); // wins 40
+        QCOMPARE(g.form.machine().uncollectedWin(), 65);
+        QCOMPARE(g.s().winValue->text(), QStringLiteral("65"));
+        QCOMPARE(g.meter("CredWon"), QStringLiteral("5"));
+        answerNextBox(QMessageBox::Yes);
+        g.form.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
+        QCOMPARE(g.meter("CredOut"), QString::number(top - 20 + 65));
+        QCOMPARE(g.meter("CredWon"), QStringLiteral("70"));
     }
 
     // A few hundred games with credits added, wins gambled and credits taken out: the balance

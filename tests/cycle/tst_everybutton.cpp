@@ -3,8 +3,8 @@
 // then very large balances and amounts, and a change of game type during a count-up.
 // After every click and every timer step the numbers on screen must stay whole 32-bit
 // figures (the percent a finite one), no stored value may go down, nothing may pay a win
-// while it is in the double-up, and in the Credits type the balance must equal the stored
-// credits in - out - played + won.
+// while it is in the double-up, Percent play moves no meter, and in the Credits type the
+// balance must equal the stored credits in - out - played + won, across every type switch.
 #include "support/gamefixture.h"
 
 #include "accounting/playermenu.h"
@@ -52,7 +52,7 @@ struct EmptyStore
 struct Machine : EmptyStore, Game
 {
     QList<qint64> lastStored = QList<qint64>(5, 0); // the four meters, then the games count
-    bool typeSwitched = false;
+    bool wasPercent = false;
     bool shownGambling = false;
     qint64 wonWhenGambleShown = 0;
     int unloads = 0;
@@ -116,9 +116,6 @@ struct Machine : EmptyStore, Game
             if (name == QStringLiteral("takeOutButton")) {
                 takeOut(control.endsWith(QStringLiteral("yes")) ? QMessageBox::Yes : QMessageBox::No);
             } else {
-                // A game type chosen anew drops the balance, which no meter records.
-                if (name.endsWith(QStringLiteral("Option")) && !menuControl(name)->isChecked())
-                    typeSwitched = typeSwitched || menuControl(name)->isEnabled();
                 menuControl(name)->click();
             }
         } else if (GambleControls.contains(control)) {
@@ -172,6 +169,14 @@ struct Machine : EmptyStore, Game
         QVERIFY2(CaptionNumber::isNumber(m.percentValue->text()),
                  qPrintable(QStringLiteral("%1: percent shows %2").arg(when, m.percentValue->text())));
 
+        // Percent play is free: it never moves the out, played or won meter.
+        const bool percentNow = form.gameType() == -1;
+        if (percentNow && wasPercent) {
+            for (int k = 1; k < 4; ++k)
+                QVERIFY2(stored(k) == lastStored[k], qPrintable(QStringLiteral("%1: %2 moved in the Percent type")
+                                                                    .arg(when, StoredNames[k])));
+        }
+        wasPercent = percentNow;
         for (int k = 0; k < 5; ++k) {
             const qint64 now = stored(k);
             QVERIFY2(now >= lastStored[k], qPrintable(QStringLiteral("%1: %2 went down from %3 to %4")
@@ -190,7 +195,7 @@ struct Machine : EmptyStore, Game
                                            .arg(lastStored[3])));
         }
         shownGambling = gambling();
-        if (form.gameType() == 0 && !typeSwitched) {
+        if (form.gameType() == 0) {
             const qint64 books = lastStored[0] - lastStored[1] - lastStored[2] + lastStored[3];
             QVERIFY2(balance() == books, qPrintable(QStringLiteral("%1: balance %2, but in - out - played + won = %3")
                                                         .arg(when).arg(balance()).arg(books)));

@@ -6,6 +6,7 @@
 #include "presentation/winlinestrokes.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTemporaryDir>
 
 class TestGameController : public QObject
@@ -222,6 +223,46 @@ private slots:
         g.countUp();
         QCOMPARE(g.s().returnValue->text(), QStringLiteral("3"));
         QCOMPARE(g.s().percentValue->text(), QStringLiteral("0"));
+    }
+
+    // Requests while a repaint is pending join it rather than putting it off.
+    void repaintRequestsJoinThePendingOne()
+    {
+        Game g;
+        g.form.repaintNow();
+        g.form.requestRepaint();
+        QTest::qWait(12);
+        g.form.requestRepaint();
+        QVERIFY(g.form.repaintTimer().isActive());
+        QVERIFY2(g.form.repaintTimer().remainingTime() <= 8,
+                 qPrintable(QString::number(g.form.repaintTimer().remainingTime())));
+    }
+
+    // A long percentage stays in its 62-pixel box at x 523, clear of the "%" at x 600.
+    void percentKeepsToItsBox()
+    {
+        Game g;
+        g.form.setGameType(-1);
+        g.form.linesClicked(2); // 3 lines
+        g.play(Outcome::Line1Pays2, 2);
+        g.countUp();
+        QCOMPARE(g.s().percentValue->text(), QStringLiteral("66.6666666666667"));
+        const QRectF shown = g.s().percentValue->sceneBoundingRect();
+        const QRectF box = g.s().percentValue->mapRectToScene(QRectF(0, 0, 62, 24));
+        QVERIFY2(box.contains(shown), qPrintable(QStringLiteral("%1 wide").arg(shown.width())));
+        QVERIFY(shown.right() < g.s().percentSign->sceneBoundingRect().left());
+        // What is drawn is cut at the box: no pixel of the value lands right of it.
+        QImage picture(800, 600, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        {
+            QPainter p(&picture);
+            g.s().percentSign->setVisible(false);
+            g.s().scene()->render(&p, QRectF(0, 0, 800, 600), QRectF(0, 0, 800, 600));
+        }
+        const QRect beyond = box.toAlignedRect();
+        for (int y = beyond.top(); y <= beyond.bottom(); ++y)
+            for (int x = beyond.right() + 2; x < 640; ++x)
+                QVERIFY2(picture.pixel(x, y) == picture.pixel(639, y), qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
     }
 
     void winOnUnplayedLineIsNotDrawn()
