@@ -29,6 +29,11 @@ QUrl soundSource(const QString &name)
 Sounds::Sounds(QObject *parent)
     : QObject(parent)
     , m_devices(new QMediaDevices(this))
+    , m_alert([] {
+        // The alert needs a windowing system; a console-only run simply stays silent.
+        if (qGuiApp)
+            QApplication::beep();
+    })
 {
     // The working folder is read now: it is the one the game was started in.
     for (const char *name : soundNames)
@@ -66,9 +71,8 @@ void Sounds::playSound(const QString &fileName, bool defaultAlert)
     QSoundEffect *effect = m_effects.value(fileName);
     if (!effect || effect->status() == QSoundEffect::Error) {
         qCDebug(lcSound) << "cannot play" << fileName;
-        // The alert needs a windowing system; a console-only run simply stays silent.
-        if (defaultAlert && qGuiApp)
-            QApplication::beep();
+        if (defaultAlert && m_alert)
+            m_alert();
         return;
     }
     // A new request restarts the sound, so quick reel stops each get their own knock.

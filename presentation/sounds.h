@@ -9,6 +9,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 class QMediaDevices;
 class QSoundEffect;
 
@@ -29,10 +31,16 @@ public:
     // empty for a name that is not one of the game's sounds.
     QUrl source(const QString &fileName) const;
 
+    // What stands in for a sound that cannot be played when the request allows it: by default
+    // the desktop's alert sound.
+    using Alert = std::function<void()>;
+    void setAlert(Alert alert) { m_alert = std::move(alert); }
+
 private:
     void loadEffects();
 
     QHash<QString, QUrl> m_sources;
     QHash<QString, QSoundEffect *> m_effects;
     QMediaDevices *m_devices = nullptr;
+    Alert m_alert;
 };

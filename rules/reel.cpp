@@ -51,7 +51,7 @@ void Reel::setStartSymbol(qint16 position)
 
 QString Reel::offsetOutOfRangeMessage(qint16 offset)
 {
-    return QStringLiteral("result(offset): offset out of range (0->3)") + QString::number(offset);
+    return QStringLiteral("GetResult(offset): offset out of range (0->3)") + QString::number(offset);
 }
 
 void Reel::setFatalHandler(FatalHandler handler)
@@ -84,9 +84,12 @@ void Reel::addSymbol(qint16 Index, const QImage &pic)
     // the reel, and the twenty stops of one symbol cost one picture's memory.
     s.picture = pic.convertToFormat(QImage::Format_RGB32);
     const int w = roundEven(s.picture.width());
-    const int h = roundEven(s.picture.height() / 4.0);
+    const double quarter = s.picture.height() / 4.0;
+    const int h = roundEven(quarter);
+    // Each top is rounded from the exact quarter: a picture 130 high has its strips at
+    // 0, 32, 65 and 98, where multiplying the rounded quarter would give 0, 32, 64, 96.
     for (int k = 1; k <= 4; ++k)
-        s.stripRects[k] = QRect(0, roundEven(h * (k - 1)), w, h);
+        s.stripRects[k] = QRect(0, roundEven(quarter * (k - 1)), w, h);
 }
 
 qint16 Reel::endMod(qint16 symbolstoGo, qint16 RanSeed)

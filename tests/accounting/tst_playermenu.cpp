@@ -114,6 +114,61 @@ private slots:
         QVERIFY(rig.meters == nullptr); // nothing recorded yet, so the meters are not loaded
     }
 
+    // Every control of the menu: its kind, caption, frame and place, as given in twips
+    // (fifteen to a pixel) relative to the window or to the frame that holds it.
+    void controlsAtTheirPlaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("in"); // the frame, or empty for the window
+        QTest::addColumn<QRect>("twips");
+        const auto row = [](const char *name, const char *kind, const char *caption, const char *in, QRect twips) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind) << QString::fromLatin1(caption)
+                                << QString::fromLatin1(in) << twips;
+        };
+        row("gameTypeBox", "QGroupBox", "Game Type", "", QRect(105, 120, 3570, 525));
+        row("creditsOption", "QRadioButton", "Credits", "gameTypeBox", QRect(375, 255, 1065, 210));
+        row("percentOption", "QRadioButton", "Percent", "gameTypeBox", QRect(1890, 240, 1065, 210));
+        row("incrementBox", "QGroupBox", "Increment", "", QRect(90, 660, 3585, 555));
+        row("increment100", "QRadioButton", "100", "incrementBox", QRect(405, 225, 810, 225));
+        row("increment1000", "QRadioButton", "1000", "incrementBox", QRect(1890, 225, 810, 225));
+        row("creditsBox", "QGroupBox", "Set Credits to", "", QRect(90, 1305, 3600, 1005));
+        row("addCreditsButton", "QPushButton", "Add Credits", "creditsBox", QRect(135, 225, 1605, 330));
+        row("amountLabel", "QLabel", "1000", "creditsBox", QRect(1725, 360, 1215, 375));
+        row("raiseButton", "QAbstractButton", "", "creditsBox", QRect(3120, 315, 405, 225));
+        row("lowerButton", "QAbstractButton", "", "creditsBox", QRect(3120, 615, 405, 225));
+        row("takeOutButton", "QPushButton", "Take Out Credits", "creditsBox", QRect(135, 585, 1620, 360));
+        row("metersButton", "QPushButton", "Meters", "", QRect(195, 2430, 1350, 360));
+        row("exitButton", "QPushButton", "Exit", "", QRect(1725, 2415, 1590, 375));
+    }
+
+    void controlsAtTheirPlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, caption);
+        QFETCH(QString, in);
+        QFETCH(QRect, twips);
+        MenuRig rig;
+        QCOMPARE(rig.menu.size(), QSize(3780 / 15, 2910 / 15));
+        auto *w = rig.menu.findChild<QWidget *>(name);
+        QVERIFY(w);
+        QVERIFY2(w->inherits(qPrintable(kind)), w->metaObject()->className());
+        QCOMPARE(w->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+        QWidget *frame = in.isEmpty() ? static_cast<QWidget *>(&rig.menu) : rig.menu.findChild<QGroupBox *>(in);
+        QVERIFY(frame);
+        QCOMPARE(w->parentWidget(), frame);
+        QString shown;
+        if (auto *box = qobject_cast<QGroupBox *>(w))
+            shown = box->title();
+        else if (auto *label = qobject_cast<QLabel *>(w))
+            shown = label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            shown = button->text();
+        QCOMPARE(shown, caption);
+    }
+
     void arrows_data()
     {
         QTest::addColumn<QString>("increment"); // the option to pick

@@ -109,6 +109,49 @@ private slots:
         QVERIFY(c->sd > 0);
     }
 
+    // The sheet against figures worked out apart from the game, from the strips and the pay
+    // table alone: each to four decimals. Hit frequencies are of games
+    // that pay on any played line.
+    void headlineFigures_data()
+    {
+        QTest::addColumn<QString>("figure"); // "line return", "line hits", "return", "hits"
+        QTest::addColumn<int>("number");     // the line, or the number of lines played
+        QTest::addColumn<double>("percent"); // to four decimals
+        for (int line = 1; line <= 10; ++line) {
+            QTest::addRow("return of line %d", line) << QStringLiteral("line return") << line << (line == 8 ? 130.1 : 86.35);
+            QTest::addRow("hits of line %d", line) << QStringLiteral("line hits") << line << 12.9;
+        }
+        QTest::newRow("return at 1 line") << QStringLiteral("return") << 1 << 86.35;
+        QTest::newRow("return at 3 lines") << QStringLiteral("return") << 3 << 86.35;
+        QTest::newRow("return at 5 lines") << QStringLiteral("return") << 5 << 86.35;
+        QTest::newRow("return at 7 lines") << QStringLiteral("return") << 7 << 86.35;
+        QTest::newRow("return at 10 lines") << QStringLiteral("return") << 10 << 90.725;
+        QTest::newRow("hits at 1 line") << QStringLiteral("hits") << 1 << 12.9;
+        QTest::newRow("hits at 3 lines") << QStringLiteral("hits") << 3 << 36.425;
+        QTest::newRow("hits at 5 lines") << QStringLiteral("hits") << 5 << 40.6375;
+        QTest::newRow("hits at 7 lines") << QStringLiteral("hits") << 7 << 55.3845;
+        QTest::newRow("hits at 10 lines") << QStringLiteral("hits") << 10 << 64.4283;
+    }
+
+    void headlineFigures()
+    {
+        QFETCH(QString, figure);
+        QFETCH(int, number);
+        QFETCH(double, percent);
+        double value = 0;
+        if (figure == u"line return") {
+            value = m_sheet.lines[number].rtp;
+        } else if (figure == u"line hits") {
+            value = m_sheet.lines[number].hitFrequency;
+        } else {
+            const Par::ChoiceFigures *c = m_sheet.choice(number);
+            QVERIFY(c);
+            value = figure == u"return" ? c->rtp : c->hitFrequency;
+        }
+        QVERIFY2(std::abs(value * 100 - percent) <= 0.00005,
+                 qPrintable(QStringLiteral("%1 %2 is %3 %, not %4 %").arg(figure).arg(number).arg(value * 100, 0, 'f', 6).arg(percent)));
+    }
+
     void moreLinesNeverHitLess()
     {
         for (std::size_t i = 1; i < m_sheet.choices.size(); ++i) {

@@ -71,6 +71,8 @@ private slots:
     void fileInWorkingFolderIsPreferred();
     void playingNeverBlocksOrFails_data();
     void playingNeverBlocksOrFails();
+    void unplayableSoundFallsBackToTheAlert_data();
+    void unplayableSoundFallsBackToTheAlert();
 };
 
 void TestSounds::builtInWavesArePlayable_data()
@@ -162,6 +164,53 @@ void TestSounds::playingNeverBlocksOrFails()
         for (QSoundEffect *effect : sounds.findChildren<QSoundEffect *>())
             QVERIFY(!effect->isPlaying());
     }
+}
+
+void TestSounds::unplayableSoundFallsBackToTheAlert_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("defaultAlert");
+
+    QTest::newRow("reel stop, alert") << QStringLiteral("FW-QuietClonk.wav") << true;
+    QTest::newRow("win, no alert") << QStringLiteral("FW-Win.wav") << false;
+    QTest::newRow("ding, alert") << QStringLiteral("DU-Ding.wav") << true;
+    QTest::newRow("clonk, alert") << QStringLiteral("DU-Clonk.wav") << true;
+    QTest::newRow("reel stop, no alert") << QStringLiteral("FW-QuietClonk.wav") << false;
+    QTest::newRow("unknown, alert") << QStringLiteral("missing.wav") << true;
+    QTest::newRow("unknown, no alert") << QStringLiteral("missing.wav") << false;
+}
+
+// Every sound file in the working folder is damaged, so no effect can load (and without an
+// audio output there is no effect at all): each request that allows the alert sounds it once,
+// and one that does not stays silent.
+void TestSounds::unplayableSoundFallsBackToTheAlert()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, defaultAlert);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char *file : {"FW-QuietClonk.wav", "FW-Win.wav", "DU-Ding.wav", "DU-Clonk.wav"}) {
+        QFile broken(dir.filePath(QLatin1String(file)));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("RIFF but not a wave");
+    }
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    Sounds sounds;
+    QDir::setCurrent(previous);
+
+    int alerts = 0;
+    sounds.setAlert([&alerts] { ++alerts; });
+    if (QSoundEffect *effect = effectOf(sounds, name))
+        QTRY_COMPARE(effect->status(), QSoundEffect::Error);
+
+    for (int request = 1; request <= 3; ++request) {
+        sounds.playSound(name, defaultAlert);
+        QCOMPARE(alerts, defaultAlert ? request : 0);
+    }
+    for (QSoundEffect *effect : sounds.findChildren<QSoundEffect *>())
+        QVERIFY(!effect->isPlaying());
 }
 
 QTEST_MAIN(TestSounds)

@@ -187,6 +187,134 @@ private slots:
         QCOMPARE(reel.windowRect(), QRect(0, 0, 128, 12 * 32));
     }
 
+    // Each strip's top is rounded from the exact quarter of the picture height, halves to
+    // even; the strip height is the rounded quarter. Read back from what a spin and a repaint
+    // put on the window, with every picture row coloured by its own row number.
+    void stripRectsRoundTheExactQuarter_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("stripHeight");
+        QTest::addColumn<QList<int>>("tops"); // strips 1..4
+        QTest::newRow("128") << 128 << 32 << QList<int> {0, 32, 64, 96};
+        QTest::newRow("130: 32.5, 65, 97.5") << 130 << 32 << QList<int> {0, 32, 65, 98};
+        QTest::newRow("126: 31.5, 63, 94.5") << 126 << 32 << QList<int> {0, 32, 63, 94};
+        QTest::newRow("129: 32.25, 64.5, 96.75") << 129 << 32 << QList<int> {0, 32, 64, 97};
+        QTest::newRow("131: 32.75, 65.5, 98.25") << 131 << 33 << QList<int> {0, 33, 66, 98};
+    }
+
+    void stripRectsRoundTheExactQuarter()
+    {
+        QFETCH(int, height);
+        QFETCH(int, stripHeight);
+        QFETCH(QList<int>, tops);
+        QImage rows(128, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < 128; ++x)
+                rows.setPixel(x, y, qRgb(y, 0, 255 - y));
+        ScriptedRandom random({}, 0.5);
+        qint16 mode = 1;
+        Reel reel(random, nullptr, mode);
+        for (int p = 1; p <= 20; ++p)
+            reel.addSymbol(0, rows);
+        QCOMPARE(reel.windowRect(), QRect(0, 0, 128, 12 * stripHeight));
+
+        const auto check = [&](const QImage &window, const char *how) {
+            for (int i = 0; i < 12; ++i) {
+                const int k = i % 4 + 1;
+                for (int dy = 0; dy < stripHeight; ++dy) {
+                    const int y = i * stripHeight + dy;
+                    const int expected = tops[k - 1] + dy;
+                    QVERIFY2(window.pixel(5, y) == qRgb(expected, 0, 255 - expected),
+                             qPrintable(QStringLiteral("%1: window row %2 (strip %3) shows picture row %4, not %5")
+                                            .arg(how).arg(y).arg(k).arg(qRed(window.pixel(5, y))).arg(expected)));
+                }
+            }
+        };
+        QImage spun(128, 12 * stripHeight, QImage::Format_RGB32);
+        spun.fill(Qt::black);
+        spin(reel, spun, 1, 5);
+        check(spun, "spin");
+        QImage repainted(spun.size(), QImage::Format_RGB32);
+        repainted.fill(Qt::black);
+        reel.repaint(repainted);
+        check(repainted, "repaint");
+    }
+
+    // A spin of n symbols draws one random number per symbol that enters, the last three
+    // included, and none once the reel rests. While more than three symbols are still to
+    // come, every entering strip is cut from the picture of the drawn blur position, not from
+    // the strip's own next stop.
+    void fastPhaseDrawsTheBlurPicture_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::newRow("reel 1: 18") << 7 << 18;
+        QTest::newRow("reel 5: 50 wraps the strip") << 15 << 50;
+        QTest::newRow("4: one fast symbol") << 1 << 4;
+        QTest::newRow("3: no fast phase") << 1 << 3;
+    }
+
+    void fastPhaseDrawsTheBlurPicture()
+    {
+        QFETCH(int, start);
+        QFETCH(int, length);
+        ScriptedRandom random({0.99}, 0.99);
+        qint16 mode = 1;
+        Reel reel(random, nullptr, mode);
+        QCOMPARE(random.consumed(), std::size_t(1)); // the new reel's own blur draw
+        std::array<QImage, 21> pictures;
+        for (qint16 p = 1; p <= 20; ++p) {
+            pictures[p] = testPicture(p % 7, p);
+            reel.addSymbol(p, pictures[p]);
+        }
+        QCOMPARE(random.consumed(), std::size_t(1));
+
+        // Blur positions that are never the stop entering at that moment.
+        std::vector<int> blurs;
+        for (int j = 0; j < length; ++j) {
+            const int entering = (start - 1 + j) % 20 + 1;
+            const int blur = (entering + 3 + j % 11) % 20 + 1;
+            QVERIFY(blur != entering);
+            blurs.push_back(blur);
+            random.push((blur - 1 + 0.5) / 20.0);
+        }
+
+        QImage target = blankTarget();
+        reel.setStartSymbol(qint16(start));
+        reel.setSymbolsToAnimate(qint16(length));
+        int steps = 0;
+        bool moving = true;
+        while (moving) {
+            const int symbol = steps / 4;            // the symbol entering, counted from 0
+            const qint16 strip = reel.currentStrip(); // 4, 3, 2, 1
+            const bool fast = reel.symbolsToAnimate() > 3;
+            moving = reel.animate(target);
+            ++steps;
+            QCOMPARE(random.consumed(), std::size_t(1 + symbol + 1));
+            if (!fast)
+                continue;
+            QCOMPARE(reel.blurSymbol(), qint16(blurs[std::size_t(symbol)]));
+            const QImage entered = target.copy(0, 0, 128, 32);
+            QVERIFY2(entered == pictures[blurs[std::size_t(symbol)]].copy(0, (strip - 1) * 32, 128, 32),
+                     qPrintable(QStringLiteral("step %1: strip %2 is not from blur position %3")
+                                    .arg(steps).arg(strip).arg(blurs[std::size_t(symbol)])));
+            // After the fourth strip the whole blur picture stands in the top row.
+            if (strip == 1)
+                QVERIFY(target.copy(0, 0, 128, 128) == pictures[blurs[std::size_t(symbol)]]);
+        }
+        QCOMPARE(steps, 4 * length);
+        QCOMPARE(random.consumed(), std::size_t(1 + length));
+
+        // At rest the reel draws nothing more, and the rows show the strip's own last stops.
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(!reel.animate(target));
+        QCOMPARE(random.consumed(), std::size_t(1 + length));
+        for (int row = 0; row < 3; ++row) {
+            const int p = ((start + length - 2 - row) % 20 + 20) % 20 + 1;
+            QVERIFY(target.copy(0, row * 128, 128, 128) == pictures[p]);
+        }
+    }
+
     void initReelsBuildsTheStrips()
     {
         ScriptedRandom random;
@@ -217,7 +345,7 @@ private slots:
     void offsetOutOfRangeEndsTheProgram()
     {
         QFETCH(int, offset);
-        const QString expected = QStringLiteral("result(offset): offset out of range (0->3)%1").arg(offset);
+        const QString expected = QStringLiteral("GetResult(offset): offset out of range (0->3)%1").arg(offset);
         QCOMPARE(Reel::offsetOutOfRangeMessage(qint16(offset)), expected);
 
         QProcess child;
