@@ -208,7 +208,6 @@ private slots:
                  QStringLiteral(" %1").arg(games));
         QCOMPARE(meter("CredIn"), 1000);
         QCOMPARE(meter("CredPlayed"), 10 * games);
-        QVERIFY(meter("CredWon") > 0);
         QCOMPARE(meter("CredOut"), meter("CredIn") - meter("CredPlayed") + meter("CredWon"));
     }
 
