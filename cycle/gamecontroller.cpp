@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -28,7 +29,7 @@ Q_LOGGING_CATEGORY(lcFrames, "farrowind.frames", QtWarningMsg)
 GameController::GameController(const Services &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-    , m_accounts(m_machine, [this]() -> CreditMeters & { return meters(); })
+    , m_accounts(m_machine, services.store, [this]() -> CreditMeters & { return meters(); })
     , m_reels(services.random, services.sound, m_machine.values().rowOrderMode)
     , m_scoring(m_machine.values())
     , m_screenSize(services.view)
@@ -44,6 +45,9 @@ GameController::GameController(const Services &services, QObject *parent)
     m_countUpTimer.setInterval(100);
     connect(&m_countUpTimer, &QTimer::timeout, this, &GameController::countUpTick);
     connect(&m_machine, &MachineState::changed, this, &GameController::showMachine);
+    m_noticeTimer.setSingleShot(true);
+    m_noticeTimer.setInterval(NoticeMs);
+    connect(&m_noticeTimer, &QTimer::timeout, this, [this] { m_screen->notice->setVisible(false); });
 }
 
 GameController::~GameController() = default;
@@ -72,6 +76,7 @@ void GameController::start()
 
     m_keepPolling = true;
     m_machine.setPhase(MachineState::Phase::Idle);
+    recoverLastRun();
 
     if (m_services.view)
         m_services.view->showScene(s.scene());
@@ -199,13 +204,23 @@ void GameController::playGame()
     if (m_reelClock.isEnabled() || !m_machine.canStartGame())
         return;
 
-    GamesPlayedCounter::countGame(m_services.store);
-    m_machine.startGame(stake);
-    m_accounts.recordStake(stake);
+    GameInFlight game;
+    game.stake = stake;
+    game.lines = m_machine.values().linesPlayed;
+    game.bet = m_machine.values().betPerLine;
+    for (int k = 1; k <= 5; ++k)
+        game.stops[k - 1] = qint16(std::floor(m_services.random.next() * 20) + 1);
+    // Stored with its stops before a reel moves, so a game cut off can be spun again.
+    m_accounts.startGame(game);
+    spinFrom(game.stops);
+}
+
+void GameController::spinFrom(const std::array<qint16, 5> &stops)
+{
     m_winLines->eraseAllWinLines();
     m_countUpTimer.stop();
     for (int k = 1; k <= 5; ++k)
-        m_reels(k).setStartSymbol(qint16(std::floor(m_services.random.next() * 20) + 1));
+        m_reels(k).setStartSymbol(stops[k - 1]);
     m_machine.values().rowOrderMode = 1;
     for (int k = 1; k <= 5; ++k)
         m_reels(k).setSymbolsToAnimate(SpinLengths[k]);
@@ -306,7 +321,10 @@ void GameController::endGame()
     }
     if (win > 0 && m_services.sound)
         m_services.sound->playSound(WinSound, false);
-    m_machine.endGame(win);
+    std::array<qint32, 10> lineWins {};
+    for (qint16 line = 1; line <= v.linesPlayed && line <= 10; ++line)
+        lineWins[line - 1] = qint32(v.lineWins[line]) * v.betPerLine;
+    m_accounts.endGame(win, lineWins);
     if (win > 0)
         m_countUpTimer.start();
 }
@@ -328,7 +346,7 @@ void GameController::doubleUpClicked()
     if (!m_machine.canTakeDoubleUp() || !m_services.view)
         return;
     DoubleUpScreen &d = doubleUpScreen();
-    d.setAmount(m_machine.beginDoubleUp());
+    d.setAmount(m_accounts.beginDoubleUp());
     // The menu's take-out would pay the win being gambled; it can be opened again afterwards.
     if (m_menu)
         m_menu->hide();
@@ -337,8 +355,41 @@ void GameController::doubleUpClicked()
 
 void GameController::doubleUpEnded(qint32 amount)
 {
-    m_machine.endDoubleUp(amount);
+    m_accounts.endDoubleUp(amount);
     m_countUpTimer.start();
+}
+
+void GameController::guessSettled(const QString &guess, const QString &card, qint32 amountAfter)
+{
+    m_accounts.gambleGuessed(guess, card, amountAfter);
+}
+
+// ---- what the last run left -----------------------------------------------------------
+
+void GameController::recoverLastRun()
+{
+    const MachineAccounts::Recovered found = m_accounts.recover();
+    if (found.game) {
+        const auto index = [](const auto &choices, int value) {
+            return int(std::find(choices.begin() + 1, choices.end(), value) - choices.begin());
+        };
+        markLines(index(LineChoices, found.game->lines));
+        markBet(index(BetValues, found.game->bet));
+        m_accounts.resumeGame(*found.game);
+        spinFrom(found.game->stops);
+        showNotice(QStringLiteral("An interrupted game was completed"));
+    } else if (found.gambleSettled) {
+        showNotice(QStringLiteral("An interrupted double-up was taken"));
+    }
+}
+
+void GameController::showNotice(const QString &text)
+{
+    TextLabel *notice = m_screen->notice;
+    notice->setText(text);
+    notice->setVisible(true);
+    // It goes by itself: play never waits for it.
+    m_noticeTimer.start();
 }
 
 // ---- the player's buttons ---------------------------------------------------------------
@@ -347,24 +398,34 @@ void GameController::betClicked(int Index)
 {
     if (Index < 1 || Index > 5 || m_reelClock.isEnabled() || !m_machine.canChooseBet())
         return;
-    MainScreen &s = *m_screen;
-    for (int i = 1; i <= 5; ++i)
-        s.betButtons[i]->setPicture(i == Index ? s.betSelectedPictures[i] : s.betPictures[i]);
+    markBet(Index);
     m_machine.setBet(BetValues[Index]);
     playGame();
+}
+
+void GameController::markBet(int index)
+{
+    MainScreen &s = *m_screen;
+    for (int i = 1; i <= 5; ++i)
+        s.betButtons[i]->setPicture(i == index ? s.betSelectedPictures[i] : s.betPictures[i]);
 }
 
 void GameController::linesClicked(int Index)
 {
     if (Index < 1 || Index > 5 || m_reelClock.isEnabled() || !m_machine.canChooseLines())
         return;
+    m_machine.setLines(LineChoices[Index]);
+    markLines(Index);
+}
+
+void GameController::markLines(int index)
+{
     MainScreen &s = *m_screen;
     for (int i = 1; i <= 5; ++i) {
-        s.lineButtons[i]->setEnabled(i != Index);
-        s.lineButtons[i]->setPicture(i == Index ? s.lineSelectedPictures[i] : s.linePictures[i]);
+        s.lineButtons[i]->setEnabled(i != index);
+        s.lineButtons[i]->setPicture(i == index ? s.lineSelectedPictures[i] : s.linePictures[i]);
     }
-    m_machine.setLines(LineChoices[Index]);
-    const qint16 lines = m_machine.values().linesPlayed;
+    const qint16 lines = LineChoices[index];
     for (qint16 line = 1; line <= 10; ++line)
         s.linePlates[GameRules::markerIndex(line)]->setVisible(false);
     for (qint16 line = 1; line <= lines; ++line)

@@ -42,6 +42,7 @@ public:
     static constexpr std::array<qint16, 6> SpinLengths = {0, 18, 26, 34, 42, 50};
     static constexpr std::array<qint16, 6> BetValues = {0, 1, 2, 5, 10, 20};
     static constexpr std::array<qint16, 6> LineChoices = {0, 1, 3, 5, 7, 10};
+    static constexpr int NoticeMs = 6000;
 
     struct Services
     {
@@ -90,6 +91,7 @@ public:
     // DoubleUpHost
     void showMainScreen() override;
     void doubleUpEnded(qint32 amount) override;
+    void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override;
 
     // State, read by tests and tools.
     MachineState &machine() { return m_machine; }
@@ -111,6 +113,7 @@ public:
     QTimer &repaintTimer() { return m_repaintTimer; }
     QTimer &endPause() { return m_endPause; }
     QTimer &countUpTimer() { return m_countUpTimer; }
+    QTimer &noticeTimer() { return m_noticeTimer; }
     CreditMeters &meters();
     PlayerMenu &menu();
     DoubleUpScreen &doubleUpScreen();
@@ -129,6 +132,13 @@ private:
     void initGame();
     void showPlayerMenu();
     void startPump();
+    void spinFrom(const std::array<qint16, 5> &stops);
+    // Finishes what the last run left: a game spins again from its stops, a double-up is
+    // paid as taken, and a notice says so.
+    void recoverLastRun();
+    void showNotice(const QString &text);
+    void markBet(int index);
+    void markLines(int index);
     // Puts the machine's figures into the main screen's captions.
     void showMachine();
 
@@ -148,6 +158,7 @@ private:
     QTimer m_repaintTimer;
     QTimer m_endPause;
     QTimer m_countUpTimer;
+    QTimer m_noticeTimer;
 
     bool m_keepPolling = false;
 

@@ -2,11 +2,94 @@
 #include "cycle/machineaccounts.h"
 
 #include "accounting/creditmeters.h"
+#include "accounting/gamesplayedcounter.h"
+#include "accounting/settingsstore.h"
+#include "rules/captionnumber.h"
 
-MachineAccounts::MachineAccounts(MachineState &machine, std::function<CreditMeters &()> meters)
+MachineAccounts::MachineAccounts(MachineState &machine, SettingsStore &store, std::function<CreditMeters &()> meters)
     : m_machine(machine)
+    , m_store(store)
     , m_meters(std::move(meters))
 {
+}
+
+MachineAccounts::Recovered MachineAccounts::recover()
+{
+    using namespace StoredSettings;
+    const MachineSnapshot s = m_file.load();
+    m_history = s.history;
+    // The file is written before the meters: a meter behind it missed its write.
+    if (s.meters) {
+        const MeterTotals now = storedMeters();
+        const std::pair<const QString &, qint64> meters[] = {
+            {CredIn, s.meters->in - now.in}, {CredOut, s.meters->out - now.out},
+            {CredPlayed, s.meters->played - now.played}, {CredWon, s.meters->won - now.won}};
+        for (const auto &[key, behind] : meters)
+            if (behind > 0)
+                m_store.write(MetersApplication, MetersSection, key,
+                              CaptionNumber::text(m_store.readWhole(MetersApplication, MetersSection, key) + behind));
+        if (s.meters->games > now.games)
+            m_store.write(GamesApplication, GamesSection, GamesPlayed, GamesPlayedCounter::storedText(s.meters->games));
+    }
+    m_machine.setGameType(s.gameType);
+    m_machine.restoreCredits(s.balance, s.uncollectedWin);
+
+    Recovered found;
+    if (s.gamble && !s.game) {
+        // Settled as taken at the amount then at stake; no card is drawn for it.
+        m_machine.restoreCredits(m_machine.balance(), m_machine.uncollectedWin() + (m_machine.isCredits() ? s.gamble->amount : 0));
+        if (!m_history.isEmpty()) {
+            m_history.last().gambleResult = s.gamble->amount;
+            m_history.last().interrupted = true;
+        }
+        found.gambleSettled = true;
+    }
+    found.game = s.game;
+    commit();
+    return found;
+}
+
+MeterTotals MachineAccounts::storedMeters() const
+{
+    using namespace StoredSettings;
+    return {m_store.readWhole(MetersApplication, MetersSection, CredIn),
+            m_store.readWhole(MetersApplication, MetersSection, CredOut),
+            m_store.readWhole(MetersApplication, MetersSection, CredPlayed),
+            m_store.readWhole(MetersApplication, MetersSection, CredWon),
+            m_store.readWhole(GamesApplication, GamesSection, GamesPlayed)};
+}
+
+void MachineAccounts::commit(const MeterChange &change)
+{
+    MeterTotals after = storedMeters();
+    after.in = addSaturated(after.in, change.in);
+    after.out = addSaturated(after.out, change.out);
+    after.played = addSaturated(after.played, change.played);
+    after.won = addSaturated(after.won, change.won);
+    after.games = addSaturated(after.games, change.games);
+    MachineSnapshot s;
+    s.gameType = m_machine.gameType();
+    s.balance = m_machine.balance();
+    s.uncollectedWin = m_machine.uncollectedWin();
+    s.game = m_game;
+    s.gamble = m_gamble;
+    s.meters = after;
+    s.history = m_history;
+    m_file.save(s);
+
+    if (change.in || change.out || change.played || change.won) {
+        CreditMeters &meters = m_meters();
+        if (change.in)
+            meters.addToCreditsIn(change.in);
+        if (change.out)
+            meters.addToCreditsOut(change.out);
+        if (change.played)
+            meters.addToCreditsPlayed(change.played);
+        if (change.won)
+            meters.addToCreditsWon(change.won);
+    }
+    if (change.games)
+        GamesPlayedCounter::countGame(m_store);
 }
 
 bool MachineAccounts::switchGameType(qint16 type)
@@ -14,7 +97,7 @@ bool MachineAccounts::switchGameType(qint16 type)
     MachineState::Payout payout;
     if (!m_machine.setGameType(type, &payout))
         return false;
-    recordPayout(payout);
+    commit({.out = payout.out, .won = payout.won});
     return true;
 }
 
@@ -22,34 +105,90 @@ bool MachineAccounts::addCredits(qint64 amount)
 {
     if (!m_machine.addCredits(amount))
         return false;
-    m_meters().addToCreditsIn(amount);
+    commit({.in = amount});
+    // Recorded even for an amount of 0, as the meter window shows the add was made.
+    if (amount == 0)
+        m_meters().addToCreditsIn(0);
     return true;
 }
 
 void MachineAccounts::takeOutCredits()
 {
-    recordPayout(m_machine.takeOut());
+    const MachineState::Payout payout = m_machine.takeOut();
+    commit({.out = payout.out, .won = payout.won});
 }
 
 qint64 MachineAccounts::collectWin()
 {
     const qint64 won = m_machine.collectWin();
     if (won > 0)
-        m_meters().addToCreditsWon(won);
+        commit({.won = won});
     return won;
 }
 
-void MachineAccounts::recordStake(qint32 stake)
+void MachineAccounts::startGame(const GameInFlight &game)
 {
-    if (m_machine.isCredits())
-        m_meters().addToCreditsPlayed(stake);
+    m_machine.startGame(game.stake);
+    m_game = game;
+    m_resumed = false;
+    commit({.played = m_machine.isCredits() ? game.stake : 0, .games = 1});
 }
 
-void MachineAccounts::recordPayout(const MachineState::Payout &payout)
+void MachineAccounts::resumeGame(const GameInFlight &game)
 {
-    if (payout.out == 0 && payout.won == 0)
+    m_machine.setLines(game.lines);
+    m_machine.setBet(game.bet);
+    m_machine.resumeGame(game.stake);
+    m_game = game;
+    m_resumed = true;
+}
+
+void MachineAccounts::endGame(qint32 win, const std::array<qint32, 10> &lineWins)
+{
+    m_machine.endGame(win);
+    if (m_game) {
+        GameRecord r;
+        r.time = QDateTime::currentDateTimeUtc();
+        r.gameType = m_machine.gameType();
+        r.lines = m_game->lines;
+        r.bet = m_game->bet;
+        r.stops = m_game->stops;
+        r.lineWins = lineWins;
+        r.total = win;
+        r.interrupted = m_resumed;
+        m_history << r;
+        while (m_history.size() > MachineStore::HistorySize)
+            m_history.removeFirst();
+    }
+    m_game.reset();
+    m_resumed = false;
+    commit();
+}
+
+qint32 MachineAccounts::beginDoubleUp()
+{
+    const qint32 stake = m_machine.beginDoubleUp();
+    m_gamble = GambleInFlight {stake, 0};
+    commit();
+    return stake;
+}
+
+void MachineAccounts::gambleGuessed(const QString &guess, const QString &card, qint32 amountAfter)
+{
+    if (!m_gamble)
         return;
-    CreditMeters &meters = m_meters();
-    meters.addToCreditsOut(payout.out);
-    meters.addToCreditsWon(payout.won);
+    m_gamble->amount = amountAfter;
+    ++m_gamble->guesses;
+    if (!m_history.isEmpty())
+        m_history.last().guesses << GambleGuess {guess, card, amountAfter};
+    commit();
+}
+
+void MachineAccounts::endDoubleUp(qint32 amount)
+{
+    m_machine.endDoubleUp(amount);
+    m_gamble.reset();
+    if (!m_history.isEmpty())
+        m_history.last().gambleResult = amount;
+    commit();
 }

@@ -114,6 +114,15 @@ void MachineState::startGame(qint32 stake)
     emit changed();
 }
 
+void MachineState::resumeGame(qint32 stake)
+{
+    withdrawDoubleUp();
+    m_phase = Phase::Spinning;
+    m_winShown = false;
+    m_lastStake = stake;
+    emit changed();
+}
+
 void MachineState::reelsStopped(qint32 win)
 {
     m_doubleUpStake = win;

@@ -87,6 +87,8 @@ public:
 
     // A game starts: its stake is taken (or counted as played) and the last win is hidden.
     void startGame(qint32 stake);
+    // A game found unfinished at start spins again; its stake was taken before.
+    void resumeGame(qint32 stake);
     // The reels rest; win is what the evaluation priced the played lines at.
     void reelsStopped(qint32 win);
     // The end of the pause: the win is shown and counted up, the double-up offered.

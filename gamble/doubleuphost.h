@@ -2,7 +2,7 @@
 // What the double-up screen needs of the main window.
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 class DoubleUpHost
 {
@@ -13,4 +13,6 @@ public:
     virtual void showMainScreen() = 0;
     // The double-up has ended with this amount (0 when the gamble was lost).
     virtual void doubleUpEnded(qint32 amount) = 0;
+    // A guess is settled: what was guessed, the suit drawn, and the amount now at stake.
+    virtual void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) = 0;
 };

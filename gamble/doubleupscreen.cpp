@@ -316,6 +316,9 @@ void DoubleUpScreen::settle(bool won, int factor)
     }
     if (m_sound)
         m_sound->playSound(won ? DingSound : ClonkSound, true);
+    const QString guess = m_suitGuess ? CardGamble::suitName(m_guess)
+                                      : (m_guess == CardGamble::Red ? QStringLiteral("red") : QStringLiteral("black"));
+    m_host.guessSettled(guess, CardGamble::suitName(m_drawnCard), m_amount);
 }
 
 void DoubleUpScreen::cardTimerTick()

@@ -113,6 +113,10 @@ MainScreen::MainScreen(const Artwork &art, int screenWidth, int screenHeight)
     percentValue = label(FixedPlaces::percentValue, QStringLiteral("0"), 13.5, Qt::AlignLeft, false);
     percentValue->setClipped(true);
     percentSign = label(FixedPlaces::percentSign, QStringLiteral("%"), 13.5, Qt::AlignLeft, false);
+    notice = label(QRect(m_layout.reelWindow.left(), m_layout.reelWindow.top() - 30, m_layout.reelWindow.width(), 26),
+                   QString(), 13.5, Qt::AlignHCenter, false);
+    notice->setBackground(Qt::black);
+    notice->setVisible(false);
 
     menuPanel = new QGraphicsRectItem(QRectF(QPointF(0, 0), FixedPlaces::menuPanel.size()), playingArea);
     menuPanel->setPen(Qt::NoPen);

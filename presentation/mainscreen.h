@@ -51,6 +51,7 @@ public:
     TextLabel *percentTitle = nullptr;
     TextLabel *percentValue = nullptr;
     TextLabel *percentSign = nullptr;
+    TextLabel *notice = nullptr; // a short message that goes by itself
 
     // The hidden pictures the buttons and markers take turns to show.
     std::array<QPixmap, 6> betPictures;

@@ -34,7 +34,7 @@ struct MenuRig
     SettingsStore settings;
     std::unique_ptr<CreditMeters> meters;
     MachineState machine;
-    MachineAccounts accounts {machine, [this]() -> CreditMeters & { return loadMeters(); }};
+    MachineAccounts accounts {machine, settings, [this]() -> CreditMeters & { return loadMeters(); }};
     PlayerMenu menu {accounts, [this]() -> CreditMeters & { return loadMeters(); }};
 
     MenuRig()

@@ -32,6 +32,10 @@ struct HostLog final : DoubleUpHost
         calls << QStringLiteral("doubleUpEnded");
     }
     void showMainScreen() override { calls << QStringLiteral("showMainScreen"); }
+    void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override
+    {
+        calls << QStringLiteral("guessSettled %1 %2 %3").arg(guess, card).arg(amountAfter);
+    }
 };
 
 struct SoundLog final : SoundRequest
