@@ -61,7 +61,7 @@ void GameController::start()
     m_machine.setAutoPlay(false);
 
     m_screen = std::make_unique<MainScreen>(m_services.art, m_screenSize.screenWidth(), m_screenSize.screenHeight());
-    setGameType(0);
+    m_machine.setGameType(0); // the stored type comes back once the screen is up
     initGame();
     m_idlePoll.start();
 

@@ -45,6 +45,7 @@ MachineAccounts::Recovered MachineAccounts::recover()
         found.gambleSettled = true;
     }
     found.game = s.game;
+    m_game = s.game; // still in flight until it has been finished
     commit();
     return found;
 }

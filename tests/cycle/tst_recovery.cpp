@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: MIT
+// A run cut off at any moment, then a new run on the same stored files: what the player held
+// comes back, what was in flight is finished, and the meters and the credits agree. A win
+// reaches the won meter when it joins the balance, so the stored meters always give the
+// balance: in - out - played + won.
+#include "support/gamefixture.h"
+
+#include "accounting/machinestore.h"
+#include "gamble/doubleupscreen.h"
+
+#include <QFile>
+#include <QSettings>
+
+namespace {
+enum class CutAt { Idle, Uncollected, SpinStart, MidSpin, EndPause, CountUp, GambleChoosing, GambleAfterWin, GambleAfterLoss };
+
+// in - out - played + won, from the stored meters
+qint64 books(const Game &g)
+{
+    return g.meter("CredIn").toLongLong() - g.meter("CredOut").toLongLong() - g.meter("CredPlayed").toLongLong()
+        + g.meter("CredWon").toLongLong();
+}
+
+qint64 balance(Game &g)
+{
+    return g.form.machine().balance();
+}
+
+// Lets a running game, its pause and its count-up end.
+void finish(Game &g)
+{
+    g.spin();
+    if (g.form.endPause().isActive())
+        g.form.endPauseElapsed();
+    g.countUp();
+}
+
+void guess(Game &g, bool win)
+{
+    g.random.push(win ? 0.6 : 0.1); // a heart, or a spade, against a guess of red
+    g.form.doubleUpScreen().guessColour(1);
+    g.counter.advanceMs(501);
+    g.form.doubleUpScreen().pollPause();
+}
+
+void writeMachineFile(const QByteArray &text)
+{
+    QFile file(MachineStore::filePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+} // namespace
+
+class TestRecovery : public QObject
+{
+    Q_OBJECT
+
+    TestConfigFolder m_config;
+
+private slots:
+    void init() { m_config.clear(); }
+
+    void cutOffAndStartedAgain_data()
+    {
+        QTest::addColumn<CutAt>("cut");
+        QTest::addColumn<qint64>("uncollected"); // once the new run has finished everything
+        QTest::newRow("idle with a balance") << CutAt::Idle << qint64(0);
+        QTest::newRow("uncollected win") << CutAt::Uncollected << qint64(40);
+        QTest::newRow("game just started") << CutAt::SpinStart << qint64(40);
+        QTest::newRow("mid-spin") << CutAt::MidSpin << qint64(40);
+        QTest::newRow("end pause") << CutAt::EndPause << qint64(40);
+        QTest::newRow("count-up") << CutAt::CountUp << qint64(40);
+        QTest::newRow("double-up before a guess") << CutAt::GambleChoosing << qint64(40);
+        QTest::newRow("double-up after a won guess") << CutAt::GambleAfterWin << qint64(80);
+        QTest::newRow("double-up after a lost guess") << CutAt::GambleAfterLoss << qint64(0);
+    }
+    void cutOffAndStartedAgain()
+    {
+        QFETCH(CutAt, cut);
+        QFETCH(qint64, uncollected);
+        {
+            Game a;
+            QVERIFY(a.form.accounts().addCredits(1000));
+            a.play(Outcome::NoWin, 1); // 1 staked
+            a.script(Outcome::Line1Pays2);
+            a.form.betClicked(5); // 20 staked, 40 to win
+            if (cut == CutAt::MidSpin) {
+                for (int step = 0; step < 80; ++step) {
+                    a.counter.advance(100001);
+                    a.form.pumpTick();
+                }
+                QVERIFY(a.form.reelClock().isEnabled());
+            } else if (cut != CutAt::SpinStart) {
+                a.spin();
+                if (cut != CutAt::EndPause) {
+                    a.form.endPauseElapsed();
+                    if (cut == CutAt::CountUp)
+                        a.form.countUpTick();
+                    else
+                        a.countUp();
+                }
+            }
+            if (cut == CutAt::Idle) {
+                a.script(Outcome::NoWin);
+                a.form.betClicked(1); // collects the 40, stakes 1 more
+                finish(a);
+                uncollected = 0;
+            }
+            if (cut >= CutAt::GambleChoosing) {
+                a.form.doubleUpClicked();
+                QVERIFY(a.form.doubleUpScreen().isShown());
+                if (cut != CutAt::GambleChoosing)
+                    guess(a, cut == CutAt::GambleAfterWin);
+            }
+            // The run ends here, as a kill would end it: nothing more is written.
+        }
+        Game b;
+        finish(b);
+        QVERIFY(!b.form.reelClock().isEnabled());
+        QVERIFY(b.form.readyToPlay());
+        QCOMPARE(b.form.machine().uncollectedWin(), uncollected);
+        QCOMPARE(balance(b), books(b));
+        const bool wasInFlight = cut == CutAt::SpinStart || cut == CutAt::MidSpin || cut == CutAt::EndPause;
+        QCOMPARE(b.s().notice->isVisible(), wasInFlight || cut >= CutAt::GambleChoosing);
+        QCOMPARE(b.games(), cut == CutAt::Idle ? QStringLiteral(" 3") : QStringLiteral(" 2"));
+        if (wasInFlight) {
+            // Finished exactly as it would have ended: the same line drawn, the same win shown.
+            QVERIFY(b.form.winLines().isShown(1));
+            QCOMPARE(b.s().winValue->text(), QStringLiteral("40"));
+            QCOMPARE(b.s().stakeValue->text(), QStringLiteral("20"));
+            QVERIFY(b.s().doubleUpButton->isVisible());
+        }
+
+        // Everything out: the meters account for every credit.
+        b.script(Outcome::NoWin);
+        b.form.betClicked(1);
+        finish(b);
+        b.form.accounts().takeOutCredits();
+        QCOMPARE(books(b), 0);
+        QCOMPARE(b.form.machine().balance() + b.form.machine().uncollectedWin(), 0);
+    }
+
+    // Restarted again and again in the middle of a game: nothing is paid twice.
+    void restartedManyTimesMidSpin()
+    {
+        {
+            Game a;
+            a.form.accounts().addCredits(1000);
+            a.script(Outcome::Line1Pays2);
+            a.form.betClicked(5);
+        }
+        for (int run = 0; run < 3; ++run) {
+            Game again;
+            QVERIFY(again.form.reelClock().isEnabled());
+        }
+        Game last;
+        finish(last);
+        QCOMPARE(last.form.machine().uncollectedWin(), 40);
+        QCOMPARE(last.form.machine().balance(), 980);
+        QCOMPARE(balance(last), books(last));
+    }
+
+    // A kill between the machine's file and the meter files: the meter is completed.
+    void meterWriteCutOffIsCompleted()
+    {
+        {
+            Game a;
+            a.form.accounts().addCredits(500);
+        }
+        rollBackTheInMeter();
+        Game b;
+        QCOMPARE(b.meter("CredIn"), QStringLiteral("500"));
+        QCOMPARE(b.form.machine().balance(), 500);
+    }
+
+    void damagedMachineFile_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<qint64>("balance");
+        QTest::newRow("binary junk") << QByteArray("\x01\xff[\x00\x02=\n\n\xfe", 10) << qint64(0);
+        QTest::newRow("truncated") << QByteArray("[machine]\nGameType=0\nBalance=12") << qint64(12);
+        QTest::newRow("cut inside a section name") << QByteArray("[machine]\nBalance=300\n[ga") << qint64(300);
+        QTest::newRow("balance above the 32-bit top") << QByteArray("[machine]\nBalance=99999999999\n") << qint64(2147483647);
+        QTest::newRow("balance not a number") << QByteArray("[machine]\nBalance=abc\n") << qint64(0);
+        QTest::newRow("negative win") << QByteArray("[machine]\nBalance=5\nUncollectedWin=-50\n") << qint64(5);
+        QTest::newRow("game that makes no sense") << QByteArray("[machine]\nBalance=7\n[game]\nStake=20\nLines=4\nBet=5\nStops=1 2 3\n") << qint64(7);
+    }
+    void damagedMachineFile()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(qint64, balance);
+        QDir().mkpath(QFileInfo(MachineStore::filePath()).path());
+        writeMachineFile(text);
+        Game g;
+        QCOMPARE(g.form.machine().balance(), balance);
+        QCOMPARE(g.form.machine().uncollectedWin(), 0);
+        QVERIFY(!g.form.reelClock().isEnabled());
+        QVERIFY(g.form.readyToPlay());
+        QCOMPARE(g.s().balanceValue->text(), QString::number(balance));
+    }
+
+    // Only the type is kept for the Percent game; its counters are not money.
+    void percentTypeComesBackEmpty()
+    {
+        {
+            Game a;
+            a.form.setGameType(-1);
+            a.play(Outcome::Line1Pays2, 5);
+            a.countUp();
+        }
+        Game b;
+        QCOMPARE(b.form.gameType(), qint16(-1));
+        QCOMPARE(b.s().balanceTitle->text(), QStringLiteral("Played"));
+        QCOMPARE(b.form.machine().played(), 0);
+        QCOMPARE(b.form.machine().returned(), 0);
+        for (const char *key : {"CredOut", "CredPlayed", "CredWon"})
+            QCOMPARE(b.meter(key), QStringLiteral("0"));
+    }
+
+    // After twelve games the last ten are kept, oldest first, and they survive a restart.
+    void historyKeepsTheLastTen()
+    {
+        const Tops outcomes[] = {Outcome::NoWin, Outcome::Line1Pays2, Outcome::Line1Pays5};
+        {
+            Game a;
+            a.form.accounts().addCredits(1000);
+            for (int game = 0; game < 12; ++game) {
+                a.play(outcomes[game % 3], 1 + game % 2);
+                a.countUp();
+            }
+        }
+        Game b;
+        const QList<GameRecord> &h = b.form.accounts().history();
+        QCOMPARE(h.size(), 10);
+        for (int i = 0; i < 10; ++i) {
+            const int game = i + 2;
+            QCOMPARE(h[i].bet, qint16(game % 2 ? 2 : 1));
+            const qint32 perCredit[] = {0, 2, 5};
+            QCOMPARE(h[i].total, perCredit[game % 3] * h[i].bet);
+            QCOMPARE(h[i].lineWins[0], h[i].total);
+            if (i > 0)
+                QVERIFY(h[i - 1].time <= h[i].time);
+        }
+    }
+
+private:
+    // Puts the in meter back as it was before the last add, as a kill right after the
+    // machine's file was written would leave it.
+    void rollBackTheInMeter()
+    {
+        QSettings meters(SettingsStore::filePath(StoredSettings::MetersApplication), QSettings::IniFormat);
+        meters.setValue(QStringLiteral("meters/CredIn"), QStringLiteral("0"));
+        meters.sync();
+    }
+};
+
+QTEST_MAIN(TestRecovery)
+#include "tst_recovery.moc"
