@@ -128,6 +128,8 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<CreditMeters &()> met
     auto *metersButton = button(this, "metersButton", QStringLiteral("Meters"), twipRect(195, 2430, 1350, 360));
     metersButton->hide();
     auto *exitButton = button(this, "exitButton", QStringLiteral("Exit"), twipRect(1725, 2415, 1590, 375));
+    // The last games, where the hidden meters button would stand.
+    auto *historyButton = button(this, "historyButton", QStringLiteral("Game History"), twipRect(195, 2430, 1350, 360));
 
     // Only a change of choice acts: clicking the type already chosen must not wipe the balance.
     connect(m_creditsOption, &QRadioButton::toggled, this, [this](bool on) { if (on) gameTypeChosen(0); });
@@ -140,6 +142,7 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<CreditMeters &()> met
     connect(takeOutButton, &QPushButton::clicked, this, &PlayerMenu::takeOutCredits);
     connect(metersButton, &QPushButton::clicked, this, &PlayerMenu::showMeters);
     connect(exitButton, &QPushButton::clicked, this, &QWidget::hide);
+    connect(historyButton, &QPushButton::clicked, this, &PlayerMenu::gameHistoryRequested);
 }
 
 void PlayerMenu::gameTypeChosen(int index)

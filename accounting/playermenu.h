@@ -14,7 +14,7 @@ class CreditMeters;
 
 // Object names for findChild: gameTypeBox, creditsOption, percentOption, incrementBox,
 // increment100, increment1000, creditsBox, addCreditsButton, amountLabel, raiseButton,
-// lowerButton (QAbstractButton), takeOutButton, metersButton, exitButton.
+// lowerButton (QAbstractButton), takeOutButton, metersButton, exitButton, historyButton.
 // Shown with show(): it never blocks the main window. "Exit" only hides it.
 class PlayerMenu : public QDialog
 {
@@ -29,6 +29,9 @@ public:
     void setAmount(qint64 amount);
     // Shows the game type in play and enables the credit controls for it.
     void showGameType(qint16 type);
+
+signals:
+    void gameHistoryRequested();
 
 private:
     void gameTypeChosen(int index);

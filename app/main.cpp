@@ -4,6 +4,7 @@
 #include "presentation/artwork.h"
 #include "presentation/fatalmessage.h"
 #include "presentation/highrescounter.h"
+#include "presentation/quitsignals.h"
 #include "presentation/singleinstance.h"
 #include "presentation/sounds.h"
 #include "presentation/stageview.h"
@@ -41,6 +42,14 @@ int main(int argc, char *argv[])
 
     GameController form({art, random, counter, &sounds, store, &view});
     QObject::connect(&form, &GameController::unloadAll, &app, [] {
+        QApplication::closeAllWindows();
+        QApplication::quit();
+    });
+    // Every change is stored as it happens, so a signal only has to end the loop: a game in
+    // flight stays stored and is finished at the next start, and the lock is released on the
+    // way out.
+    QuitSignals signalsToQuit;
+    QObject::connect(&signalsToQuit, &QuitSignals::quitRequested, &app, [] {
         QApplication::closeAllWindows();
         QApplication::quit();
     });

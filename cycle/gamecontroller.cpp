@@ -3,6 +3,8 @@
 
 #include "accounting/playermenu.h"
 #include "accounting/creditmeters.h"
+#include "accounting/gamehistorydialog.h"
+#include "cycle/gamerecall.h"
 #include "accounting/scorecard.h"
 #include "accounting/gamesplayedcounter.h"
 #include "accounting/paytablepicture.h"
@@ -149,8 +151,10 @@ CreditMeters &GameController::meters()
 
 PlayerMenu &GameController::menu()
 {
-    if (!m_menu)
+    if (!m_menu) {
         m_menu = std::make_unique<PlayerMenu>(m_accounts, [this]() -> CreditMeters & { return meters(); }, m_services.view);
+        connect(m_menu.get(), &PlayerMenu::gameHistoryRequested, this, &GameController::showGameHistory);
+    }
     return *m_menu;
 }
 
@@ -165,6 +169,19 @@ DoubleUpScreen &GameController::doubleUpScreen()
         m_doubleUp = std::make_unique<DoubleUpScreen>(*this, *m_services.view, m_services.art, m_services.sound,
                                                 m_services.random, m_services.counter);
     return *m_doubleUp;
+}
+
+void GameController::showGameHistory()
+{
+    if (!m_history) {
+        m_history = std::make_unique<GameHistoryDialog>(
+            [this](const GameRecord &record) { return GameRecall::reelWindow(m_services.art, record); },
+            m_services.view);
+    }
+    m_history->setRecords(m_accounts.history());
+    m_history->show();
+    m_history->raise();
+    m_history->activateWindow();
 }
 
 void GameController::showPlayerMenu()

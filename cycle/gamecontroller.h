@@ -31,6 +31,7 @@ class SettingsStore;
 class SoundRequest;
 class StageView;
 class DoubleUpScreen;
+class GameHistoryDialog;
 class PlayerMenu;
 class CreditMeters;
 
@@ -131,6 +132,7 @@ signals:
 private:
     void initGame();
     void showPlayerMenu();
+    void showGameHistory();
     void startPump();
     void spinFrom(const std::array<qint16, 5> &stops);
     // Finishes what the last run left: a game spins again from its stops, a double-up is
@@ -167,5 +169,6 @@ private:
     bool m_drawReels = true;
     std::unique_ptr<CreditMeters> m_meters;
     std::unique_ptr<PlayerMenu> m_menu;
+    std::unique_ptr<GameHistoryDialog> m_history;
     std::unique_ptr<DoubleUpScreen> m_doubleUp;
 };

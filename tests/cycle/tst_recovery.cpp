@@ -5,10 +5,15 @@
 // balance: in - out - played + won.
 #include "support/gamefixture.h"
 
+#include "accounting/gamehistorydialog.h"
 #include "accounting/machinestore.h"
+#include "accounting/playermenu.h"
+#include "cycle/gamerecall.h"
 #include "gamble/doubleupscreen.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 
 namespace {
@@ -241,6 +246,41 @@ private slots:
             if (i > 0)
                 QVERIFY(h[i - 1].time <= h[i].time);
         }
+    }
+
+    // The recall screen draws a game's reel window with the game's own reels: it is the
+    // picture the player saw at the end of that game, lines and all.
+    void recallShowsTheGameAsItEnded()
+    {
+        Game g;
+        g.form.accounts().addCredits(1000);
+        g.form.linesClicked(5);
+        g.play(Outcome::Lines1289, 1);
+        g.form.repaintNow();
+        const QImage seen = g.s().reelWindow->image().copy();
+        g.countUp();
+        g.play(Outcome::NoWin, 2);
+        g.countUp();
+
+        const QList<GameRecord> &h = g.form.accounts().history();
+        QCOMPARE(h.size(), 2);
+        QCOMPARE(GameRecall::reelWindow(sharedArtwork(), h[0]), seen);
+
+        g.form.menuClicked();
+        auto *historyButton = g.form.menu().findChild<QPushButton *>(QStringLiteral("historyButton"));
+        QVERIFY(historyButton && historyButton->isVisible());
+        historyButton->click();
+        auto *dialog = g.view.findChild<GameHistoryDialog *>();
+        QVERIFY(dialog && dialog->isVisible());
+        auto *figures = dialog->findChild<QLabel *>(QStringLiteral("figures"));
+        QCOMPARE(dialog->shownIndex(), 0); // the newest first
+        QVERIFY(figures->text().contains(QStringLiteral("10 lines at 2 a line")));
+        dialog->findChild<QPushButton *>(QStringLiteral("previousButton"))->click();
+        QCOMPARE(dialog->shownIndex(), 1);
+        QVERIFY(figures->text().contains(QStringLiteral("Line 1 won 20")));
+        QVERIFY(figures->text().contains(QStringLiteral("Line 8 won 5")));
+        QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("previousButton"))->isEnabled());
+        QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("reelWindow"))->pixmap().isNull());
     }
 
 private:
