@@ -229,6 +229,7 @@ void GameController::playGame()
         game.stops[k - 1] = qint16(std::floor(m_services.random.next() * 20) + 1);
     // Stored with its stops before a reel moves, so a game cut off can be spun again.
     m_accounts.startGame(game);
+    qCDebug(lcFrames) << "start" << m_services.counter.count();
     spinFrom(game.stops);
 }
 
@@ -243,7 +244,6 @@ void GameController::spinFrom(const std::array<qint16, 5> &stops)
         m_reels(k).setSymbolsToAnimate(SpinLengths[k]);
     m_screen->reelWindow->setFastScaling(true);
     m_reelClock.setEnabled(true);
-    qCDebug(lcFrames) << "start" << m_services.counter.count();
     startPump();
 }
 
@@ -393,6 +393,7 @@ void GameController::recoverLastRun()
         markLines(index(LineChoices, found.game->lines));
         markBet(index(BetValues, found.game->bet));
         m_accounts.resumeGame(*found.game);
+        qCDebug(lcFrames) << "resume" << m_services.counter.count();
         spinFrom(found.game->stops);
         showNotice(QStringLiteral("An interrupted game was completed"));
     } else if (found.gambleSettled) {
