@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Reads the game's two INI files strictly, for the soak: prints the four meters and the games
-// count on one line, or says what is wrong with a file and exits 1.
+// Reads the game's two meter files strictly, for the soak, and the balance and uncollected win
+// from the machine's file: prints them on one line, or says what is wrong and exits 1.
 //
-//     farrowind-soak-ini CONFIG_DIR   ->   CredIn CredOut CredPlayed CredWon GamesPlayed
+//     farrowind-soak-ini CONFIG_DIR   ->   CredIn CredOut CredPlayed CredWon GamesPlayed Balance UncollectedWin
 //
 // A file that does not exist yet reads as zeros. Deliberately independent of the game's own
 // store, so a fault there cannot hide itself.
@@ -97,7 +97,23 @@ int main(int argc, char *argv[])
     QList<qint64> m, g;
     if (!readStrict(dir, meters, m) || !readStrict(dir, games, g))
         return 1;
-    std::printf("%lld %lld %lld %lld %lld\n", qlonglong(m[0]), qlonglong(m[1]), qlonglong(m[2]), qlonglong(m[3]),
-                qlonglong(g[0]));
+    qlonglong balance = 0, uncollected = 0;
+    const QString machinePath = dir + QStringLiteral("/farrowind/Machine.ini");
+    if (QFile::exists(machinePath)) {
+        QSettings machine(machinePath, QSettings::IniFormat);
+        if (machine.status() != QSettings::NoError) {
+            fail(machinePath + QStringLiteral(": the INI reader reports an error"));
+            return 1;
+        }
+        bool ok = false, ok2 = false;
+        balance = machine.value(QStringLiteral("machine/Balance"), 0).toLongLong(&ok);
+        uncollected = machine.value(QStringLiteral("machine/UncollectedWin"), 0).toLongLong(&ok2);
+        if (!ok || !ok2) {
+            fail(machinePath + QStringLiteral(": the balance or the uncollected win is not a whole number"));
+            return 1;
+        }
+    }
+    std::printf("%lld %lld %lld %lld %lld %lld %lld\n", qlonglong(m[0]), qlonglong(m[1]), qlonglong(m[2]),
+                qlonglong(m[3]), qlonglong(g[0]), balance, uncollected);
     return 0;
 }
