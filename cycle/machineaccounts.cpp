@@ -76,8 +76,13 @@ void MachineAccounts::commit(const MeterChange &change)
     s.gamble = m_gamble;
     s.meters = after;
     s.history = m_history;
-    m_file.save(s);
+    if (m_saving)
+        m_file.save(s);
 
+    // The game is counted before its stake is recorded, as it always was: a kill in between
+    // leaves a game counted with its stake still to come, never a stake without its game.
+    if (change.games)
+        GamesPlayedCounter::countGame(m_store);
     if (change.in || change.out || change.played || change.won) {
         CreditMeters &meters = m_meters();
         if (change.in)
@@ -89,8 +94,6 @@ void MachineAccounts::commit(const MeterChange &change)
         if (change.won)
             meters.addToCreditsWon(change.won);
     }
-    if (change.games)
-        GamesPlayedCounter::countGame(m_store);
 }
 
 bool MachineAccounts::switchGameType(qint16 type)

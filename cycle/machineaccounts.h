@@ -55,6 +55,10 @@ public:
     void gambleGuessed(const QString &guess, const QString &card, qint32 amountAfter);
     void endDoubleUp(qint32 amount);
 
+    // A batch run that only wants outcomes can leave the machine's file alone; the meters
+    // are still written.
+    void setSaving(bool on) { m_saving = on; }
+
     // The last games, oldest first.
     const QList<GameRecord> &history() const { return m_history; }
 
@@ -71,4 +75,5 @@ private:
     std::optional<GambleInFlight> m_gamble;
     QList<GameRecord> m_history;
     bool m_resumed = false;
+    bool m_saving = true;
 };

@@ -58,6 +58,8 @@ std::optional<SimulationResult> simulate(const SimulationSettings &settings, con
     form.start();
     // Only the outcomes count here; the spin runs exactly as on screen, minus the pixels.
     form.setDrawReels(settings.drawReels);
+    // Nothing here is a player's money: the machine's own file would only slow the run down.
+    form.accounts().setSaving(false);
     // The Percent type needs no balance and keeps the game's own sums of played and won.
     form.setGameType(GameRules::GameTypePercent);
     form.linesClicked(linesButton);
