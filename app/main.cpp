@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "accounting/preferences.h"
 #include "accounting/settingsstore.h"
+#include "cycle/closeguard.h"
+#include "cycle/desktopcontrols.h"
 #include "cycle/gamecontroller.h"
 #include "presentation/artwork.h"
 #include "presentation/fatalmessage.h"
@@ -7,17 +10,21 @@
 #include "presentation/singleinstance.h"
 #include "presentation/sounds.h"
 #include "presentation/stageview.h"
+#include "presentation/windowmode.h"
 #include "rules/randomsource.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QScreen>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("farrowind"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tovarin"));
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.farrowind.Farrowind"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/desktop/org.farrowind.Farrowind.svg")));
 
     SingleInstance instance;
     if (!instance.acquire())
@@ -27,6 +34,7 @@ int main(int argc, char *argv[])
     GameRandom random;
     SteadyCounter counter;
     Artwork art;
+    Preferences preferences;
     Sounds sounds;
     SettingsStore store;
 
@@ -34,16 +42,13 @@ int main(int argc, char *argv[])
     QObject::connect(&view, &StageView::firstFrameDrawn, &view,
                      [] { qCDebug(lcFrames) << "first-frame" << QDateTime::currentMSecsSinceEpoch(); });
     view.setWindowTitle(QStringLiteral("Tovarin"));
-    // Without a window manager a full-screen request is not acted on, so cover the screen first.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        view.setGeometry(screen->geometry());
-    view.showFullScreen();
+    WindowMode windowMode(view);
+    windowMode.show(preferences.fullScreen(), preferences.windowGeometry());
 
     GameController form({art, random, counter, &sounds, store, &view});
-    QObject::connect(&form, &GameController::unloadAll, &app, [] {
-        QApplication::closeAllWindows();
-        QApplication::quit();
-    });
+    CloseGuard closeGuard(form, view);
+    QObject::connect(&form, &GameController::unloadAll, &closeGuard, &CloseGuard::quitNow);
     form.start();
+    DesktopControls desktop(form, view, sounds, preferences, windowMode);
     return QApplication::exec();
 }

@@ -481,3 +481,15 @@ void GameController::quitClicked()
     m_idlePoll.stop();
     emit unloadAll();
 }
+
+// ---- Added for the keyboard (Left/Right); kept in one block to merge easily. ----
+
+void GameController::chooseBet(int Index)
+{
+    if (Index < 1 || Index > 5 || m_reelClock.isEnabled() || !m_readyToPlay || m_countUpRemaining != 0)
+        return;
+    MainScreen &s = *m_screen;
+    for (int i = 1; i <= 5; ++i)
+        s.betButtons[i]->setPicture(i == Index ? s.betSelectedPictures[i] : s.betPictures[i]);
+    m_values.betPerLine = BetValues[Index];
+}
