@@ -46,8 +46,7 @@ int main(int argc, char *argv[])
     windowMode.show(preferences.fullScreen(), preferences.windowGeometry());
 
     GameController form({art, random, counter, &sounds, store, &view});
-    CloseGuard closeGuard(form, view);
-    QObject::connect(&form, &GameController::unloadAll, &closeGuard, &CloseGuard::quitNow);
+    CloseGuard closeGuard(form, view); // also carries out QUIT
     form.start();
     DesktopControls desktop(form, view, sounds, preferences, windowMode);
     return QApplication::exec();

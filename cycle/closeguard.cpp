@@ -15,6 +15,7 @@ CloseGuard::CloseGuard(GameController &game, StageView &view, QObject *parent)
 {
     m_poll.setInterval(PollMs);
     connect(&m_poll, &QTimer::timeout, this, &CloseGuard::tryToQuit);
+    connect(&m_game, &GameController::unloadAll, this, &CloseGuard::quitNow);
     m_view.installEventFilter(this);
 }
 

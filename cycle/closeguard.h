@@ -20,8 +20,9 @@ public:
     CloseGuard(GameController &game, StageView &view, QObject *parent = nullptr);
     ~CloseGuard() override;
 
-    // Closes every window and ends the event loop; for the controller's unloadAll.
+    // Closes every window and ends the event loop: what the controller's unloadAll (QUIT) does.
     void quitNow();
+    bool quitting() const { return m_quitting; }
 
     // The window was asked to close and the program quits once the game allows it.
     bool closePending() const { return m_poll.isActive(); }
