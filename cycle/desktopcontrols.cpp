@@ -8,9 +8,12 @@
 #include "presentation/stageview.h"
 #include "presentation/windowmode.h"
 
+#include <QApplication>
+
 DesktopControls::DesktopControls(GameController &game, StageView &view, Sounds &sounds, Preferences &preferences,
                                  WindowMode &windowMode, QObject *parent)
     : QObject(parent)
+    , m_view(view)
     , m_sounds(sounds)
     , m_preferences(preferences)
     , m_windowMode(windowMode)
@@ -35,10 +38,12 @@ DesktopControls::DesktopControls(GameController &game, StageView &view, Sounds &
         m_preferences.setFullScreen(m_windowMode.isFullScreen());
         m_saveWindow.start();
     });
+    qApp->installEventFilter(this);
 }
 
 DesktopControls::~DesktopControls()
 {
+    qApp->removeEventFilter(this);
     if (m_saveWindow.isActive())
         saveWindow();
 }
@@ -48,6 +53,19 @@ void DesktopControls::toggleMute()
     m_sounds.setMuted(!m_sounds.isMuted());
     m_speaker->setMuted(m_sounds.isMuted());
     m_preferences.setMuted(m_sounds.isMuted());
+}
+
+// When the Player Menu or a message box goes, the keys go back to the game. Without a window
+// manager nothing else would give them back, and the game could no longer be played by keys.
+bool DesktopControls::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && watched != &m_view && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->isWindow() && m_view.isVisible())
+        QTimer::singleShot(0, &m_view, [view = &m_view] {
+            if (!QApplication::activeModalWidget() && !QApplication::activePopupWidget())
+                view->activateWindow();
+        });
+    return QObject::eventFilter(watched, event);
 }
 
 void DesktopControls::saveWindow()

@@ -34,9 +34,13 @@ public:
     SpeakerMark *speakerMark() const { return m_speaker; }
     KeyboardControls &keys() { return m_keys; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void saveWindow();
 
+    StageView &m_view;
     Sounds &m_sounds;
     Preferences &m_preferences;
     WindowMode &m_windowMode;
