@@ -13,7 +13,7 @@
 #include <QLoggingCategory>
 #include <QMediaDevices>
 
-Q_LOGGING_CATEGORY(lcSound, "farrowind.sound")
+Q_LOGGING_CATEGORY(lcSound, "farrowind.sound", QtWarningMsg)
 
 namespace {
 
