@@ -49,6 +49,7 @@ ScoreCard::ScoreCard(const QImage &picture, const QSize &screen, QObject *parent
     m_command2->setSize(Command2Size);
     m_command2->setText(QStringLiteral("Exit Scorecard"), GameFont::sans(8), Qt::black);
     m_command2->setPos(Command2Place);
+    m_command2->setToolTip(tr("Exit Scorecard (Esc)"));
     connect(m_command2, &PictureButton::clicked, this, &ScoreCard::command2Click);
 
     centrePicture(screen);

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "accounting/preferences.h"
 #include "accounting/settingsstore.h"
+#include "cycle/closeguard.h"
+#include "cycle/desktopcontrols.h"
 #include "cycle/gamecontroller.h"
 #include "presentation/artwork.h"
 #include "presentation/fatalmessage.h"
@@ -8,17 +11,21 @@
 #include "presentation/singleinstance.h"
 #include "presentation/sounds.h"
 #include "presentation/stageview.h"
+#include "presentation/windowmode.h"
 #include "rules/randomsource.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QScreen>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("farrowind"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tovarin"));
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.farrowind.Farrowind"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/desktop/org.farrowind.Farrowind.svg")));
 
     SingleInstance instance;
     if (!instance.acquire())
@@ -28,6 +35,7 @@ int main(int argc, char *argv[])
     GameRandom random;
     SteadyCounter counter;
     Artwork art;
+    Preferences preferences;
     Sounds sounds;
     SettingsStore store;
 
@@ -35,16 +43,11 @@ int main(int argc, char *argv[])
     QObject::connect(&view, &StageView::firstFrameDrawn, &view,
                      [] { qCDebug(lcFrames) << "first-frame" << QDateTime::currentMSecsSinceEpoch(); });
     view.setWindowTitle(QStringLiteral("Tovarin"));
-    // Without a window manager a full-screen request is not acted on, so cover the screen first.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        view.setGeometry(screen->geometry());
-    view.showFullScreen();
+    WindowMode windowMode(view);
+    windowMode.show(preferences.fullScreen(), preferences.windowGeometry());
 
     GameController form({art, random, counter, &sounds, store, &view});
-    QObject::connect(&form, &GameController::unloadAll, &app, [] {
-        QApplication::closeAllWindows();
-        QApplication::quit();
-    });
+    CloseGuard closeGuard(form, view); // also carries out QUIT
     // Every change is stored as it happens, so a signal only has to end the loop: a game in
     // flight stays stored and is finished at the next start, and the lock is released on the
     // way out.
@@ -54,5 +57,6 @@ int main(int argc, char *argv[])
         QApplication::quit();
     });
     form.start();
+    DesktopControls desktop(form, view, sounds, preferences, windowMode);
     return QApplication::exec();
 }

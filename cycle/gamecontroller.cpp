@@ -416,8 +416,7 @@ void GameController::betClicked(int Index)
 {
     if (Index < 1 || Index > 5 || m_reelClock.isEnabled() || !m_machine.canChooseBet())
         return;
-    markBet(Index);
-    m_machine.setBet(BetValues[Index]);
+    chooseBet(Index);
     playGame();
 }
 
@@ -492,4 +491,14 @@ void GameController::quitClicked()
     m_keepPolling = false;
     m_idlePoll.stop();
     emit unloadAll();
+}
+
+// ---- Added for the keyboard (Left/Right); kept in one block to merge easily. ----
+
+void GameController::chooseBet(int Index)
+{
+    if (Index < 1 || Index > 5 || m_reelClock.isEnabled() || !m_machine.canChooseBet())
+        return;
+    markBet(Index);
+    m_machine.setBet(BetValues[Index]);
 }

@@ -171,4 +171,10 @@ private:
     std::unique_ptr<PlayerMenu> m_menu;
     std::unique_ptr<GameHistoryDialog> m_history;
     std::unique_ptr<DoubleUpScreen> m_doubleUp;
+
+    // ---- Added for the keyboard (Left/Right); kept in one block to merge easily. ----
+public:
+    // Marks bet button Index and sets the bet per line without starting a game. Acts only
+    // where the bet button would: no spin, ready to play, no count-up running.
+    void chooseBet(int Index);
 };

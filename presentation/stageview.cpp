@@ -50,6 +50,7 @@ void StageView::showScene(QGraphicsScene *scene)
     setSceneRect(QRectF(QPointF(0, 0), m_logical));
     resetCachedContent();
     fit();
+    emit sceneShown(scene);
 }
 
 void StageView::runBlocking(QGraphicsScene *scene)

@@ -31,6 +31,8 @@ public:
 signals:
     // Emitted after the first frame has been drawn.
     void firstFrameDrawn();
+    // A screen was put in the view (or the view was emptied: null).
+    void sceneShown(QGraphicsScene *scene);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -7,20 +7,40 @@ FARROWIND_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
   fonts-liberation2
-  xvfb xauth imagemagick xdotool
+  xvfb xauth imagemagick xdotool libx11-dev
 )
 
+# Only ./test needs these: the validators of the menu entry and metainfo, and a sound server
+# for the test that listens to the game. (A desktop whose sound runs on PipeWire keeps it:
+# there the test that needs PulseAudio's own server says why it skips.)
+FARROWIND_TEST_PACKAGES=(
+  desktop-file-utils appstream
+  pulseaudio pulseaudio-utils
+)
+
+farrowind_installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+# farrowind_missing_packages [test]
 farrowind_missing_packages() {
-  local missing=()
-  for p in "${FARROWIND_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  local missing=() wanted=("${FARROWIND_PACKAGES[@]}")
+  if [ "${1:-}" = test ]; then
+    for p in "${FARROWIND_TEST_PACKAGES[@]}"; do
+      if [ "$p" = pulseaudio ] && farrowind_installed pipewire-pulse; then continue; fi
+      wanted+=("$p")
+    done
+  fi
+  for p in "${wanted[@]}"; do
+    farrowind_installed "$p" || missing+=("$p")
   done
   echo "${missing[@]:-}"
 }
 
+# farrowind_install_deps [test]
 farrowind_install_deps() {
   local missing
-  missing=$(farrowind_missing_packages)
+  missing=$(farrowind_missing_packages "${1:-}")
   [ -z "$missing" ] && return 0
   echo "Installing missing packages: $missing"
   local sudo=""

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSoundEffect>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtEndian>
 
@@ -50,15 +50,6 @@ WaveInfo readWave(const QByteArray &bytes)
     return info;
 }
 
-// The effect that plays a sound; none while there is no audio output.
-QSoundEffect *effectOf(const Sounds &sounds, const QString &name)
-{
-    for (QSoundEffect *effect : sounds.findChildren<QSoundEffect *>())
-        if (effect->source() == sounds.source(name))
-            return effect;
-    return nullptr;
-}
-
 } // namespace
 
 class TestSounds : public QObject
@@ -73,6 +64,7 @@ private slots:
     void playingNeverBlocksOrFails();
     void unplayableSoundFallsBackToTheAlert_data();
     void unplayableSoundFallsBackToTheAlert();
+    void mutedPlaysNothing();
 };
 
 void TestSounds::builtInWavesArePlayable_data()
@@ -157,13 +149,32 @@ void TestSounds::playingNeverBlocksOrFails()
         sounds.playSound(name, defaultAlert);
         QTest::qWait(5);
     }
-    if (known) {
-        if (QSoundEffect *effect = effectOf(sounds, name))
-            QVERIFY(effect->isPlaying() || effect->status() == QSoundEffect::Loading);
-    } else {
-        for (QSoundEffect *effect : sounds.findChildren<QSoundEffect *>())
-            QVERIFY(!effect->isPlaying());
-    }
+    QCOMPARE(sounds.isReadable(name), known);
+    // Only with an audio output is anything under way.
+    QCOMPARE(sounds.isPlaying(name), known && sounds.isStreaming());
+    if (!known)
+        for (const char *other : {"FW-QuietClonk.wav", "FW-Win.wav", "DU-Ding.wav", "DU-Clonk.wav"})
+            QVERIFY(!sounds.isPlaying(QLatin1String(other)));
+}
+
+// Muted, a request neither plays nor opens a stream, and muting stops what is playing.
+void TestSounds::mutedPlaysNothing()
+{
+    Sounds sounds;
+    QSignalSpy changed(&sounds, &Sounds::mutedChanged);
+    sounds.playSound(QStringLiteral("FW-Win.wav"), false);
+    sounds.setMuted(true);
+    sounds.setMuted(true);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(sounds.isMuted());
+    QVERIFY(!sounds.isPlaying(QStringLiteral("FW-Win.wav")));
+    QVERIFY(!sounds.isStreaming());
+    sounds.playSound(QStringLiteral("DU-Ding.wav"), true);
+    QVERIFY(!sounds.isPlaying(QStringLiteral("DU-Ding.wav")));
+    QVERIFY(!sounds.isStreaming());
+    sounds.setMuted(false);
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(changed.last().value(0).toBool(), false);
 }
 
 void TestSounds::unplayableSoundFallsBackToTheAlert_data()
@@ -180,9 +191,8 @@ void TestSounds::unplayableSoundFallsBackToTheAlert_data()
     QTest::newRow("unknown, no alert") << QStringLiteral("missing.wav") << false;
 }
 
-// Every sound file in the working folder is damaged, so no effect can load (and without an
-// audio output there is no effect at all): each request that allows the alert sounds it once,
-// and one that does not stays silent.
+// Every sound file in the working folder is damaged, so none can be read: each request that
+// allows the alert sounds it once, and one that does not stays silent.
 void TestSounds::unplayableSoundFallsBackToTheAlert()
 {
     QFETCH(QString, name);
@@ -202,15 +212,14 @@ void TestSounds::unplayableSoundFallsBackToTheAlert()
 
     int alerts = 0;
     sounds.setAlert([&alerts] { ++alerts; });
-    if (QSoundEffect *effect = effectOf(sounds, name))
-        QTRY_COMPARE(effect->status(), QSoundEffect::Error);
+    QVERIFY(!sounds.isReadable(name));
 
     for (int request = 1; request <= 3; ++request) {
         sounds.playSound(name, defaultAlert);
         QCOMPARE(alerts, defaultAlert ? request : 0);
     }
-    for (QSoundEffect *effect : sounds.findChildren<QSoundEffect *>())
-        QVERIFY(!effect->isPlaying());
+    QVERIFY(!sounds.isPlaying(name));
+    QVERIFY(!sounds.isStreaming());
 }
 
 QTEST_MAIN(TestSounds)

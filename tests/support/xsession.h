@@ -16,6 +16,9 @@
 
 #include <functional>
 
+// Sends WM_DELETE_WINDOW to a window of this X display (support/windowclose.cpp).
+bool sendWindowClose(const QString &display, unsigned long window);
+
 class XSession
 {
 public:
@@ -59,8 +62,15 @@ public:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
         // Leaks inside the desktop's own libraries (D-Bus, fontconfig) are not the game's.
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        // No sound server unless a test brings its own: the player's is never reached or started.
+        env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + runtimeDir() + QStringLiteral("/no-sound-server"));
+        for (auto it = m_extra.cbegin(); it != m_extra.cend(); ++it)
+            env.insert(it.key(), it.value());
         return env;
     }
+
+    // A variable of the game's environment from the next start on.
+    void setEnvironment(const QString &key, const QString &value) { m_extra.insert(key, value); }
 
     QString configDir() const { return m_home.path() + QStringLiteral("/config"); }
     QString runtimeDir() const { return m_home.path() + QStringLiteral("/run"); }
@@ -126,6 +136,15 @@ public:
 
     void key(const QString &name) { xdotool({QStringLiteral("key"), name}); }
 
+    // Asks the first visible window of this title to close, as a window manager's close button
+    // or Alt+F4 does (WM_DELETE_WINDOW). False when there is no such window.
+    bool closeWindow(const QString &title)
+    {
+        const QString id = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                    QStringLiteral("^%1$").arg(title)}).split(u'\n', Qt::SkipEmptyParts).value(0);
+        return !id.isEmpty() && sendWindowClose(m_display, id.toULong());
+    }
+
     static bool waitFor(const std::function<bool()> &condition, int ms)
     {
         QElapsedTimer t;
@@ -158,4 +177,5 @@ private:
     QString m_display;
     QProcess m_xvfb;
     QProcess m_game;
+    QHash<QString, QString> m_extra;
 };

@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: MIT
+// The real program on an X display without a window manager: full screen and the window,
+// a game and the double-up played by keys, muting, the preferences across a restart, and the
+// window's close as QUIT.
+#include "support/gamescreen.h"
+
+#include <QSettings>
+
+class TestDesktop : public QObject
+{
+    Q_OBJECT
+
+    XSession m_x;
+    const Artwork *m_art = nullptr;
+    const QRect m_screen {0, 0, 800, 600};
+
+    QRect window() { return m_x.windowRect(QStringLiteral("Tovarin")); }
+    QImage shot() { return m_x.screenshot(); }
+    bool mainScreenShown() { return GameScreen::shows(*m_art, shot(), GameScreen::dollarPlate, QStringLiteral("dollar-plate")); }
+    bool doubleUpOffered() { return GameScreen::shows(*m_art, shot(), GameScreen::doubleUpButton, QStringLiteral("doubleup")); }
+    bool cardBackShown() { return GameScreen::shows(*m_art, shot(), GameScreen::cardPlace, QStringLiteral("card-back")); }
+
+    QString stored(const QString &file, const QString &key)
+    {
+        const QSettings ini(m_x.configDir() + QStringLiteral("/farrowind/") + file, QSettings::IniFormat);
+        return ini.value(key).toString();
+    }
+    int gamesPlayed() { return stored(QStringLiteral("Games.ini"), QStringLiteral("Farrowind/GamesPlayed")).trimmed().toInt(); }
+
+    // The speaker's corner of the stage, wherever the stage stands in the window.
+    QRect speakerCorner(const QRect &stage)
+    {
+        const double scale = std::min(stage.width() / 800.0, stage.height() / 600.0);
+        const QPoint origin = stage.topLeft() + QPoint(qRound((stage.width() - 800 * scale) / 2), qRound((stage.height() - 600 * scale) / 2));
+        return QRect(origin + QPoint(0, qRound(565 * scale)), QSize(qRound(35 * scale), qRound(35 * scale)));
+    }
+
+    bool startGame()
+    {
+        return m_x.startGame(QStringLiteral(FARROWIND_BIN))
+            && XSession::waitFor([&] { return !window().isEmpty(); }, 20000);
+    }
+
+    bool quitByKey()
+    {
+        m_x.key(QStringLiteral("ctrl+q"));
+        return m_x.game().waitForFinished(10000) && m_x.game().exitStatus() == QProcess::NormalExit
+            && m_x.game().exitCode() == 0;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!XSession::toolsPresent())
+            QSKIP("Xvfb, xdotool or ImageMagick's import is missing");
+        static const Artwork art;
+        m_art = &art;
+        QVERIFY(m_x.start(m_screen.size()));
+        QVERIFY(startGame());
+        QVERIFY(XSession::waitFor([&] { return mainScreenShown(); }, 20000));
+        QCOMPARE(window(), m_screen);
+    }
+
+    void f11SwitchesBetweenAWindowAndTheWholeScreen()
+    {
+        m_x.key(QStringLiteral("F11"));
+        QVERIFY(XSession::waitFor([&] { return window() != m_screen; }, 5000));
+        const QRect w = window();
+        QVERIFY2(w.width() < 800 && w.height() < 600 && m_screen.contains(w), qPrintable(QStringLiteral("%1x%2").arg(w.width()).arg(w.height())));
+        QCOMPARE(stored(QStringLiteral("Preferences.ini"), QStringLiteral("window/fullScreen")), QStringLiteral("false"));
+        m_x.key(QStringLiteral("F11"));
+        QVERIFY(XSession::waitFor([&] { return window() == m_screen; }, 5000));
+        QVERIFY(XSession::waitFor([&] { return mainScreenShown(); }, 5000));
+    }
+
+    void spacePlaysAGame()
+    {
+        QVERIFY(GameScreen::addThousandCredits(m_x));
+        QCOMPARE(stored(QStringLiteral("Ostravel.ini"), QStringLiteral("meters/CredIn")), QStringLiteral("1000"));
+        const int before = gamesPlayed();
+        m_x.key(QStringLiteral("space"));
+        QVERIFY(XSession::waitFor([&] { return gamesPlayed() == before + 1; }, 5000));
+        QThread::msleep(3000);
+        QCOMPARE(gamesPlayed(), before + 1);
+    }
+
+    void doubleUpPlayedByKeys()
+    {
+        for (int i = 0; i < 4; ++i)
+            m_x.key(QStringLiteral("Up")); // ten lines
+        bool won = doubleUpOffered();
+        for (int games = 0; games < 12 && !won; ++games) {
+            m_x.key(QStringLiteral("space"));
+            QThread::msleep(2700);
+            won = XSession::waitFor([&] { return doubleUpOffered(); }, 600);
+        }
+        QVERIFY2(won, "no game won in 12");
+        m_x.key(QStringLiteral("d"));
+        QVERIFY(XSession::waitFor([&] { return cardBackShown(); }, 10000));
+        m_x.key(QStringLiteral("r"));
+        QVERIFY(XSession::waitFor([&] { return !cardBackShown(); }, 5000)); // the card is turned
+        QThread::msleep(3000);
+        if (cardBackShown())
+            m_x.key(QStringLiteral("t")); // won: take it
+        QVERIFY(XSession::waitFor([&] { return mainScreenShown(); }, 10000));
+    }
+
+    void mKeyAndTheSpeakerMute()
+    {
+        QCOMPARE(GameScreen::redPixels(shot(), speakerCorner(m_screen)), 0);
+        m_x.key(QStringLiteral("m"));
+        QVERIFY(XSession::waitFor([&] { return GameScreen::redPixels(shot(), speakerCorner(m_screen)) > 10; }, 5000));
+        QCOMPARE(stored(QStringLiteral("Preferences.ini"), QStringLiteral("sound/muted")), QStringLiteral("true"));
+        m_x.click(speakerCorner(m_screen).center() + QPoint(0, 2));
+        QVERIFY(XSession::waitFor([&] { return GameScreen::redPixels(shot(), speakerCorner(m_screen)) == 0; }, 5000));
+        QCOMPARE(stored(QStringLiteral("Preferences.ini"), QStringLiteral("sound/muted")), QStringLiteral("false"));
+        m_x.key(QStringLiteral("m"));
+        QVERIFY(XSession::waitFor([&] { return GameScreen::redPixels(shot(), speakerCorner(m_screen)) > 10; }, 5000));
+    }
+
+    void preferencesSurviveARestart()
+    {
+        m_x.key(QStringLiteral("F11"));
+        QVERIFY(XSession::waitFor([&] { return window() != m_screen; }, 5000));
+        const QRect w = window();
+        QVERIFY(quitByKey());
+        QVERIFY(startGame());
+        QVERIFY(XSession::waitFor([&] { return window() == w; }, 5000));
+        // Still muted: the cross on the speaker, at the window's scale.
+        QVERIFY(XSession::waitFor([&] { return GameScreen::redPixels(shot(), speakerCorner(w)) > 5; }, 10000));
+    }
+
+    void closingTheWindowQuits()
+    {
+        QVERIFY(m_x.closeWindow(QStringLiteral("Tovarin")));
+        QVERIFY(m_x.game().waitForFinished(10000));
+        QCOMPARE(m_x.game().exitCode(), 0);
+    }
+
+    // Never cut half-way: a close during a game ends the program only once the game has ended.
+    void closingDuringAGameFinishesItFirst()
+    {
+        QVERIFY(startGame());
+        QVERIFY(XSession::waitFor([&] { return GameScreen::redPixels(shot(), speakerCorner(window())) > 5; }, 10000));
+        m_x.key(QStringLiteral("F11")); // the whole screen, where the menu's places are known
+        QVERIFY(XSession::waitFor([&] { return window() == m_screen && mainScreenShown(); }, 10000));
+        QVERIFY(GameScreen::addThousandCredits(m_x));
+        const int before = gamesPlayed();
+        m_x.key(QStringLiteral("space"));
+        QVERIFY(XSession::waitFor([&] { return gamesPlayed() == before + 1; }, 5000));
+        QVERIFY(m_x.closeWindow(QStringLiteral("Tovarin")));
+        QVERIFY(!m_x.game().waitForFinished(1000)); // the reels still turn
+        QVERIFY(m_x.game().waitForFinished(10000));
+        QCOMPARE(m_x.game().exitCode(), 0);
+        QCOMPARE(gamesPlayed(), before + 1);
+    }
+
+    void cleanupTestCase() { m_x.stop(); }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
