@@ -52,10 +52,9 @@ int main(int argc, char *argv[])
     // flight stays stored and is finished at the next start, and the lock is released on the
     // way out.
     QuitSignals signalsToQuit;
-    QObject::connect(&signalsToQuit, &QuitSignals::quitRequested, &app, [] {
-        QApplication::closeAllWindows();
-        QApplication::quit();
-    });
+    // exit(), not quit(): quit() asks the windows first, and a window that waits for its game
+    // to end would keep a logout waiting.
+    QObject::connect(&signalsToQuit, &QuitSignals::quitRequested, &app, [] { QApplication::exit(0); });
     form.start();
     DesktopControls desktop(form, view, sounds, preferences, windowMode);
     return QApplication::exec();

@@ -21,7 +21,7 @@ struct KeyedGame : Game
     int muteToggles = 0;
     KeyboardControls keys {form, view, {[this] { ++fullScreenToggles; }, [this] { ++fullScreenLeaves; }, [this] { ++muteToggles; }}};
 
-    KeyedGame() { s().balanceValue->setText(QStringLiteral("1000")); }
+    KeyedGame() { form.machine().restoreCredits(1000, 0); }
 
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(&view, Qt::Key(key), modifiers); }
     bool selected(int bet) const { return const_cast<KeyedGame *>(this)->s().betButtons[bet]->picture().cacheKey() == const_cast<KeyedGame *>(this)->s().betSelectedPictures[bet].cacheKey(); }
