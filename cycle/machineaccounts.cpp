@@ -18,18 +18,24 @@ MachineAccounts::Recovered MachineAccounts::recover()
     using namespace StoredSettings;
     const MachineSnapshot s = m_file.load();
     m_history = s.history;
+    bool repaired = false;
     // The file is written before the meters: a meter behind it missed its write.
     if (s.meters) {
         const MeterTotals now = storedMeters();
         const std::pair<const QString &, qint64> meters[] = {
             {CredIn, s.meters->in - now.in}, {CredOut, s.meters->out - now.out},
             {CredPlayed, s.meters->played - now.played}, {CredWon, s.meters->won - now.won}};
-        for (const auto &[key, behind] : meters)
-            if (behind > 0)
+        for (const auto &[key, behind] : meters) {
+            if (behind > 0) {
                 m_store.write(MetersApplication, MetersSection, key,
                               CaptionNumber::text(m_store.readWhole(MetersApplication, MetersSection, key) + behind));
-        if (s.meters->games > now.games)
+                repaired = true;
+            }
+        }
+        if (s.meters->games > now.games) {
             m_store.write(GamesApplication, GamesSection, GamesPlayed, GamesPlayedCounter::storedText(s.meters->games));
+            repaired = true;
+        }
     }
     m_machine.setGameType(s.gameType);
     m_machine.restoreCredits(s.balance, s.uncollectedWin);
@@ -46,7 +52,9 @@ MachineAccounts::Recovered MachineAccounts::recover()
     }
     found.game = s.game;
     m_game = s.game; // still in flight until it has been finished
-    commit();
+    // A clean start changes nothing, and writes nothing before the first frame.
+    if (repaired || found.gambleSettled)
+        commit();
     return found;
 }
 
