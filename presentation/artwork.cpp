@@ -38,33 +38,36 @@ QStringList pictureIds()
     return ids;
 }
 
-// Renders one SVG file at its own size onto a transparent image; null if it cannot be read.
-QImage renderSvg(const QString &path)
+// Renders one SVG file onto a transparent image, at its own size or the one given; null if
+// it cannot be read.
+QImage renderSvg(const QString &path, QSize size = {})
 {
     QSvgRenderer renderer(path);
     if (!renderer.isValid()) {
         qCWarning(lcArtwork) << "cannot read picture" << path;
         return {};
     }
-    QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+    if (size.isEmpty())
+        size = renderer.defaultSize();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    renderer.render(&painter, QRectF(QPointF(0, 0), renderer.defaultSize()));
+    renderer.render(&painter, QRectF(QPointF(0, 0), size));
     return image;
 }
 
-QImage onBackdrop(const QImage &art, Artwork::Backdrop backdrop)
+QImage onBackdrop(const QImage &art, Artwork::Backdrop backdrop, const QSize &size)
 {
-    QImage image(SymbolSize, SymbolSize, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
     if (backdrop == Artwork::Backdrop::Split) {
         // The centre reel is shared by both halves of the machine: its pictures show the border.
-        const int half = SymbolSize / 2;
-        painter.fillRect(0, 0, half, SymbolSize, Artwork::backdropColour(Artwork::Backdrop::Gold));
-        painter.fillRect(half, 0, SymbolSize - half, SymbolSize, Artwork::backdropColour(Artwork::Backdrop::Silver));
+        const int half = (size.width() + 1) / 2;
+        painter.fillRect(0, 0, half, size.height(), Artwork::backdropColour(Artwork::Backdrop::Gold));
+        painter.fillRect(half, 0, size.width() - half, size.height(), Artwork::backdropColour(Artwork::Backdrop::Silver));
     } else {
         painter.fillRect(image.rect(), Artwork::backdropColour(backdrop));
     }
@@ -73,18 +76,34 @@ QImage onBackdrop(const QImage &art, Artwork::Backdrop backdrop)
     return image;
 }
 
+QString symbolPath(const QString &id)
+{
+    return QStringLiteral(":/art/symbols/%1.svg").arg(id);
+}
+
+// A picture's file; the symbols, kept in their own folder, can be asked for transparent too.
+QString picturePath(const QString &id)
+{
+    for (const char *symbol : symbolIds)
+        if (id == QLatin1String(symbol))
+            return symbolPath(id);
+    static const QStringList known = pictureIds();
+    if (!known.contains(id))
+        return {};
+    return QStringLiteral(":/art/%1.svg").arg(id);
+}
+
+constexpr int SizesKeptPerPicture = 3;
+
 } // namespace
 
 Artwork::Artwork()
 {
     for (int s = 0; s < symbolCount; ++s) {
         const QString id = symbolId(s);
-        const QImage art = renderSvg(QStringLiteral(":/art/symbols/%1.svg").arg(id));
-        // Kept transparent as well, for pictures that draw a symbol on their own ground.
-        if (!art.isNull())
-            m_pictures.insert(id, art);
+        const QImage art = renderSvg(symbolPath(id));
         for (Backdrop b : {Backdrop::Gold, Backdrop::Split, Backdrop::Silver})
-            m_symbols[size_t(b)][size_t(s)] = onBackdrop(art, b);
+            m_symbols[size_t(b)][size_t(s)] = onBackdrop(art, b, QSize(SymbolSize, SymbolSize));
     }
     // The other pictures are rendered the first time they are asked for, once each: the
     // double-up's cards need not delay the first frame of the main screen.
@@ -100,26 +119,82 @@ const QImage &Artwork::symbol(int symbol, Backdrop backdrop) const
     return m_symbols[size_t(backdrop)][size_t(symbol)];
 }
 
-QPixmap Artwork::pixmap(const QString &id) const
+QImage Artwork::symbol(int symbol, Backdrop backdrop, const QSize &size) const
 {
-    const QImage picture = image(id);
-    return picture.isNull() ? QPixmap() : QPixmap::fromImage(picture);
+    if (symbol < 0 || symbol >= symbolCount || size.isEmpty())
+        return {};
+    if (size == QSize(SymbolSize, SymbolSize))
+        return m_symbols[size_t(backdrop)][size_t(symbol)];
+    const QString id = symbolId(symbol);
+    const QString key = QStringLiteral("%1@%2").arg(id).arg(int(backdrop));
+    return sized(key, size, [&] { return onBackdrop(renderSvg(symbolPath(id), size), backdrop, size); }).toImage();
 }
 
-QImage Artwork::image(const QString &id) const
+QPixmap Artwork::pixmap(const QString &id) const
 {
     const auto it = m_pictures.constFind(id);
     if (it != m_pictures.constEnd())
         return *it;
-    static const QStringList known = pictureIds();
-    if (!known.contains(id)) {
+    const QString path = picturePath(id);
+    if (path.isEmpty()) {
         qCWarning(lcArtwork) << "no picture named" << id;
         return {};
     }
-    const QImage picture = renderSvg(QStringLiteral(":/art/%1.svg").arg(id));
-    if (!picture.isNull())
-        m_pictures.insert(id, picture);
-    return picture;
+    const QImage picture = renderSvg(path);
+    if (picture.isNull())
+        return {};
+    const QPixmap pixmap = QPixmap::fromImage(picture);
+    m_pictures.insert(id, pixmap);
+    m_idByKey.insert(pixmap.cacheKey(), id);
+    return pixmap;
+}
+
+QImage Artwork::image(const QString &id) const
+{
+    return pixmap(id).toImage();
+}
+
+QPixmap Artwork::pixmap(const QPixmap &logical, const QSize &size) const
+{
+    if (logical.isNull() || size.isEmpty())
+        return {};
+    if (size == logical.size())
+        return logical;
+    const auto it = m_idByKey.constFind(logical.cacheKey());
+    if (it == m_idByKey.constEnd())
+        return logical.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QString id = *it;
+    return sized(id, size, [&] { return renderSvg(picturePath(id), size); });
+}
+
+std::function<QPixmap(const QPixmap &, const QSize &)> Artwork::deviceSource() const
+{
+    return [this](const QPixmap &logical, const QSize &size) { return pixmap(logical, size); };
+}
+
+QPixmap Artwork::sized(const QString &id, const QSize &size, const std::function<QImage()> &render) const
+{
+    const SizedKey key {id, size};
+    const auto it = m_sized.constFind(key);
+    if (it != m_sized.constEnd())
+        return *it;
+    const QPixmap image = QPixmap::fromImage(render());
+    if (image.isNull())
+        return image;
+    int kept = 0;
+    for (const SizedKey &k : std::as_const(m_sizedOrder))
+        kept += k.id == id;
+    if (kept >= SizesKeptPerPicture) {
+        for (qsizetype i = 0; i < m_sizedOrder.size(); ++i) {
+            if (m_sizedOrder[i].id == id) {
+                m_sized.remove(m_sizedOrder.takeAt(i));
+                break;
+            }
+        }
+    }
+    m_sized.insert(key, image);
+    m_sizedOrder.append(key);
+    return image;
 }
 
 QString Artwork::symbolId(int symbol)

@@ -36,7 +36,7 @@ struct Game
         : form({art, random, counter, &sound, store, &view})
     {
         form.start();
-        form.setBalanceText(QStringLiteral("100000"));
+        form.machine().restoreCredits(100000, 0);
     }
 
     MainScreen &s() { return form.screen(); }
