@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "presentation/stageview.h"
 
+#include "presentation/highrescounter.h"
+
 #include <QEventLoop>
 #include <QGraphicsScene>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 
 #include <algorithm>
+
+// Every paint of the view, stamped on the reel steps' clock, for the frame benchmarks.
+Q_LOGGING_CATEGORY(lcPaint, "farrowind.paint", QtWarningMsg)
 
 StageView::StageView(QWidget *parent)
     : QGraphicsView(parent)
@@ -80,6 +86,7 @@ void StageView::resizeEvent(QResizeEvent *event)
 void StageView::paintEvent(QPaintEvent *event)
 {
     QGraphicsView::paintEvent(event);
+    qCDebug(lcPaint) << "paint" << SteadyCounter().count();
     if (!m_firstFrameSeen) {
         m_firstFrameSeen = true;
         emit firstFrameDrawn();
