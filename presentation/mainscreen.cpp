@@ -8,6 +8,7 @@
 
 #include <QBrush>
 #include <QGraphicsRectItem>
+#include <QPainter>
 #include <QPen>
 #include <QStyleOptionGraphicsItem>
 
@@ -25,11 +26,10 @@ public:
         setFlag(ItemUsesExtendedStyleOption);
     }
 
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *) override
     {
-        if (m_hole.contains(option->exposedRect))
-            return;
-        QGraphicsRectItem::paint(painter, option, widget);
+        for (const QRectF &part : StageView::around(option->exposedRect & rect(), m_hole))
+            painter->fillRect(part, brush());
     }
 
 private:
