@@ -72,17 +72,22 @@ void ReelWindowItem::dropScrolledResidue()
     });
 }
 
+// A frame is handed to the view right after the step that finds one refresh interval gone
+// since the last, so each frame shows a whole step; with steps of 10 ms and a 60 Hz screen
+// that is every second step. When no step follows, a timer half an interval later hands over
+// what is left.
 void ReelWindowItem::changed(const QRect &rect)
 {
     if (rect.isEmpty())
         return;
     if (std::none_of(m_pending.cbegin(), m_pending.cend(), [&](const QRect &r) { return r.contains(rect); }))
         m_pending.append(rect);
-    if (m_frame.isActive())
-        return;
     const qint64 interval = qint64(std::ceil(1e9 / refreshRate()));
-    const qint64 waited = m_sinceFlush.isValid() ? m_sinceFlush.nsecsElapsed() : interval;
-    m_frame.start(int(std::max<qint64>(0, (interval - waited + 999'999) / 1'000'000)));
+    const qint64 since = m_sinceFlush.isValid() ? m_sinceFlush.nsecsElapsed() : interval;
+    if (since >= interval)
+        m_frame.start(0);
+    else if (!m_frame.isActive())
+        m_frame.start(int((interval + interval / 2 - since + 999'999) / 1'000'000));
 }
 
 void ReelWindowItem::flushChanges()
