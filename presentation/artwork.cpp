@@ -2,8 +2,14 @@
 #include "presentation/artwork.h"
 
 #include <QColor>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 
 Q_LOGGING_CATEGORY(lcArtwork, "farrowind.artwork")
@@ -95,15 +101,101 @@ QString picturePath(const QString &id)
 
 constexpr int SizesKeptPerPicture = 3;
 
+QString symbolKey(const QString &id, Artwork::Backdrop backdrop)
+{
+    return QStringLiteral("%1@%2").arg(id).arg(int(backdrop));
+}
+
+// Rendered pictures kept on disk between runs, so a start with a warm cache shows its first
+// frame without rendering SVG. A file is named for the art's content, the Qt that drew it and
+// the size, and holds the raw pixels behind a small header.
+class DiskCache
+{
+public:
+    static QString fileFor(const QString &id, const QString &svgPath, const QSize &size)
+    {
+        static const QString folder = [] {
+            const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+            return base.isEmpty() ? QString() : base + QStringLiteral("/farrowind/art");
+        }();
+        if (folder.isEmpty())
+            return {};
+        QFile svg(svgPath);
+        if (!svg.open(QIODevice::ReadOnly))
+            return {};
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.addData(svg.readAll());
+        hash.addData(QByteArray(qVersion()));
+        hash.addData(id.toUtf8());
+        return QStringLiteral("%1/%2-%3x%4.raw")
+            .arg(folder, QString::fromLatin1(hash.result().toHex().left(24)))
+            .arg(size.width())
+            .arg(size.height());
+    }
+
+    static QImage read(const QString &file, const QSize &size)
+    {
+        QFile in(file);
+        if (file.isEmpty() || !in.open(QIODevice::ReadOnly))
+            return {};
+        Header header {};
+        if (in.read(reinterpret_cast<char *>(&header), sizeof header) != qint64(sizeof header) || header.magic != Magic
+            || QSize(header.width, header.height) != size
+            || (header.format != QImage::Format_RGB32 && header.format != QImage::Format_ARGB32_Premultiplied))
+            return {};
+        QImage image(size, QImage::Format(header.format));
+        const qint64 bytes = image.sizeInBytes();
+        if (in.size() != qint64(sizeof header) + bytes
+            || in.read(reinterpret_cast<char *>(image.bits()), bytes) != bytes)
+            return {};
+        return image;
+    }
+
+    static void write(const QString &file, const QImage &image)
+    {
+        if (file.isEmpty() || image.isNull())
+            return;
+        QDir().mkpath(QFileInfo(file).path());
+        QSaveFile out(file);
+        const Header header {Magic, image.width(), image.height(), int(image.format())};
+        if (!out.open(QIODevice::WriteOnly))
+            return;
+        out.write(reinterpret_cast<const char *>(&header), sizeof header);
+        out.write(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
+        if (!out.commit())
+            qCDebug(lcArtwork) << "cannot keep rendered picture" << file;
+    }
+
+private:
+    static constexpr quint32 Magic = 0x31415746; // "FWA1"
+    struct Header
+    {
+        quint32 magic;
+        qint32 width;
+        qint32 height;
+        qint32 format;
+    };
+};
+
 } // namespace
 
 Artwork::Artwork()
 {
     for (int s = 0; s < symbolCount; ++s) {
         const QString id = symbolId(s);
-        const QImage art = renderSvg(symbolPath(id));
-        for (Backdrop b : {Backdrop::Gold, Backdrop::Split, Backdrop::Silver})
-            m_symbols[size_t(b)][size_t(s)] = onBackdrop(art, b, QSize(SymbolSize, SymbolSize));
+        const QSize size(SymbolSize, SymbolSize);
+        QImage art; // rendered only for a backdrop the disk cache does not hold
+        for (Backdrop b : {Backdrop::Gold, Backdrop::Split, Backdrop::Silver}) {
+            const QString file = DiskCache::fileFor(symbolKey(id, b), symbolPath(id), size);
+            QImage picture = DiskCache::read(file, size);
+            if (picture.isNull()) {
+                if (art.isNull())
+                    art = renderSvg(symbolPath(id));
+                picture = onBackdrop(art, b, size);
+                DiskCache::write(file, picture);
+            }
+            m_symbols[size_t(b)][size_t(s)] = picture;
+        }
     }
     // The other pictures are rendered the first time they are asked for, once each: the
     // double-up's cards need not delay the first frame of the main screen.
@@ -126,8 +218,7 @@ QImage Artwork::symbol(int symbol, Backdrop backdrop, const QSize &size) const
     if (size == QSize(SymbolSize, SymbolSize))
         return m_symbols[size_t(backdrop)][size_t(symbol)];
     const QString id = symbolId(symbol);
-    const QString key = QStringLiteral("%1@%2").arg(id).arg(int(backdrop));
-    return sized(key, size, [&] { return onBackdrop(renderSvg(symbolPath(id), size), backdrop, size); }).toImage();
+    return sized(symbolKey(id, backdrop), symbolPath(id), size, [&] { return onBackdrop(renderSvg(symbolPath(id), size), backdrop, size); }).toImage();
 }
 
 QPixmap Artwork::pixmap(const QString &id) const
@@ -164,7 +255,7 @@ QPixmap Artwork::pixmap(const QPixmap &logical, const QSize &size) const
     if (it == m_idByKey.constEnd())
         return logical.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QString id = *it;
-    return sized(id, size, [&] { return renderSvg(picturePath(id), size); });
+    return sized(id, picturePath(id), size, [&] { return renderSvg(picturePath(id), size); });
 }
 
 std::function<QPixmap(const QPixmap &, const QSize &)> Artwork::deviceSource() const
@@ -172,13 +263,20 @@ std::function<QPixmap(const QPixmap &, const QSize &)> Artwork::deviceSource() c
     return [this](const QPixmap &logical, const QSize &size) { return pixmap(logical, size); };
 }
 
-QPixmap Artwork::sized(const QString &id, const QSize &size, const std::function<QImage()> &render) const
+QPixmap Artwork::sized(const QString &id, const QString &svgPath, const QSize &size,
+                       const std::function<QImage()> &render) const
 {
     const SizedKey key {id, size};
     const auto it = m_sized.constFind(key);
     if (it != m_sized.constEnd())
         return *it;
-    const QPixmap image = QPixmap::fromImage(render());
+    const QString file = DiskCache::fileFor(id, svgPath, size);
+    QImage rendered = DiskCache::read(file, size);
+    if (rendered.isNull()) {
+        rendered = render();
+        DiskCache::write(file, rendered);
+    }
+    const QPixmap image = QPixmap::fromImage(std::move(rendered));
     if (image.isNull())
         return image;
     int kept = 0;

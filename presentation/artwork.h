@@ -64,9 +64,9 @@ private:
         friend bool operator==(const SizedKey &a, const SizedKey &b) { return a.id == b.id && a.size == b.size; }
         friend size_t qHash(const SizedKey &k, size_t seed = 0) { return qHashMulti(seed, k.id, k.size.width(), k.size.height()); }
     };
-    // Renders at most a few sizes of one picture at a time: a resized window asks for new
-    // sizes, and the old ones are let go.
-    QPixmap sized(const QString &id, const QSize &size, const std::function<QImage()> &render) const;
+    // Keeps at most a few sizes of one picture at a time: a resized window asks for new sizes,
+    // and the old ones are let go. A picture rendered in an earlier run is read from the disk.
+    QPixmap sized(const QString &id, const QString &svgPath, const QSize &size, const std::function<QImage()> &render) const;
 
     std::array<std::array<QImage, 7>, 3> m_symbols;
     mutable QHash<QString, QPixmap> m_pictures; // logical size, rendered on first use

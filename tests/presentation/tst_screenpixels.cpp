@@ -3,9 +3,13 @@
 #include "presentation/stageitems.h"
 #include "presentation/stageview.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -47,13 +51,21 @@ class TestScreenPixels : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_art = std::make_unique<Artwork>(); }
+    void initTestCase()
+    {
+        // Rendered pictures are kept in the test's own cache folder.
+        QVERIFY(m_cache.isValid());
+        qputenv("XDG_CACHE_HOME", m_cache.path().toUtf8());
+        m_art = std::make_unique<Artwork>();
+    }
     void artHasTheDetailOfItsSize_data();
     void artHasTheDetailOfItsSize();
     void itemsShowArtAtTheirScreenSize_data();
     void itemsShowArtAtTheirScreenSize();
+    void renderedArtIsKeptOnDisk();
 
 private:
+    QTemporaryDir m_cache;
     std::unique_ptr<Artwork> m_art;
 };
 
@@ -139,6 +151,34 @@ void TestScreenPixels::itemsShowArtAtTheirScreenSize()
             QVERIFY2(shot.copy(where) == onBlack(svgAt(path, where.size())), id);
         }
     }
+}
+
+// A later run reads what an earlier one rendered; a damaged file is rendered again.
+void TestScreenPixels::renderedArtIsKeptOnDisk()
+{
+    const QSize size(97, 83);
+    const QImage rendered = m_art->symbol(5, Artwork::Backdrop::Gold, size);
+    const QDir folder(m_cache.path() + QStringLiteral("/farrowind/art"));
+    const auto filesOfSize = [&] {
+        return folder.entryList({QStringLiteral("*-97x83.raw")}, QDir::Files);
+    };
+    QCOMPARE(filesOfSize().size(), 1);
+    const QString file = folder.filePath(filesOfSize().first());
+
+    // A file whose pixels were changed shows that the next run reads it instead of rendering.
+    QFile planted(file);
+    QVERIFY(planted.open(QIODevice::ReadWrite));
+    const qint64 pixels = planted.size() - 16;
+    planted.seek(16);
+    planted.write(QByteArray(pixels, char(0x7f)));
+    planted.close();
+    QCOMPARE(Artwork().symbol(5, Artwork::Backdrop::Gold, size).pixel(40, 40), qRgb(0x7f, 0x7f, 0x7f));
+
+    // A cut-off file is not read: the picture is rendered again and the file mended.
+    QVERIFY(planted.resize(100));
+    QCOMPARE(Artwork().symbol(5, Artwork::Backdrop::Gold, size), rendered);
+    QCOMPARE(QFileInfo(file).size(), 16 + pixels);
+    QCOMPARE(Artwork().symbol(5, Artwork::Backdrop::Gold, size), rendered);
 }
 
 QTEST_MAIN(TestScreenPixels)
