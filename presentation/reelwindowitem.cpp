@@ -214,7 +214,9 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
         return;
 
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
+    // At one device pixel per logical pixel the strokes fall exactly as on the logical picture;
+    // larger, they are smoothed.
+    painter.setRenderHint(QPainter::Antialiasing, !qFuzzyCompare(toDevice.m11(), 1.0) || !qFuzzyCompare(toDevice.m22(), 1.0));
     // Strokes painted out, still on the reels until scrolled below the window.
     for (const Residue &residue : m_residue) {
         const QLineF stroke = WinLineStrokes::shape(residue.line);

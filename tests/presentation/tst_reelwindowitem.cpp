@@ -139,13 +139,14 @@ void TestReelWindowItem::restingWindowAtEveryScale()
 void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint_data()
 {
     QTest::addColumn<qreal>("scale");
+    QTest::newRow("1") << 1.0;
     QTest::newRow("1.28") << 1.28;
     QTest::newRow("1.8") << 1.8;
 }
 
 // What the steps ask to have painted again, painted step by step, gives the same screen as a
 // whole repaint at any moment: mid-spin, at rest with win lines, and while the next spin
-// scrolls the painted-out strokes away.
+// scrolls the painted-out strokes away. At a scale of 1 that screen is the logical picture.
 void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
 {
     QFETCH(qreal, scale);
@@ -157,21 +158,26 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
     QImage screen = window.rendition(scale);
     window.flushChanges();
 
+    const auto check = [&] {
+        QCOMPARE(screen, window.rendition(scale));
+        if (scale == 1.0)
+            QCOMPARE(screen, window.image());
+    };
     const auto runGame = [&](const Tops &tops) {
         g.script(tops);
         g.form.betClicked(1);
         paintChanges(window, screen, scale);
-        QCOMPARE(screen, window.rendition(scale));
+        check();
         for (int polls = 0; g.form.reelClock().isEnabled() && polls < 2000; ++polls) {
             g.counter.advance(100001);
             g.form.pumpTick();
             paintChanges(window, screen, scale);
-            if (polls % 7 == 0)
-                QCOMPARE(screen, window.rendition(scale));
+            if (polls < 14 || polls % 7 == 0)
+                check();
         }
         g.form.endPauseElapsed();
         paintChanges(window, screen, scale);
-        QCOMPARE(screen, window.rendition(scale));
+        check();
     };
     runGame(Outcome::Lines1289);
     QVERIFY(g.form.winLines().isShown(8));
