@@ -231,7 +231,15 @@ QPixmap Artwork::pixmap(const QString &id) const
         qCWarning(lcArtwork) << "no picture named" << id;
         return {};
     }
-    const QImage picture = renderSvg(path);
+    // At its own size, as an earlier run kept it or rendered now: only the file's size is read
+    // before the disk is asked.
+    const QSize size = QSvgRenderer(path).defaultSize();
+    const QString file = DiskCache::fileFor(id, path, size);
+    QImage picture = DiskCache::read(file, size);
+    if (picture.isNull()) {
+        picture = renderSvg(path);
+        DiskCache::write(file, picture);
+    }
     if (picture.isNull())
         return {};
     const QPixmap pixmap = QPixmap::fromImage(picture);
