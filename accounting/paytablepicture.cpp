@@ -2,6 +2,7 @@
 #include "accounting/paytablepicture.h"
 
 #include "presentation/artwork.h"
+#include "presentation/devicepixels.h"
 #include "presentation/stageitems.h"
 #include "rules/gamerules.h"
 #include "rules/lineevaluator.h"
@@ -38,10 +39,19 @@ void drawShadowedText(QPainter &p, const QRectF &box, int flags, const QString &
 
 void drawSymbol(QPainter &p, const Artwork &art, qint16 symbol, const QRect &box)
 {
-    // The reel picture itself, framed like a reel window. Scaled beforehand: an image
-    // averaged down from 128 pixels keeps its fine lines, where a painter's filter would not.
-    p.drawImage(box.topLeft(), art.symbol(symbol, Artwork::Backdrop::Gold)
-                                   .scaled(box.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // The reel picture itself, framed like a reel window. Scaled beforehand to the pixels it
+    // covers: an image averaged down from 128 pixels keeps its fine lines, where a painter's
+    // filter would not; above 128 pixels the drawing itself is rendered at that size.
+    const QRect device = DevicePixels::map(p, QRectF(box));
+    const QSize size = device.isEmpty() ? box.size() : device.size();
+    const QImage &logical = art.symbol(symbol, Artwork::Backdrop::Gold);
+    const QImage picture = size.width() <= logical.width()
+        ? logical.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        : art.symbol(symbol, Artwork::Backdrop::Gold, size);
+    if (device.isEmpty())
+        p.drawImage(box.topLeft(), picture);
+    else
+        DevicePixels::draw(p, device.topLeft(), picture, picture.rect());
     p.setPen(QPen(QColor(0x1a, 0x1a, 0x1a), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
@@ -166,11 +176,12 @@ QRect rowBand(int r)
     return QRect(Panel.left(), y0, Panel.width(), y1 - y0);
 }
 
-QImage compose(const Artwork &art)
+QImage compose(const Artwork &art, const QSize &size)
 {
-    QImage picture(Size, QImage::Format_RGB32);
+    QImage picture(size.isEmpty() ? Size : size, QImage::Format_RGB32);
     picture.fill(Qt::black);
     QPainter p(&picture);
+    p.scale(qreal(picture.width()) / Size.width(), qreal(picture.height()) / Size.height());
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

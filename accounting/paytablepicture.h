@@ -42,6 +42,7 @@ std::array<Row, 9> rows();
 // Row r's band on the picture, 0 = top.
 QRect rowBand(int r);
 
-QImage compose(const Artwork &art);
+// The picture at its logical size, or drawn afresh at a larger size for the screen.
+QImage compose(const Artwork &art, const QSize &size = Size);
 
 } // namespace PayTablePicture

@@ -32,7 +32,8 @@ QPixmap buttonFace(const QSize &size)
 }
 } // namespace
 
-ScoreCard::ScoreCard(const QImage &picture, const QSize &screen, QObject *parent)
+ScoreCard::ScoreCard(const QImage &picture, const QSize &screen, QObject *parent,
+                     std::function<QPixmap(const QPixmap &, const QSize &)> pictureAtSize)
     : QObject(parent)
     , m_picture1(new ImageItem)
     , m_command2(new PictureButton(m_picture1))
@@ -41,11 +42,14 @@ ScoreCard::ScoreCard(const QImage &picture, const QSize &screen, QObject *parent
     m_scene.setBackgroundBrush(Qt::black);
 
     m_picture1->setPicture(QPixmap::fromImage(picture));
+    m_picture1->setDeviceSource(std::move(pictureAtSize));
     // The button runs past the picture's right edge and is cut off there.
     m_picture1->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
     m_scene.addItem(m_picture1);
 
     m_command2->setPicture(buttonFace(Command2Size.toSize()));
+    // The bevel stays one screen pixel wide at every size.
+    m_command2->setDeviceSource([](const QPixmap &, const QSize &size) { return buttonFace(size); });
     m_command2->setSize(Command2Size);
     m_command2->setText(QStringLiteral("Exit Scorecard"), GameFont::sans(8), Qt::black);
     m_command2->setPos(Command2Place);

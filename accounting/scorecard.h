@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QSize>
 
+#include <functional>
+
 class ImageItem;
 class PictureButton;
 class StageView;
@@ -20,7 +22,9 @@ class ScoreCard : public QObject
 public:
     // picture: the 800 x 600 pay table (PayTablePicture::compose, made once at start-up);
     // screen: the logical screen the view presents.
-    ScoreCard(const QImage &picture, const QSize &screen, QObject *parent = nullptr);
+    // pictureAtSize, when given, draws the pay table again at the size it takes on the screen.
+    ScoreCard(const QImage &picture, const QSize &screen, QObject *parent = nullptr,
+              std::function<QPixmap(const QPixmap &, const QSize &)> pictureAtSize = {});
 
     QGraphicsScene *scene() { return &m_scene; }
 

@@ -97,6 +97,16 @@ void GameController::initGame()
     ReelStrips::fillReels(m_reels, pictures, [] { QCoreApplication::processEvents(); });
 
     m_winLines = std::make_unique<WinLineStrokes>(s.reelWindow->image(), [this](const QRect &r) { m_screen->reelWindow->changed(r); });
+    m_winLines->setErasedHandler([this](qint16 line) { m_screen->reelWindow->strokeErased(line); });
+    // The screen draws the same strips and strokes from pictures at its own pixel size.
+    const Artwork *art = &m_services.art;
+    s.reelWindow->setReels(&m_reels, [art](int reel, qint16 symbol, const QSize &size) {
+        const Artwork::Backdrop backdrop = reel <= 2 ? Artwork::Backdrop::Gold
+            : reel == 3                             ? Artwork::Backdrop::Split
+                                                    : Artwork::Backdrop::Silver;
+        return art->symbol(symbol, backdrop, size);
+    });
+    s.reelWindow->setWinLines(m_winLines.get());
 
     for (int i = 1; i <= 5; ++i) {
         connect(s.betButtons[i], &PictureButton::clicked, this, [this, i] { betClicked(i); });
@@ -242,7 +252,6 @@ void GameController::spinFrom(const std::array<qint16, 5> &stops)
     m_machine.values().rowOrderMode = 1;
     for (int k = 1; k <= 5; ++k)
         m_reels(k).setSymbolsToAnimate(SpinLengths[k]);
-    m_screen->reelWindow->setFastScaling(true);
     m_reelClock.setEnabled(true);
     startPump();
 }
@@ -295,7 +304,6 @@ void GameController::stepReels()
         return;
     m_reelClock.setEnabled(false);
     qCDebug(lcFrames) << "stopped" << m_services.counter.count();
-    m_screen->reelWindow->setFastScaling(false);
     // ReelsStopped
     m_machine.reelsStopped(m_scoring.evaluate(m_reels));
     m_endPause.start();
@@ -315,6 +323,7 @@ void GameController::repaintNow()
     QImage &target = m_screen->reelWindow->image();
     for (int k = 1; k <= 5; ++k)
         m_reels(k).repaint(target);
+    m_screen->reelWindow->reelsRepainted();
     m_winLines->redrawWinLines();
     m_screen->reelWindow->changed(target.rect());
 }
@@ -469,7 +478,12 @@ void GameController::scoreCardClicked()
     if (m_payTablePicture.isNull())
         m_payTablePicture = PayTablePicture::compose(m_services.art);
     {
-        ScoreCard card(m_payTablePicture, m_services.view->logicalSize());
+        ScoreCard card(m_payTablePicture, m_services.view->logicalSize(), nullptr,
+                       [this](const QPixmap &, const QSize &size) {
+                           if (m_payTableOnScreen.size() != size)
+                               m_payTableOnScreen = QPixmap::fromImage(PayTablePicture::compose(m_services.art, size));
+                           return m_payTableOnScreen;
+                       });
         card.exec(*m_services.view);
     }
     m_scoreCardOpen = false;

@@ -165,6 +165,8 @@ private:
     bool m_keepPolling = false;
 
     QImage m_payTablePicture;
+    QPixmap m_payTableOnScreen; // the same, drawn at the size the screen last showed it
+
     bool m_scoreCardOpen = false;
     bool m_drawReels = true;
     std::unique_ptr<CreditMeters> m_meters;

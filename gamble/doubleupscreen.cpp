@@ -80,6 +80,7 @@ PictureButton *DoubleUpScreen::addButton(const QString &name, const QString &pic
 {
     auto *button = new PictureButton;
     button->setObjectName(name);
+    button->setDeviceSource(m_art.deviceSource());
     button->setPicture(m_art.pixmap(picture));
     button->setSize(QSizeF(width, height));
     button->setPos(FormLeft + left, FormTop + top);
@@ -92,6 +93,7 @@ ImageItem *DoubleUpScreen::addImage(const QString &name, const QString &picture,
 {
     auto *image = new ImageItem;
     image->setObjectName(name);
+    image->setDeviceSource(m_art.deviceSource());
     if (!picture.isEmpty())
         image->setPicture(m_art.pixmap(picture));
     image->setStretchSize(QSizeF(width, height));

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
-// Every picture of the game, rendered once from the SVG files built into the program.
+// Every picture of the game, rendered from the SVG files built into the program at the size
+// it is shown at, and kept by picture and size.
 #pragma once
 
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 #include <array>
+#include <functional>
 
-// Picture ids (file assets/<id>.svg, rendered at the size in its width/height attributes):
+// Picture ids (file assets/<id>.svg; logical size from its width/height attributes):
 //   symbols, 128 x 128, drawn over one of three backdrops: see symbol()
 //   bet1 bet2 bet5 bet10 bet20 and betN-sel            80 x 50  bet buttons, red / yellow
 //   lines1 lines3 lines5 lines7 lines10 and linesN-sel 80 x 50  lines buttons, red / yellow
@@ -30,20 +33,44 @@ class Artwork
 public:
     enum class Backdrop { Gold, Split, Silver };
 
-    // Renders the symbols; call once after the application object exists. Other pictures are
-    // rendered on first use. Use from the user-interface thread only.
+    // Renders the symbols at their logical size; call once after the application object
+    // exists. Other pictures are rendered on first use. Use from the user-interface thread only.
     Artwork();
 
-    // A symbol 0..6 on its backdrop, 128 x 128, Format_RGB32.
+    // A symbol 0..6 on its backdrop, 128 x 128, Format_RGB32: the reel engine's pictures.
     const QImage &symbol(int symbol, Backdrop backdrop) const;
-    // A picture by id at its own size; a null pixmap for an unknown id.
+    // The same symbol rendered from its SVG at a screen size in device pixels; null for an
+    // unknown symbol or an empty size.
+    QImage symbol(int symbol, Backdrop backdrop, const QSize &size) const;
+
+    // A picture by id at its logical size; a null pixmap for an unknown id. Every call for one
+    // id hands out the same pixmap, so a copy can be traced back to its picture.
     QPixmap pixmap(const QString &id) const;
     QImage image(const QString &id) const;
+    // A picture handed out by pixmap(), rendered from its SVG at a size in device pixels.
+    // A pixmap that is not one of ours is scaled smoothly instead.
+    QPixmap pixmap(const QPixmap &logical, const QSize &size) const;
+    // pixmap(logical, size) as a function an item can keep.
+    std::function<QPixmap(const QPixmap &, const QSize &)> deviceSource() const;
 
     static QString symbolId(int symbol); // "single-bar", "double-bar", ... "orange"
     static QColor backdropColour(Backdrop backdrop); // the solid colour (Split: its left half)
 
 private:
+    struct SizedKey
+    {
+        QString id;
+        QSize size;
+        friend bool operator==(const SizedKey &a, const SizedKey &b) { return a.id == b.id && a.size == b.size; }
+        friend size_t qHash(const SizedKey &k, size_t seed = 0) { return qHashMulti(seed, k.id, k.size.width(), k.size.height()); }
+    };
+    // Keeps at most a few sizes of one picture at a time: a resized window asks for new sizes,
+    // and the old ones are let go. A picture rendered in an earlier run is read from the disk.
+    QPixmap sized(const QString &id, const QString &svgPath, const QSize &size, const std::function<QImage()> &render) const;
+
     std::array<std::array<QImage, 7>, 3> m_symbols;
-    mutable QHash<QString, QImage> m_pictures; // rendered on first use
+    mutable QHash<QString, QPixmap> m_pictures; // logical size, rendered on first use
+    mutable QHash<qint64, QString> m_idByKey;   // pixmap cache key -> id
+    mutable QHash<SizedKey, QPixmap> m_sized;
+    mutable QList<SizedKey> m_sizedOrder;       // oldest first
 };

@@ -8,6 +8,7 @@
 
 #include <QBrush>
 #include <QGraphicsRectItem>
+#include <QPainter>
 #include <QPen>
 #include <QStyleOptionGraphicsItem>
 
@@ -25,11 +26,10 @@ public:
         setFlag(ItemUsesExtendedStyleOption);
     }
 
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *) override
     {
-        if (m_hole.contains(option->exposedRect))
-            return;
-        QGraphicsRectItem::paint(painter, option, widget);
+        for (const QRectF &part : StageView::around(option->exposedRect & rect(), m_hole))
+            painter->fillRect(part, brush());
     }
 
 private:
@@ -39,9 +39,11 @@ private:
 constexpr int BetValues[6] = {0, 1, 2, 5, 10, 20};
 constexpr int LineCounts[6] = {0, 1, 3, 5, 7, 10};
 
-PictureButton *button(QGraphicsItem *parent, QGraphicsScene *scene, const QRect &place, const QPixmap &picture)
+PictureButton *button(QGraphicsItem *parent, QGraphicsScene *scene, const QRect &place, const QPixmap &picture,
+                      const Artwork &art)
 {
     auto *b = new PictureButton(parent);
+    b->setDeviceSource(art.deviceSource());
     if (!parent)
         scene->addItem(b);
     b->setPos(place.topLeft());
@@ -82,19 +84,21 @@ MainScreen::MainScreen(const Artwork &art, int screenWidth, int screenHeight)
     reelWindow->setPos(m_layout.reelWindow.topLeft());
 
     dollarPlate = new ImageItem(playingArea);
+    dollarPlate->setDeviceSource(art.deviceSource());
     dollarPlate->setPicture(art.pixmap(QStringLiteral("dollar-plate")));
     dollarPlate->setPos(FixedPlaces::dollarPlate.topLeft());
 
     for (int i = 1; i <= 5; ++i) {
-        lineButtons[i] = button(playingArea, &m_scene, m_layout.lineButtons[i], i == 1 ? lineSelectedPictures[i] : linePictures[i]);
+        lineButtons[i] = button(playingArea, &m_scene, m_layout.lineButtons[i], i == 1 ? lineSelectedPictures[i] : linePictures[i], art);
         lineButtons[i]->setEnabled(i != 1);
-        betButtons[i] = button(playingArea, &m_scene, m_layout.betButtons[i], betPictures[i]);
+        betButtons[i] = button(playingArea, &m_scene, m_layout.betButtons[i], betPictures[i], art);
     }
-    doubleUpButton = button(playingArea, &m_scene, m_layout.doubleUpButton, art.pixmap(QStringLiteral("doubleup")));
+    doubleUpButton = button(playingArea, &m_scene, m_layout.doubleUpButton, art.pixmap(QStringLiteral("doubleup")), art);
     doubleUpButton->setVisible(false);
 
     for (int i = 1; i <= 20; ++i) {
         linePlates[i] = new ImageItem(playingArea);
+        linePlates[i]->setDeviceSource(art.deviceSource());
         linePlates[i]->setVisible(false);
     }
 
@@ -121,11 +125,11 @@ MainScreen::MainScreen(const Artwork &art, int screenWidth, int screenHeight)
     menuPanel = new QGraphicsRectItem(QRectF(QPointF(0, 0), FixedPlaces::menuPanel.size()), playingArea);
     menuPanel->setPen(Qt::NoPen);
     menuPanel->setPos(FixedPlaces::menuPanel.topLeft());
-    menuButton = button(menuPanel, &m_scene, FixedPlaces::menuButton, art.pixmap(QStringLiteral("menu")));
+    menuButton = button(menuPanel, &m_scene, FixedPlaces::menuButton, art.pixmap(QStringLiteral("menu")), art);
 
-    autoPlayButton = button(nullptr, &m_scene, m_layout.autoPlayButton, autoPlayPicture);
-    scoreCardButton = button(nullptr, &m_scene, m_layout.scoreCardButton, art.pixmap(QStringLiteral("scorecard")));
-    quitButton = button(nullptr, &m_scene, m_layout.quitButton, art.pixmap(QStringLiteral("quit")));
+    autoPlayButton = button(nullptr, &m_scene, m_layout.autoPlayButton, autoPlayPicture, art);
+    scoreCardButton = button(nullptr, &m_scene, m_layout.scoreCardButton, art.pixmap(QStringLiteral("scorecard")), art);
+    quitButton = button(nullptr, &m_scene, m_layout.quitButton, art.pixmap(QStringLiteral("quit")), art);
 }
 
 MainScreen::~MainScreen() = default;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <sys/prctl.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -15,6 +16,9 @@ PreciseWake::PreciseWake(QObject *parent)
     m_fallback.setTimerType(Qt::PreciseTimer);
     connect(&m_fallback, &QTimer::timeout, this, &PreciseWake::fire);
 
+    // The kernel may let a timer run late by the thread's slack, 50 us by default: over the
+    // two hundred steps of a spin that would stretch it by 10 ms.
+    ::prctl(PR_SET_TIMERSLACK, 1UL);
     m_fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (m_fd >= 0) {
         m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);

@@ -1,12 +1,38 @@
 // SPDX-License-Identifier: MIT
 #include "presentation/stageitems.h"
 
+#include "presentation/devicepixels.h"
+
 #include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+
+// DevicePictureCopy
+
+void DevicePictureCopy::draw(QPainter *painter, const QRectF &box, const QPixmap &logical, const DevicePictureSource &source)
+{
+    const QRect device = DevicePixels::map(*painter, box);
+    if (device.isEmpty()) {
+        // A turned or sheared view has no pixel grid to meet; let the painter scale.
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawPixmap(box, logical, QRectF(logical.rect()));
+        return;
+    }
+    if (device.size() == logical.size()) {
+        DevicePixels::draw(*painter, device.topLeft(), logical);
+        return;
+    }
+    if (logicalKey != logical.cacheKey() || pixmap.size() != device.size()) {
+        pixmap = source ? source(logical, device.size()) : QPixmap();
+        if (pixmap.size() != device.size())
+            pixmap = logical.scaled(device.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        logicalKey = logical.cacheKey();
+    }
+    DevicePixels::draw(*painter, device.topLeft(), pixmap);
+}
 
 // PictureButton
 
@@ -22,6 +48,13 @@ void PictureButton::setPicture(const QPixmap &picture)
     // A button placed without a size takes its picture's.
     if (m_size.isEmpty() && !picture.isNull())
         setSize(picture.size());
+    update();
+}
+
+void PictureButton::setDeviceSource(DevicePictureSource source)
+{
+    m_source = std::move(source);
+    m_device = {};
     update();
 }
 
@@ -49,10 +82,8 @@ QRectF PictureButton::boundingRect() const
 void PictureButton::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     const QRectF box = boundingRect();
-    if (!m_picture.isNull()) {
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawPixmap(box, m_picture, QRectF(m_picture.rect()));
-    }
+    if (!m_picture.isNull())
+        m_device.draw(painter, box, m_picture, m_source);
     if (!m_text.isEmpty()) {
         painter->setFont(m_font);
         painter->setPen(m_colour);
@@ -97,6 +128,13 @@ void ImageItem::setPicture(const QPixmap &picture)
     update();
 }
 
+void ImageItem::setDeviceSource(DevicePictureSource source)
+{
+    m_source = std::move(source);
+    m_device = {};
+    update();
+}
+
 void ImageItem::setStretchSize(const QSizeF &size)
 {
     prepareGeometryChange();
@@ -110,14 +148,8 @@ QRectF ImageItem::boundingRect() const
 
 void ImageItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    if (m_picture.isNull())
-        return;
-    if (m_stretch.isEmpty()) {
-        painter->drawPixmap(0, 0, m_picture);
-    } else {
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawPixmap(boundingRect(), m_picture, QRectF(m_picture.rect()));
-    }
+    if (!m_picture.isNull())
+        m_device.draw(painter, boundingRect(), m_picture, m_source);
 }
 
 // TextLabel

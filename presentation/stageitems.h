@@ -8,9 +8,26 @@
 #include <QPixmap>
 #include <QString>
 
+#include <functional>
+
+// Gives a picture at a size in device pixels, for a picture shown at its logical size.
+using DevicePictureSource = std::function<QPixmap(const QPixmap &logical, const QSize &device)>;
+
+// The device-size copy of a picture an item shows, made again when the picture or its size on
+// the screen changes.
+struct DevicePictureCopy
+{
+    QPixmap pixmap;
+    qint64 logicalKey = 0;
+
+    // Draws logical over box at the screen's own pixels.
+    void draw(QPainter *painter, const QRectF &box, const QPixmap &logical, const DevicePictureSource &source);
+};
+
 // A button that shows a picture. While disabled it ignores the mouse (QGraphicsItem::setEnabled).
 // Emits clicked() on a left press and release inside it. Its size is fixed by setSize();
-// the picture is drawn scaled to that size.
+// the picture is drawn at the size it takes on the screen, from the device source when one is
+// set (rendered afresh for that size) or else scaled smoothly once.
 class PictureButton : public QGraphicsObject
 {
     Q_OBJECT
@@ -23,6 +40,7 @@ public:
     QSizeF size() const { return m_size; }
     // An optional caption drawn centred over the picture (text buttons of the double-up).
     void setText(const QString &text, const QFont &font, const QColor &colour);
+    void setDeviceSource(DevicePictureSource source);
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
@@ -39,6 +57,8 @@ protected:
 
 private:
     QPixmap m_picture;
+    DevicePictureSource m_source;
+    DevicePictureCopy m_device;
     QSizeF m_size;
     QString m_text;
     QFont m_font;
@@ -55,12 +75,15 @@ public:
     void setPicture(const QPixmap &picture);
     QPixmap picture() const { return m_picture; }
     void setStretchSize(const QSizeF &size); // empty: the picture's own size
+    void setDeviceSource(DevicePictureSource source);
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
     QPixmap m_picture;
+    DevicePictureSource m_source;
+    DevicePictureCopy m_device;
     QSizeF m_stretch;
 };
 

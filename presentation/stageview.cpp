@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "presentation/stageview.h"
 
+#include "presentation/highrescounter.h"
+
 #include <QEventLoop>
 #include <QGraphicsScene>
+#include <QLoggingCategory>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 
 #include <algorithm>
+
+// Every paint of the view, stamped on the reel steps' clock, for the frame benchmarks.
+Q_LOGGING_CATEGORY(lcPaint, "farrowind.paint", QtWarningMsg)
 
 StageView::StageView(QWidget *parent)
     : QGraphicsView(parent)
@@ -25,6 +32,10 @@ StageView::StageView(QWidget *parent)
     setPalette(pal);
     // The reels change five small rectangles a hundred times a second: repaint only those.
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    // drawBackground() covers every pixel the items leave, so the viewport's own fill of each
+    // update with its palette would only paint the pixels once more.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // No background cache: blitting it under the reels every step would copy each pixel twice.
     setCacheMode(QGraphicsView::CacheNone);
     setRenderHint(QPainter::SmoothPixmapTransform);
@@ -80,7 +91,12 @@ void StageView::resizeEvent(QResizeEvent *event)
 
 void StageView::paintEvent(QPaintEvent *event)
 {
+    if (!scene()) {
+        QPainter(viewport()).fillRect(event->rect(), Qt::black);
+        return;
+    }
     QGraphicsView::paintEvent(event);
+    qCDebug(lcPaint) << "paint" << SteadyCounter().count();
     if (!m_firstFrameSeen) {
         m_firstFrameSeen = true;
         emit firstFrameDrawn();
@@ -97,16 +113,36 @@ void StageView::closeEvent(QCloseEvent *event)
 // Black bars around the screen; inside it, the screen's own background.
 void StageView::drawBackground(QPainter *painter, const QRectF &rect)
 {
-    // A screen may name an area that its items cover completely (the reel window); an update
-    // inside it needs no background.
-    if (scene()) {
-        const QRectF opaque = scene()->property(OpaqueAreaProperty).toRectF();
-        if (!opaque.isEmpty() && opaque.contains(rect))
-            return;
+    // A screen may name an area that its items cover completely (the reel window): the
+    // background is painted only around it. The view widens every update by a few pixels, so
+    // an update of the reels alone reaches just past the area.
+    const QRectF opaque = scene() ? scene()->property(OpaqueAreaProperty).toRectF() : QRectF();
+    const QRectF screen(QPointF(0, 0), m_logical);
+    const bool ground = scene() && scene()->backgroundBrush().style() != Qt::NoBrush;
+    for (const QRectF &part : around(rect, opaque)) {
+        for (const QRectF &bar : around(part, screen))
+            painter->fillRect(bar, Qt::black);
+        const QRectF inside = part & screen;
+        if (!inside.isEmpty())
+            painter->fillRect(inside, ground ? scene()->backgroundBrush() : QBrush(Qt::black));
     }
-    painter->fillRect(rect, Qt::black);
-    if (scene() && scene()->backgroundBrush().style() != Qt::NoBrush)
-        painter->fillRect(rect & QRectF(QPointF(0, 0), m_logical), scene()->backgroundBrush());
+}
+
+QList<QRectF> StageView::around(const QRectF &rect, const QRectF &hole)
+{
+    const QRectF inside = rect & hole;
+    if (inside.isEmpty())
+        return {rect};
+    QList<QRectF> parts;
+    const auto add = [&](const QRectF &r) {
+        if (r.width() > 0 && r.height() > 0)
+            parts.append(r);
+    };
+    add(QRectF(rect.left(), rect.top(), rect.width(), inside.top() - rect.top()));
+    add(QRectF(rect.left(), inside.bottom(), rect.width(), rect.bottom() - inside.bottom()));
+    add(QRectF(rect.left(), inside.top(), inside.left() - rect.left(), inside.height()));
+    add(QRectF(inside.right(), inside.top(), rect.right() - inside.right(), inside.height()));
+    return parts;
 }
 
 // Whatever reaches past the logical screen is cut off, as it would be on a real screen of

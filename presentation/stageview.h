@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QGraphicsView>
+#include <QList>
 #include <QSize>
 
 class QEventLoop;
@@ -19,6 +20,9 @@ public:
     // The logical screen the scenes are laid out for (800 x 600 while the game runs).
     void setLogicalSize(const QSize &size);
     QSize logicalSize() const { return m_logical; }
+
+    // The parts of rect outside hole, as up to four rectangles.
+    static QList<QRectF> around(const QRectF &rect, const QRectF &hole);
 
     // Puts a screen in the view; its scene rect is the logical screen.
     void showScene(QGraphicsScene *scene);

@@ -74,8 +74,10 @@ void WinLineStrokes::eraseWinLine(qint16 line)
 {
     if (line < 1 || line > 10)
         return;
-    stroke(line, BackColour);
     m_shown[line] = false;
+    if (m_erased)
+        m_erased(line);
+    stroke(line, BackColour);
 }
 
 void WinLineStrokes::eraseAllWinLines()

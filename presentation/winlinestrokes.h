@@ -20,6 +20,8 @@ public:
 
     // changed is told which part of the target a stroke touched, so the screen can update it.
     WinLineStrokes(QImage &target, std::function<void(const QRect &)> changed = {});
+    // Told of each stroke painted out, which stays on the reels until they move.
+    void setErasedHandler(std::function<void(qint16 line)> erased) { m_erased = std::move(erased); }
 
     void drawWinLine(qint16 line);
     void eraseWinLine(qint16 line);
@@ -37,5 +39,6 @@ private:
 
     QImage &m_target;
     std::function<void(const QRect &)> m_changed;
+    std::function<void(qint16)> m_erased;
     std::array<bool, 11> m_shown {};
 };

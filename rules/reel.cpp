@@ -8,6 +8,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -141,6 +143,8 @@ void Reel::animateStep(QImage &f)
     const int h = strip.height();
     // Scroll: strips 1..11 of the window move one strip down; the old strip 12 is overwritten.
     blockCopy(f, m_left, m_top + h, f, QRect(m_left, m_top, strip.width(), 11 * h));
+    std::move_backward(m_window.begin(), m_window.end() - 1, m_window.end());
+    ++m_scrollCount;
 
     qint16 source = m_blurSymbol;
     if (m_symbolsToAnimate <= 3) {
@@ -150,6 +154,7 @@ void Reel::animateStep(QImage &f)
         m_lastSymbol = m_currentSymbol;
     }
     blockCopy(f, m_left, m_top, m_symbols[source].picture, strip);
+    m_window[0] = {source, m_currentStrip};
 
     --m_currentStrip;
     if (m_currentStrip < 1) {
@@ -172,9 +177,12 @@ void Reel::nextStripDown(qint16 &p, qint16 &k) const
         p = m_symbolCount;
 }
 
-void Reel::drawStrip(qint16 p, qint16 k, QImage &target, int y) const
+void Reel::drawStrip(qint16 p, qint16 k, QImage &target, int y)
 {
     blockCopy(target, m_left, m_top + y, m_symbols[p].picture, m_symbols[p].stripRects[k]);
+    const int h = m_symbols[p].stripRects[k].height();
+    if (h > 0 && y % h == 0 && y / h < WindowStrips)
+        m_window[size_t(y / h)] = {p, k};
 }
 
 void Reel::repaint(QImage &target)

@@ -19,10 +19,20 @@ struct ReelSymbol
     std::array<QRect, 5> stripRects {}; // strips 1..4
 };
 
+// One strip row of a reel's window as last drawn there: the stop whose picture it came from
+// and which of that picture's four strips. Position 0: nothing has been drawn there yet.
+struct WindowStrip
+{
+    qint16 position = 0;
+    qint16 strip = 0;
+    friend bool operator==(const WindowStrip &, const WindowStrip &) = default;
+};
+
 class Reel
 {
 public:
     static constexpr int Capacity = 20;
+    static constexpr int WindowStrips = 12;
     static inline const QString StopSound = QStringLiteral("FW-QuietClonk.wav");
 
     // rowOrderMode is the game's shared mode, read at every final-phase step and repaint.
@@ -55,13 +65,19 @@ public:
     qint16 lastSymbol() const { return m_lastSymbol; }
     qint16 lastStrip() const { return m_lastStrip; }
     qint16 symbolAt(qint16 position) const { return m_symbols[position].symbol; }
+    const ReelSymbol &stop(qint16 position) const { return m_symbols[position]; }
     // The reel's window on the target surface.
     QRect windowRect() const;
+    // What the window shows, top row first, kept beside the block copies so the screen can
+    // draw the same strips at any size.
+    const std::array<WindowStrip, WindowStrips> &windowStrips() const { return m_window; }
+    // Steps that have scrolled the window, counted from the reel's making.
+    quint32 scrollCount() const { return m_scrollCount; }
 
 private:
     void animateStep(QImage &f);
     void nextStripDown(qint16 &p, qint16 &k) const;
-    void drawStrip(qint16 p, qint16 k, QImage &target, int y) const;
+    void drawStrip(qint16 p, qint16 k, QImage &target, int y);
     qint16 wrap(int position) const;
     qint16 drawPosition();
 
@@ -80,4 +96,6 @@ private:
     qint16 m_blurSymbol = 1;
     qint16 m_lastStrip = 0;
     qint16 m_lastSymbol = 0;
+    std::array<WindowStrip, WindowStrips> m_window {};
+    quint32 m_scrollCount = 0;
 };

@@ -49,6 +49,7 @@ private slots:
     void logicalScreenFillsTheView_data();
     void logicalScreenFillsTheView();
     void barsAreBlackAndTheScreenKeepsItsGround();
+    void groundIsPaintedAroundTheOpaqueArea();
     void onlyChangedItemsAreRepainted();
     void oneItemsPainterStateDoesNotHideTheNext();
     void blockingScreenReturnsToThePreviousOne();
@@ -115,6 +116,30 @@ void TestStageView::barsAreBlackAndTheScreenKeepsItsGround()
     QCOMPARE(shot.pixelColor(950, 300), QColor(Qt::black));
     QCOMPARE(shot.pixelColor(101, 1), QColor(0x40, 0x40, 0x40));
     QCOMPARE(shot.pixelColor(898, 598), QColor(0x40, 0x40, 0x40));
+}
+
+// The background leaves out the area the items cover, and only that: every pixel around it,
+// up to the screen's edge and into the bars, is painted.
+void TestStageView::groundIsPaintedAroundTheOpaqueArea()
+{
+    QGraphicsScene scene;
+    scene.setBackgroundBrush(QColor(0x40, 0x40, 0x40));
+    scene.setProperty(StageView::OpaqueAreaProperty, QRectF(36, 108, 728, 384));
+    scene.addRect(QRectF(36, 108, 728, 384), Qt::NoPen, Qt::red);
+    StageView view;
+    view.showScene(&scene);
+    view.resize(1000, 600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    const QImage shot = view.viewport()->grab().toImage();
+    const QColor ground(0x40, 0x40, 0x40);
+    for (const QPoint &p : {QPoint(100 + 35, 300), QPoint(100 + 765, 300), QPoint(500, 107), QPoint(500, 492), QPoint(101, 1), QPoint(898, 598)})
+        QCOMPARE(shot.pixelColor(p), ground);
+    for (const QPoint &p : {QPoint(100 + 36, 108), QPoint(100 + 763, 491), QPoint(500, 300)})
+        QCOMPARE(shot.pixelColor(p), QColor(Qt::red));
+    for (const QPoint &p : {QPoint(50, 300), QPoint(950, 0), QPoint(99, 599)})
+        QCOMPARE(shot.pixelColor(p), QColor(Qt::black));
 }
 
 // The reels change small rectangles a hundred times a second; the rest of the screen must

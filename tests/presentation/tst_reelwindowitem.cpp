@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: MIT
+#include "support/gamefixture.h"
+
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+#include <cmath>
+
+namespace {
+
+Artwork::Backdrop backdropOf(int reel)
+{
+    return reel <= 2 ? Artwork::Backdrop::Gold : reel == 3 ? Artwork::Backdrop::Split : Artwork::Backdrop::Silver;
+}
+
+int edge(double logical, qreal scale)
+{
+    return int(std::lround(logical * scale));
+}
+
+// Mean difference per channel of two images of one size.
+double meanDifference(const QImage &a, const QImage &b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+// Paints the parts of the window a step asked for onto an image kept from step to step, as
+// the view does on the screen.
+void paintChanges(ReelWindowItem &window, QImage &screen, qreal scale)
+{
+    QPainter painter(&screen);
+    painter.scale(scale, scale);
+    for (const QRect &r : window.pendingChanges()) {
+        painter.save();
+        painter.setClipRect(QRectF(r));
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = QRectF(r);
+        window.paint(&painter, &option, nullptr);
+        painter.restore();
+    }
+    window.flushChanges();
+}
+
+} // namespace
+
+class TestReelWindowItem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void restingWindowAtEveryScale_data();
+    void restingWindowAtEveryScale();
+    void incrementalPaintsEqualAWholeRepaint_data();
+    void incrementalPaintsEqualAWholeRepaint();
+    void requestsWaitForTheNextFrame();
+
+private:
+    TestConfigFolder m_config;
+};
+
+void TestReelWindowItem::restingWindowAtEveryScale_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("800 x 600") << 1.0;
+    QTest::newRow("1024 x 768") << 1.28;
+    QTest::newRow("1920 x 1080") << 1.8;
+    QTest::newRow("device pixel ratio 2") << 2.0;
+}
+
+// Each cell of the screen's window holds the symbol the reel engine put in the logical
+// picture, drawn from the symbol's own rendering at that size, within a pixel of where the
+// logical cell lands.
+void TestReelWindowItem::restingWindowAtEveryScale()
+{
+    QFETCH(qreal, scale);
+    Game g;
+    g.form.linesClicked(5); // 10 lines
+    g.form.machine().restoreCredits(1000, 0);
+    g.play(Outcome::Lines1289);
+    g.countUp();
+    g.play(Outcome::NoWin);
+    ReelWindowItem &window = *g.s().reelWindow;
+    const QImage logical = window.image();
+    const QImage shown = window.rendition(scale);
+    QCOMPARE(shown.size(), QSize(edge(728, scale), edge(384, scale)));
+    if (scale == 1.0)
+        QCOMPARE(shown, logical);
+
+    const QRgb ground = ReelWindowItem::BackColour;
+    for (int reel = 1; reel <= 5; ++reel) {
+        const int left = ReelStrips::ReelLeft[reel];
+        const int x0 = edge(left, scale);
+        const int x1 = edge(left + 128, scale);
+        const QSize symbolSize(x1 - x0, int(std::ceil(128 * scale - 1e-6)));
+        // The window's ground on either side of the reel, its picture right inside.
+        const int middle = edge(192, scale);
+        if (x0 > 0)
+            QCOMPARE(shown.pixel(x0 - 2, middle), ground);
+        if (x1 + 1 < shown.width())
+            QCOMPARE(shown.pixel(x1 + 1, middle), ground);
+        for (int row = 1; row <= 3; ++row) {
+            const qint16 symbol = g.form.reels()(reel).result(GameRules::mapRow(qint16(row), g.form.values().rowOrderMode));
+            const QString where = QStringLiteral("reel %1 row %2").arg(reel).arg(row);
+            const int y0 = edge((row - 1) * 128, scale);
+            const int y1 = edge(row * 128, scale);
+            // Away from the cell's edges (where rows of one pixel may come from the neighbour
+            // strip) the pixels are the symbol's own rendering at this size.
+            const QImage expected = sharedArtwork().symbol(symbol, backdropOf(reel), symbolSize);
+            const QRect inner(x0, y0 + 2, x1 - x0, y1 - y0 - 4);
+            QVERIFY2(shown.copy(inner) == expected.copy(QRect(0, 2, inner.width(), inner.height())), qPrintable(where));
+            // The logical picture holds that symbol in that cell, and of the seven symbols it
+            // is the one the shown cell looks most like when the logical pictures are scaled.
+            const Artwork::Backdrop backdrop = backdropOf(reel);
+            QVERIFY2(logical.copy(left, (row - 1) * 128, 128, 128) == sharedArtwork().symbol(symbol, backdrop), qPrintable(where));
+            const QRect cell(x0, y0, x1 - x0, y1 - y0);
+            const QImage shownCell = shown.copy(cell);
+            int likest = -1;
+            double least = 1e9;
+            for (int candidate = 0; candidate < 7; ++candidate) {
+                const QImage scaled = sharedArtwork().symbol(candidate, backdrop).scaled(cell.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                const double difference = meanDifference(shownCell, scaled);
+                if (difference < least) {
+                    least = difference;
+                    likest = candidate;
+                }
+            }
+            QVERIFY2(likest == symbol, qPrintable(where));
+        }
+    }
+}
+
+void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("1.28") << 1.28;
+    QTest::newRow("1.8") << 1.8;
+}
+
+// What the steps ask to have painted again, painted step by step, gives the same screen as a
+// whole repaint at any moment: mid-spin, at rest with win lines, and while the next spin
+// scrolls the painted-out strokes away. At a scale of 1 that screen is the logical picture.
+void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
+{
+    QFETCH(qreal, scale);
+    Game g;
+    g.form.linesClicked(5); // 10 lines
+    g.form.machine().restoreCredits(1000, 0);
+    ReelWindowItem &window = *g.s().reelWindow;
+    g.form.repaintNow();
+    QImage screen = window.rendition(scale);
+    window.flushChanges();
+
+    const auto check = [&] {
+        QCOMPARE(screen, window.rendition(scale));
+        if (scale == 1.0)
+            QCOMPARE(screen, window.image());
+    };
+    const auto runGame = [&](const Tops &tops) {
+        g.script(tops);
+        g.form.betClicked(1);
+        paintChanges(window, screen, scale);
+        check();
+        for (int polls = 0; g.form.reelClock().isEnabled() && polls < 2000; ++polls) {
+            g.counter.advance(100001);
+            g.form.pumpTick();
+            paintChanges(window, screen, scale);
+            if (polls < 14 || polls % 7 == 0)
+                check();
+        }
+        g.form.endPauseElapsed();
+        paintChanges(window, screen, scale);
+        check();
+    };
+    runGame(Outcome::Lines1289);
+    QVERIFY(g.form.winLines().isShown(8));
+    QVERIFY(g.form.winLines().isShown(2));
+    g.countUp();
+    runGame(Outcome::NoWin);
+    QVERIFY(!g.form.winLines().isShown(8));
+}
+
+void TestReelWindowItem::requestsWaitForTheNextFrame()
+{
+    Game g;
+    ReelWindowItem &window = *g.s().reelWindow;
+    window.flushChanges();
+    window.changed(QRect(0, 0, 128, 384));
+    window.changed(QRect(150, 0, 128, 384));
+    window.changed(QRect(0, 0, 10, 10)); // inside one already asked for
+    QCOMPARE(window.pendingChanges().size(), 2);
+    QVERIFY(window.refreshRate() >= 1);
+    QTRY_VERIFY(window.pendingChanges().isEmpty());
+}
+
+QTEST_MAIN(TestReelWindowItem)
+#include "tst_reelwindowitem.moc"

@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: MIT
+#include "presentation/artwork.h"
+#include "presentation/stageitems.h"
+#include "presentation/stageview.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+QImage svgAt(const QString &path, const QSize &size)
+{
+    QSvgRenderer renderer(path);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    return image;
+}
+
+// The picture over black, as the screen shows it.
+QImage onBlack(const QImage &picture)
+{
+    QImage image(picture.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter(&image).drawImage(0, 0, picture);
+    return image;
+}
+
+QRect deviceRect(const QRectF &logical, qreal scale, const QPointF &offset)
+{
+    const auto at = [](qreal v) { return int(std::lround(v)); };
+    return QRect(QPoint(at(offset.x() + logical.left() * scale), at(offset.y() + logical.top() * scale)),
+                 QPoint(at(offset.x() + logical.right() * scale) - 1, at(offset.y() + logical.bottom() * scale) - 1));
+}
+
+} // namespace
+
+class TestScreenPixels : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // Rendered pictures are kept in the test's own cache folder.
+        QVERIFY(m_cache.isValid());
+        qputenv("XDG_CACHE_HOME", m_cache.path().toUtf8());
+        m_art = std::make_unique<Artwork>();
+    }
+    void artHasTheDetailOfItsSize_data();
+    void artHasTheDetailOfItsSize();
+    void itemsShowArtAtTheirScreenSize_data();
+    void itemsShowArtAtTheirScreenSize();
+    void renderedArtIsKeptOnDisk();
+
+private:
+    QTemporaryDir m_cache;
+    std::unique_ptr<Artwork> m_art;
+};
+
+void TestScreenPixels::artHasTheDetailOfItsSize_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("size");
+    // The sizes they take on a 1920 x 1080 screen (1.8 times) and on a 4K one (3.6 times).
+    QTest::newRow("bet1 at 1920 x 1080") << "bet1" << ":/art/bet1.svg" << QSize(144, 95);
+    QTest::newRow("plate8 at 1920 x 1080") << "plate8" << ":/art/plate8.svg" << QSize(63, 76);
+    QTest::newRow("card-hearts at 1920 x 1080") << "card-hearts" << ":/art/card-hearts.svg" << QSize(254, 360);
+    QTest::newRow("dollar-plate at 3840 x 2160") << "dollar-plate" << ":/art/dollar-plate.svg" << QSize(540, 180);
+}
+
+// Rendered for its size, not an enlargement of the logical picture.
+void TestScreenPixels::artHasTheDetailOfItsSize()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+
+    const QPixmap logical = m_art->pixmap(id);
+    const QImage shown = m_art->pixmap(logical, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(shown.size(), size);
+    QCOMPARE(shown, svgAt(path, size));
+    const QImage enlarged = logical.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(shown != enlarged);
+    // The same picture at the same size is kept, not rendered again.
+    QCOMPARE(m_art->pixmap(logical, size).cacheKey(), m_art->pixmap(logical, size).cacheKey());
+
+    // A symbol on its backdrop likewise.
+    const QImage symbol = m_art->symbol(3, Artwork::Backdrop::Silver, size);
+    QImage expected(size, QImage::Format_RGB32);
+    expected.fill(Artwork::backdropColour(Artwork::Backdrop::Silver));
+    QPainter(&expected).drawImage(0, 0, svgAt(QStringLiteral(":/art/symbols/bell.svg"), size));
+    QCOMPARE(symbol, expected);
+}
+
+void TestScreenPixels::itemsShowArtAtTheirScreenSize_data()
+{
+    QTest::addColumn<QSize>("first");
+    QTest::addColumn<QSize>("second");
+    QTest::newRow("1024 x 768, then 1920 x 1080") << QSize(1024, 768) << QSize(1920, 1080);
+    QTest::newRow("1920 x 1080, then 1366 x 768") << QSize(1920, 1080) << QSize(1366, 768);
+}
+
+// On the screen a button and an image show the art rendered at the pixels they cover, and a
+// resized window shows it rendered again at the new size.
+void TestScreenPixels::itemsShowArtAtTheirScreenSize()
+{
+    QFETCH(QSize, first);
+    QFETCH(QSize, second);
+
+    QGraphicsScene scene;
+    scene.setBackgroundBrush(Qt::black);
+    auto *button = new PictureButton;
+    button->setDeviceSource(m_art->deviceSource());
+    button->setPicture(m_art->pixmap(QStringLiteral("bet5-sel")));
+    button->setPos(160, 548);
+    scene.addItem(button);
+    auto *plate = new ImageItem;
+    plate->setDeviceSource(m_art->deviceSource());
+    plate->setPicture(m_art->pixmap(QStringLiteral("plate3")));
+    plate->setPos(1, 173);
+    scene.addItem(plate);
+
+    StageView view;
+    view.showScene(&scene);
+    view.resize(first);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    for (const QSize &size : {first, second}) {
+        view.resize(size);
+        QTRY_COMPARE(view.viewport()->size(), size);
+        const qreal scale = std::min(size.width() / 800.0, size.height() / 600.0);
+        const QPointF offset((size.width() - 800 * scale) / 2, (size.height() - 600 * scale) / 2);
+        const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (const auto &[item, id] : {std::pair<QGraphicsItem *, const char *>(button, "bet5-sel"), {plate, "plate3"}}) {
+            const QRect where = deviceRect(item->sceneBoundingRect(), scale, offset);
+            const QString path = QStringLiteral(":/art/%1.svg").arg(QLatin1String(id));
+            QVERIFY2(shot.copy(where) == onBlack(svgAt(path, where.size())), id);
+        }
+    }
+}
+
+// A later run reads what an earlier one rendered; a damaged file is rendered again.
+void TestScreenPixels::renderedArtIsKeptOnDisk()
+{
+    const QSize size(97, 83);
+    const QImage rendered = m_art->symbol(5, Artwork::Backdrop::Gold, size);
+    const QDir folder(m_cache.path() + QStringLiteral("/farrowind/art"));
+    const auto filesOfSize = [&] {
+        return folder.entryList({QStringLiteral("*-97x83.raw")}, QDir::Files);
+    };
+    QCOMPARE(filesOfSize().size(), 1);
+    const QString file = folder.filePath(filesOfSize().first());
+
+    // A file whose pixels were changed shows that the next run reads it instead of rendering.
+    QFile planted(file);
+    QVERIFY(planted.open(QIODevice::ReadWrite));
+    const qint64 pixels = planted.size() - 16;
+    planted.seek(16);
+    planted.write(QByteArray(pixels, char(0x7f)));
+    planted.close();
+    QCOMPARE(Artwork().symbol(5, Artwork::Backdrop::Gold, size).pixel(40, 40), qRgb(0x7f, 0x7f, 0x7f));
+
+    // A cut-off file is not read: the picture is rendered again and the file mended.
+    QVERIFY(planted.resize(100));
+    QCOMPARE(Artwork().symbol(5, Artwork::Backdrop::Gold, size), rendered);
+    QCOMPARE(QFileInfo(file).size(), 16 + pixels);
+    QCOMPARE(Artwork().symbol(5, Artwork::Backdrop::Gold, size), rendered);
+}
+
+QTEST_MAIN(TestScreenPixels)
+#include "tst_screenpixels.moc"
