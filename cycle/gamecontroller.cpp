@@ -340,16 +340,15 @@ void GameController::endGame()
 {
     const GameValues &v = m_machine.values();
     qint32 win = 0;
+    std::array<qint32, 10> lineWins {};
     for (qint16 line = 1; line <= v.linesPlayed && line <= 10; ++line) {
-        win += qint32(v.lineWins[line]) * v.betPerLine;
+        lineWins[line - 1] = qint32(v.lineWins[line]) * v.betPerLine;
+        win += lineWins[line - 1];
         if (v.lineWins[line] != 0)
             m_winLines->drawWinLine(line);
     }
     if (win > 0 && m_services.sound)
         m_services.sound->playSound(WinSound, false);
-    std::array<qint32, 10> lineWins {};
-    for (qint16 line = 1; line <= v.linesPlayed && line <= 10; ++line)
-        lineWins[line - 1] = qint32(v.lineWins[line]) * v.betPerLine;
     m_accounts.endGame(win, lineWins);
     if (win > 0)
         m_countUpTimer.start();

@@ -33,7 +33,7 @@ public:
     qint16 pay(qint16 symbol, qint16 count) const;
     void readLineSymbols(const Reels &reels);
     // Prices all ten lines into lineWins; returns the win of the played lines in credits,
-    // which the main window keeps as its DoubUpStake.
+    // which the machine offers to the double-up as its stake.
     qint32 evaluate(const Reels &reels);
 
     // Symbol at position 1..3 of line 1..10 after the last reading.

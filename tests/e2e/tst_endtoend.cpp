@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "support/gamescreen.h"
 #include "support/xsession.h"
 
 #include "presentation/artwork.h"
@@ -12,22 +13,6 @@ namespace {
 constexpr int ContainerLeft = 0, ContainerTop = 0;
 QPoint centreOf(const QRect &r) { return r.center(); }
 
-// Pixel for pixel, whatever colour space the screenshot file declared.
-bool samePixels(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return false;
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    for (int row = 0; row < x.height(); ++row) {
-        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
-        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col)
-            if ((p[col] ^ q[col]) & 0x00ffffff)
-                return false;
-    }
-    return true;
-}
 const QRect linesButton[6] = {{}, {160, 493, 80, 55}, {260, 493, 80, 55}, {360, 493, 80, 55}, {460, 493, 80, 55}, {560, 493, 80, 55}};
 const QRect quitButton {718, 570, 80, 28};
 const QRect menuButton {726, 83, 73, 19};
@@ -63,7 +48,7 @@ class TestEndToEnd : public QObject
     }
     bool shows(const QImage &shot, const QRect &place, const QString &id)
     {
-        return samePixels(shot.copy(place), onBlack(id).scaled(place.size()));
+        return GameScreen::samePixels(shot.copy(place), onBlack(id).scaled(place.size()));
     }
     bool doubleUpOffered() { return shows(m_x.screenshot(), doubleUpButton, QStringLiteral("doubleup")); }
     bool cardBackShown() { return shows(m_x.screenshot(), cardPlace, QStringLiteral("card-back")); }
@@ -90,7 +75,7 @@ class TestEndToEnd : public QObject
         plate.fill(Qt::black);
         QPainter(&plate).drawImage(0, 0, picture);
         const QPoint at = markerOfLine[line] + QPoint(ContainerLeft, ContainerTop);
-        return samePixels(shot.copy(QRect(at, plate.size())), plate);
+        return GameScreen::samePixels(shot.copy(QRect(at, plate.size())), plate);
     }
 
     // Every row of every reel shows one whole symbol picture on its reel's backdrop.
@@ -102,7 +87,7 @@ class TestEndToEnd : public QObject
                 const QImage cell = shot.copy(ContainerLeft + 36 + 150 * (reel - 1), ContainerTop + 108 + 128 * row, 128, 128);
                 bool found = false;
                 for (int s = 0; s < 7 && !found; ++s)
-                    found = samePixels(cell, m_art->symbol(s, backdrop));
+                    found = GameScreen::samePixels(cell, m_art->symbol(s, backdrop));
                 if (!found) {
                     shot.save(QDir::tempPath() + QStringLiteral("/farrowind-e2e-last.png"));
                     qInfo("reel %d row %d shows no whole symbol", reel, row + 1);
