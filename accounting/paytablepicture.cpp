@@ -4,7 +4,6 @@
 #include "presentation/artwork.h"
 #include "presentation/devicepixels.h"
 #include "presentation/stageitems.h"
-#include "rules/gamerules.h"
 #include "rules/lineevaluator.h"
 
 #include <QLinearGradient>
@@ -147,11 +146,9 @@ void drawDirectionBox(QPainter &p, const QRect &box, const QColor &ground, const
 
 std::array<Row, 9> rows()
 {
-    GameValues values;
-    LineEvaluator scoring(values);
     // Priced on line 1 for every line, and on line 8 for its own column.
     const auto row = [&](Row::Shows shows, qint16 symbol, qint16 s1, qint16 s2, qint16 s3) {
-        return Row {shows, symbol, scoring.linePay(1, s1, s2, s3), scoring.linePay(8, s1, s2, s3)};
+        return Row {shows, symbol, LineEvaluator::linePay(1, s1, s2, s3), LineEvaluator::linePay(8, s1, s2, s3)};
     };
     using S = Row::Shows;
     return {{

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Cost of one frame step of the reels: five Animate calls drawing onto the reel window.
-#include "presentation/artwork.h"
+// Cost of one frame step of the reels: five reels stepped (the screen's paint is measured by
+// bench/spin).
+#include "rules/gametables.h"
 #include "rules/reelstrips.h"
 #include "rules/randomsource.h"
 #include "rules/reels.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -15,40 +16,29 @@
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const int spins = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
 
-    Artwork art;
-    ReelStrips::SymbolPictures pictures;
-    for (int s = 0; s < 7; ++s) {
-        pictures.gold[s] = art.symbol(s, Artwork::Backdrop::Gold);
-        pictures.split[s] = art.symbol(s, Artwork::Backdrop::Split);
-        pictures.silver[s] = art.symbol(s, Artwork::Backdrop::Silver);
-    }
     GameRandom random(12345);
-    qint16 mode = 1;
-    Reels reels(random, nullptr, mode);
-    ReelStrips::fillReels(reels, pictures);
-    QImage target(728, 384, QImage::Format_RGB32);
-    target.fill(0xff404040);
+    Reels reels(random, nullptr);
+    ReelStrips::fillReels(reels);
 
-    constexpr std::array<qint16, 6> lengths = {0, 18, 26, 34, 42, 50};
+    const auto &lengths = GameTables::SpinLengths;
     std::vector<double> allMoving; // steps while all five reels move
     std::vector<double> every;     // every step of a spin
     for (int spin = 0; spin < spins; ++spin) {
         for (int k = 1; k <= 5; ++k) {
             reels(k).setStartSymbol(qint16(std::floor(random.next() * 20) + 1));
-            reels(k).setSymbolsToAnimate(lengths[k]);
+            reels(k).setSymbolsToAnimate(lengths[std::size_t(k - 1)]);
         }
         for (int step = 0;; ++step) {
             const auto t0 = std::chrono::steady_clock::now();
             bool moving = false;
             for (int k = 1; k <= 5; ++k)
-                moving = reels(k).animate(target) || moving;
+                moving = reels(k).step() || moving;
             const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
             every.push_back(us);
-            if (step < 4 * lengths[1])
+            if (step < 4 * lengths[0])
                 allMoving.push_back(us);
             if (!moving)
                 break;

@@ -16,11 +16,11 @@
 #include "presentation/stageview.h"
 #include "presentation/reelwindowitem.h"
 #include "rules/captionnumber.h"
+#include "rules/paylines.h"
 #include "rules/reelstrips.h"
 #include "rules/randomsource.h"
 #include "rules/soundrequest.h"
 
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -32,8 +32,7 @@ GameController::GameController(const Services &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_accounts(m_machine, services.store, [this]() -> CreditMeters & { return meters(); })
-    , m_reels(services.random, services.sound, m_machine.values().rowOrderMode)
-    , m_scoring(m_machine.values())
+    , m_reels(services.random, services.sound)
     , m_screenSize(services.view)
     , m_reelClock(services.counter, [this] { stepReels(); })
 {
@@ -71,9 +70,9 @@ void GameController::start()
 
     MainScreen &s = *m_screen;
     for (qint16 line = 1; line <= 10; ++line)
-        m_payLineMarkers.add(line, s.linePlates[GameRules::markerIndex(line)], s.platePictures[line], s.plateOffPictures[line]);
-    s.linePlates[GameRules::markerIndex(1)]->setVisible(true);
-    m_payLineMarkers.arrange(0, 108, 384);
+        m_payLineMarkers.add(line, plate(line), s.platePictures[line], s.plateOffPictures[line]);
+    plate(1)->setVisible(true);
+    m_payLineMarkers.arrange();
     m_payLineMarkers.show(1);
 
     m_keepPolling = true;
@@ -88,23 +87,14 @@ void GameController::start()
 void GameController::initGame()
 {
     MainScreen &s = *m_screen;
-    ReelStrips::SymbolPictures pictures;
-    for (int symbol = 0; symbol < 7; ++symbol) {
-        pictures.gold[symbol] = m_services.art.symbol(symbol, Artwork::Backdrop::Gold);
-        pictures.split[symbol] = m_services.art.symbol(symbol, Artwork::Backdrop::Split);
-        pictures.silver[symbol] = m_services.art.symbol(symbol, Artwork::Backdrop::Silver);
-    }
-    ReelStrips::fillReels(m_reels, pictures, [] { QCoreApplication::processEvents(); });
+    ReelStrips::fillReels(m_reels);
 
-    m_winLines = std::make_unique<WinLineStrokes>(s.reelWindow->image(), [this](const QRect &r) { m_screen->reelWindow->changed(r); });
+    m_winLines = std::make_unique<WinLineStrokes>([this](const QRect &r) { m_screen->reelWindow->changed(r); });
     m_winLines->setErasedHandler([this](qint16 line) { m_screen->reelWindow->strokeErased(line); });
-    // The screen draws the same strips and strokes from pictures at its own pixel size.
+    // The screen draws the reels' strips and the strokes from pictures at its own pixel size.
     const Artwork *art = &m_services.art;
     s.reelWindow->setReels(&m_reels, [art](int reel, qint16 symbol, const QSize &size) {
-        const Artwork::Backdrop backdrop = reel <= 2 ? Artwork::Backdrop::Gold
-            : reel == 3                             ? Artwork::Backdrop::Split
-                                                    : Artwork::Backdrop::Silver;
-        return art->symbol(symbol, backdrop, size);
+        return art->symbol(symbol, Artwork::reelBackdrop(reel), size);
     });
     s.reelWindow->setWinLines(m_winLines.get());
 
@@ -240,18 +230,18 @@ void GameController::playGame()
     // Stored with its stops before a reel moves, so a game cut off can be spun again.
     m_accounts.startGame(game);
     qCDebug(lcFrames) << "start" << m_services.counter.count();
-    spinFrom(game.stops);
+    spinFrom(game);
 }
 
-void GameController::spinFrom(const std::array<qint16, 5> &stops)
+void GameController::spinFrom(const GameInFlight &game)
 {
+    m_outcome = LineEvaluator::evaluate(ReelOutcome::window(game.stops), game.lines, game.bet);
     m_winLines->eraseAllWinLines();
     m_countUpTimer.stop();
-    for (int k = 1; k <= 5; ++k)
-        m_reels(k).setStartSymbol(stops[k - 1]);
-    m_machine.values().rowOrderMode = 1;
-    for (int k = 1; k <= 5; ++k)
-        m_reels(k).setSymbolsToAnimate(SpinLengths[k]);
+    for (int k = 1; k <= 5; ++k) {
+        m_reels(k).setStartSymbol(game.stops[std::size_t(k - 1)]);
+        m_reels(k).setSymbolsToAnimate(GameTables::SpinLengths[std::size_t(k - 1)]);
+    }
     m_reelClock.setEnabled(true);
     startPump();
 }
@@ -289,23 +279,19 @@ void GameController::pumpTick()
 void GameController::stepReels()
 {
     qCDebug(lcFrames) << "step" << m_services.counter.count();
-    // A reel handed a null surface steps exactly as it would while drawing.
-    QImage undrawn;
-    QImage &target = m_drawReels ? m_screen->reelWindow->image() : undrawn;
     bool moving = false;
     for (int k = 1; k <= 5; ++k) {
         Reel &reel = m_reels(k);
-        const bool drew = m_drawReels && reel.symbolsToAnimate() > 0;
-        moving = reel.animate(target) || moving;
-        if (drew)
-            m_screen->reelWindow->changed(reel.windowRect());
+        const quint32 scrolled = reel.scrollCount();
+        moving = reel.step() || moving;
+        if (reel.scrollCount() != scrolled)
+            m_screen->reelWindow->changed(ReelWindowItem::column(k));
     }
     if (moving)
         return;
     m_reelClock.setEnabled(false);
     qCDebug(lcFrames) << "stopped" << m_services.counter.count();
-    // ReelsStopped
-    m_machine.reelsStopped(m_scoring.evaluate(m_reels));
+    m_machine.reelsStopped(m_outcome.total);
     m_endPause.start();
 }
 
@@ -320,12 +306,10 @@ void GameController::requestRepaint()
 void GameController::repaintNow()
 {
     m_repaintTimer.stop();
-    QImage &target = m_screen->reelWindow->image();
     for (int k = 1; k <= 5; ++k)
-        m_reels(k).repaint(target);
+        m_reels(k).restoreWindow();
     m_screen->reelWindow->reelsRepainted();
-    m_winLines->redrawWinLines();
-    m_screen->reelWindow->changed(target.rect());
+    m_screen->reelWindow->changed(QRect(QPoint(0, 0), ReelWindowItem::LogicalSize));
 }
 
 // ---- end of game and count-up ---------------------------------------------------------
@@ -338,18 +322,13 @@ void GameController::endPauseElapsed()
 
 void GameController::endGame()
 {
-    const GameValues &v = m_machine.values();
-    qint32 win = 0;
-    std::array<qint32, 10> lineWins {};
-    for (qint16 line = 1; line <= v.linesPlayed && line <= 10; ++line) {
-        lineWins[line - 1] = qint32(v.lineWins[line]) * v.betPerLine;
-        win += lineWins[line - 1];
-        if (v.lineWins[line] != 0)
+    for (qint16 line = 1; line <= GameTables::LineCount; ++line)
+        if (m_outcome.won(line))
             m_winLines->drawWinLine(line);
-    }
+    const qint32 win = m_outcome.total;
     if (win > 0 && m_services.sound)
         m_services.sound->playSound(WinSound, false);
-    m_accounts.endGame(win, lineWins);
+    m_accounts.endGame(win, m_outcome.credits);
     if (win > 0)
         m_countUpTimer.start();
 }
@@ -395,14 +374,11 @@ void GameController::recoverLastRun()
 {
     const MachineAccounts::Recovered found = m_accounts.recover();
     if (found.game) {
-        const auto index = [](const auto &choices, int value) {
-            return int(std::find(choices.begin() + 1, choices.end(), value) - choices.begin());
-        };
-        markLines(index(LineChoices, found.game->lines));
-        markBet(index(BetValues, found.game->bet));
+        markLines(GameTables::choiceIndex(GameTables::LineChoices, found.game->lines) + 1);
+        markBet(GameTables::choiceIndex(GameTables::BetChoices, found.game->bet) + 1);
         m_accounts.resumeGame(*found.game);
         qCDebug(lcFrames) << "resume" << m_services.counter.count();
-        spinFrom(found.game->stops);
+        spinFrom(*found.game);
         showNotice(QStringLiteral("An interrupted game was completed"));
     } else if (found.gambleSettled) {
         showNotice(QStringLiteral("An interrupted double-up was taken"));
@@ -439,7 +415,7 @@ void GameController::linesClicked(int Index)
 {
     if (Index < 1 || Index > 5 || m_reelClock.isEnabled() || !m_machine.canChooseLines())
         return;
-    m_machine.setLines(LineChoices[Index]);
+    m_machine.setLines(GameTables::LineChoices[std::size_t(Index - 1)]);
     markLines(Index);
 }
 
@@ -450,11 +426,9 @@ void GameController::markLines(int index)
         s.lineButtons[i]->setEnabled(i != index);
         s.lineButtons[i]->setPicture(i == index ? s.lineSelectedPictures[i] : s.linePictures[i]);
     }
-    const qint16 lines = LineChoices[index];
+    const qint16 lines = GameTables::LineChoices[std::size_t(index - 1)];
     for (qint16 line = 1; line <= 10; ++line)
-        s.linePlates[GameRules::markerIndex(line)]->setVisible(false);
-    for (qint16 line = 1; line <= lines; ++line)
-        s.linePlates[GameRules::markerIndex(line)]->setVisible(true);
+        plate(line)->setVisible(line <= lines);
     m_payLineMarkers.show(lines);
 }
 
@@ -513,5 +487,10 @@ void GameController::chooseBet(int Index)
     if (Index < 1 || Index > 5 || m_reelClock.isEnabled() || !m_machine.canChooseBet())
         return;
     markBet(Index);
-    m_machine.setBet(BetValues[Index]);
+    m_machine.setBet(GameTables::BetChoices[std::size_t(Index - 1)]);
+}
+
+ImageItem *GameController::plate(qint16 line) const
+{
+    return m_screen->linePlates[std::size_t(PayLines::line(line).markerSlot + 1)];
 }

@@ -13,6 +13,7 @@
 #include "presentation/precisewake.h"
 #include "presentation/winlinestrokes.h"
 #include "rules/gamerules.h"
+#include "rules/reeloutcome.h"
 #include "rules/reels.h"
 #include "rules/lineevaluator.h"
 
@@ -25,6 +26,7 @@
 Q_DECLARE_LOGGING_CATEGORY(lcFrames)
 
 class Artwork;
+class ImageItem;
 class HighResCounter;
 class RandomSource;
 class SettingsStore;
@@ -40,9 +42,6 @@ class GameController : public QObject, public DoubleUpHost
     Q_OBJECT
 public:
     static inline const QString WinSound = QStringLiteral("FW-Win.wav");
-    static constexpr std::array<qint16, 6> SpinLengths = {0, 18, 26, 34, 42, 50};
-    static constexpr std::array<qint16, 6> BetValues = {0, 1, 2, 5, 10, 20};
-    static constexpr std::array<qint16, 6> LineChoices = {0, 1, 3, 5, 7, 10};
     static constexpr int NoticeMs = 6000;
 
     struct Services
@@ -121,9 +120,8 @@ public:
     bool menuShown() const;
     bool scoreCardOpen() const { return m_scoreCardOpen; }
 
-    // A batch run that only wants the outcomes can leave the reel window undrawn; the spin,
-    // its random draws and the evaluation are the same either way.
-    void setDrawReels(bool on) { m_drawReels = on; }
+    // What the game in play (or the last one) pays, worked out when it started.
+    const LineWins &outcome() const { return m_outcome; }
 
 signals:
     // The quit button asks for every window to close, which ends the program.
@@ -134,13 +132,16 @@ private:
     void showPlayerMenu();
     void showGameHistory();
     void startPump();
-    void spinFrom(const std::array<qint16, 5> &stops);
+    // The game's outcome is worked out from its start stops before a reel moves.
+    void spinFrom(const GameInFlight &game);
     // Finishes what the last run left: a game spins again from its stops, a double-up is
     // paid as taken, and a notice says so.
     void recoverLastRun();
     void showNotice(const QString &text);
     void markBet(int index);
     void markLines(int index);
+    // The plate that marks a pay line.
+    ImageItem *plate(qint16 line) const;
     // Puts the machine's figures into the main screen's captions.
     void showMachine();
 
@@ -148,7 +149,7 @@ private:
     MachineState m_machine;
     MachineAccounts m_accounts;
     Reels m_reels;
-    LineEvaluator m_scoring;
+    LineWins m_outcome;
     ScreenSize m_screenSize;
     std::unique_ptr<MainScreen> m_screen;
     std::unique_ptr<WinLineStrokes> m_winLines;
@@ -168,7 +169,6 @@ private:
     QPixmap m_payTableOnScreen; // the same, drawn at the size the screen last showed it
 
     bool m_scoreCardOpen = false;
-    bool m_drawReels = true;
     std::unique_ptr<CreditMeters> m_meters;
     std::unique_ptr<PlayerMenu> m_menu;
     std::unique_ptr<GameHistoryDialog> m_history;

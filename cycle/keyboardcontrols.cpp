@@ -7,16 +7,17 @@
 #include "presentation/stageitems.h"
 #include "presentation/stageview.h"
 
+#include "rules/gametables.h"
+
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace {
-// The index (1 to 5) of a value in one of the controller's button tables; 1 when absent.
-int indexOf(const std::array<qint16, 6> &table, qint16 value)
+// The button (1 to 5) that chooses a value; 1 when none does.
+int indexOf(const std::array<qint16, 5> &table, qint16 value)
 {
-    for (int i = 1; i <= 5; ++i)
-        if (table[i] == value)
-            return i;
-    return 1;
+    return std::max(0, GameTables::choiceIndex(table, value)) + 1;
 }
 
 struct Label
@@ -108,8 +109,8 @@ bool KeyboardControls::press(int key, Qt::KeyboardModifiers modifiers, bool auto
 
 bool KeyboardControls::pressOnMain(int key)
 {
-    const int bet = indexOf(GameController::BetValues, m_game.values().betPerLine);
-    const int lines = indexOf(GameController::LineChoices, m_game.values().linesPlayed);
+    const int bet = indexOf(GameTables::BetChoices, m_game.values().betPerLine);
+    const int lines = indexOf(GameTables::LineChoices, m_game.values().linesPlayed);
     switch (key) {
     case Qt::Key_Space:
         m_game.betClicked(bet);
@@ -191,8 +192,8 @@ void KeyboardControls::labelMainButtons()
     for (int i = 1; i <= 5; ++i) {
         s.betButtons[i]->setToolTip(tr("%1 BET: plays a game at %1 credits a line\n"
                                        "Space plays again at the chosen bet; Left/Right choose the bet")
-                                        .arg(GameController::BetValues[i]));
-        s.lineButtons[i]->setToolTip(tr("%1 LINES\nUp/Down: more or fewer lines").arg(GameController::LineChoices[i]));
+                                        .arg(GameTables::BetChoices[std::size_t(i - 1)]));
+        s.lineButtons[i]->setToolTip(tr("%1 LINES\nUp/Down: more or fewer lines").arg(GameTables::LineChoices[std::size_t(i - 1)]));
     }
     s.autoPlayButton->setToolTip(tr("AUTO PLAY (A)"));
     s.doubleUpButton->setToolTip(tr("DOUBLE UP (D)"));

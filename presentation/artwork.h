@@ -32,6 +32,8 @@ class Artwork
 {
 public:
     enum class Backdrop { Gold, Split, Silver };
+    // Reels 1 and 2 show the gold backdrop, the centre reel the split one, reels 4 and 5 silver.
+    static Backdrop reelBackdrop(int reel) { return reel <= 2 ? Backdrop::Gold : reel == 3 ? Backdrop::Split : Backdrop::Silver; }
 
     // Renders the symbols at their logical size; call once after the application object
     // exists. Other pictures are rendered on first use. Use from the user-interface thread only.

@@ -80,7 +80,7 @@ MainScreen::MainScreen(const Artwork &art, int screenWidth, int screenHeight)
     // The bottom row of the bet buttons reaches one pixel below the area and is cut off there.
     playingArea->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
 
-    reelWindow = new ReelWindowItem(m_layout.reelWindow.size(), playingArea);
+    reelWindow = new ReelWindowItem(playingArea);
     reelWindow->setPos(m_layout.reelWindow.topLeft());
 
     dollarPlate = new ImageItem(playingArea);

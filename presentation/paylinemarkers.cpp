@@ -2,10 +2,11 @@
 #include "presentation/paylinemarkers.h"
 
 #include "presentation/stageitems.h"
+#include "rules/paylines.h"
 
-void PayLineMarker::setEnabled(bool vData)
+void PayLineMarker::setEnabled(bool on)
 {
-    m_enabled = vData;
+    m_enabled = on;
     refresh();
 }
 
@@ -24,42 +25,34 @@ void PayLineMarker::refresh()
 PayLineMarker &PayLineMarkers::marker(qint16 line)
 {
     Q_ASSERT(line >= 1 && line <= 10);
-    if (!m_markers[line])
-        m_markers[line] = std::make_unique<PayLineMarker>();
-    return *m_markers[line];
+    std::unique_ptr<PayLineMarker> &marker = m_markers[std::size_t(line - 1)];
+    if (!marker)
+        marker = std::make_unique<PayLineMarker>();
+    return *marker;
 }
 
 QPoint PayLineMarkers::position(qint16 line)
 {
-    // Each marker stands where its line enters the reels: diagonals at the top and bottom.
-    static const QPoint places[11] = {
-        {}, {0, 278}, {0, 193}, {0, 364}, {0, 108}, {0, 449},
-        {765, 278}, {765, 193}, {765, 364}, {765, 449}, {765, 108},
-    };
-    if (line < 1 || line > 10)
-        return {};
-    return places[line];
+    return PayLines::line(line).marker;
 }
 
-void PayLineMarkers::arrange(qint16, qint16, qint16)
+void PayLineMarkers::arrange()
 {
     for (qint16 line = 1; line <= 10; ++line)
         if (ImageItem *img = marker(line).image())
             img->setPos(position(line));
 }
 
-void PayLineMarkers::add(qint16 PayLine, ImageItem *image, const QPixmap &enabledPicture, const QPixmap &disabledPicture)
+void PayLineMarkers::add(qint16 line, ImageItem *image, const QPixmap &enabledPicture, const QPixmap &disabledPicture)
 {
-    PayLineMarker &m = marker(PayLine);
+    PayLineMarker &m = marker(line);
     m.setImage(image);
     m.setEnabledPicture(enabledPicture);
     m.setDisabledPicture(disabledPicture);
 }
 
-void PayLineMarkers::show(qint16 PayLines)
+void PayLineMarkers::show(qint16 lines)
 {
-    for (qint16 line = 1; line <= PayLines && line <= 10; ++line)
-        marker(line).setEnabled(true);
-    for (qint16 line = qMax<qint16>(1, PayLines + 1); line <= 10; ++line)
-        marker(line).setEnabled(false);
+    for (qint16 line = 1; line <= 10; ++line)
+        marker(line).setEnabled(line <= lines);
 }

@@ -14,11 +14,11 @@ class PayLineMarker
 public:
     void setImage(ImageItem *image) { m_image = image; }
     ImageItem *image() const { return m_image; }
-    void setDisabledPicture(const QPixmap &vData) { m_disabledPicture = vData; }
+    void setDisabledPicture(const QPixmap &picture) { m_disabledPicture = picture; }
     QPixmap disabledPicture() const { return m_disabledPicture; }
-    void setEnabledPicture(const QPixmap &vData) { m_enabledPicture = vData; }
+    void setEnabledPicture(const QPixmap &picture) { m_enabledPicture = picture; }
     QPixmap enabledPicture() const { return m_enabledPicture; }
-    void setEnabled(bool vData);
+    void setEnabled(bool on);
     // Reading copies the picture again, as every refresh does.
     bool isEnabled();
 
@@ -34,10 +34,11 @@ private:
 class PayLineMarkers
 {
 public:
-    // The parameters are accepted for the callers' sake; the positions are fixed.
-    void arrange(qint16 Left, qint16 Top, qint16 Height);
-    void add(qint16 PayLine, ImageItem *image, const QPixmap &enabledPicture, const QPixmap &disabledPicture);
-    void show(qint16 PayLines);
+    // Puts every marker at its line's place.
+    void arrange();
+    void add(qint16 line, ImageItem *image, const QPixmap &enabledPicture, const QPixmap &disabledPicture);
+    // Lines 1..lines lit, the rest dark.
+    void show(qint16 lines);
 
     PayLineMarker &marker(qint16 line);
 
@@ -45,5 +46,5 @@ public:
     static QPoint position(qint16 line);
 
 private:
-    std::array<std::unique_ptr<PayLineMarker>, 11> m_markers;
+    std::array<std::unique_ptr<PayLineMarker>, 10> m_markers;
 };

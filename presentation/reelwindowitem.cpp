@@ -14,21 +14,20 @@
 #include <algorithm>
 #include <cmath>
 
-ReelWindowItem::ReelWindowItem(const QSize &size, QGraphicsItem *parent)
+ReelWindowItem::ReelWindowItem(QGraphicsItem *parent)
     : QGraphicsItem(parent)
-    , m_image(size, QImage::Format_RGB32)
 {
-    m_image.fill(BackColour);
     setFlag(ItemUsesExtendedStyleOption); // paint() gets the exposed rect, so a step redraws one reel
     m_frame.setSingleShot(true);
     m_frame.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_frame, &QTimer::timeout, &m_frame, [this] { flushChanges(); });
 }
 
-void ReelWindowItem::clear()
+QRect ReelWindowItem::column(int reel)
 {
-    m_image.fill(BackColour);
-    update();
+    if (reel < 1 || reel > ReelCount)
+        return {};
+    return QRect((reel - 1) * 150, 0, SymbolSize, Reel::WindowStrips * StripHeight);
 }
 
 void ReelWindowItem::setReels(const Reels *reels, SymbolSource source)
@@ -115,23 +114,20 @@ qreal ReelWindowItem::refreshRate() const
 
 QImage ReelWindowItem::rendition(qreal scale) const
 {
-    const QSize size(int(std::lround(m_image.width() * scale)), int(std::lround(m_image.height() * scale)));
+    const QSize size(int(std::lround(LogicalSize.width() * scale)), int(std::lround(LogicalSize.height() * scale)));
     QImage picture(size, QImage::Format_RGB32);
-    picture.fill(Qt::black);
-    QPainter painter(&picture);
-    painter.scale(scale, scale);
+    picture.fill(BackColour);
     if (m_reels) {
+        QPainter painter(&picture);
+        painter.scale(scale, scale);
         paintDevice(painter, boundingRect());
-    } else {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(boundingRect(), m_image);
     }
     return picture;
 }
 
 QRectF ReelWindowItem::boundingRect() const
 {
-    return QRectF(QPointF(0, 0), m_image.size());
+    return QRectF(QPointF(0, 0), LogicalSize);
 }
 
 void ReelWindowItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
@@ -143,8 +139,7 @@ void ReelWindowItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
         paintDevice(*painter, exposed);
         return;
     }
-    const QRect area = exposed.toAlignedRect();
-    painter->drawImage(area, m_image, area);
+    painter->fillRect(exposed, QColor::fromRgb(BackColour));
 }
 
 const QImage &ReelWindowItem::symbolPicture(int reel, qint16 symbol, const QSize &size) const
@@ -170,8 +165,8 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
     QRegion ground(exposedDevice);
     for (int k = 1; k <= ReelCount; ++k) {
         const Reel &reel = (*m_reels)(k);
-        const QRect column = reel.windowRect();
-        if (column.isEmpty() || !exposed.intersects(QRectF(column)))
+        const QRect column = ReelWindowItem::column(k);
+        if (reel.symbolCount() <= 0 || !exposed.intersects(QRectF(column)))
             continue;
         const QRect columnDevice = DevicePixels::map(painter, QRectF(column));
         ground -= columnDevice;
@@ -182,17 +177,15 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
             if (!slot.intersects(exposedDevice))
                 continue;
             const WindowStrip &strip = strips[size_t(i)];
-            const ReelSymbol &stop = reel.stop(strip.position);
             const QImage *picture = nullptr;
             int top = 0;
-            if (strip.position > 0 && !stop.picture.isNull()) {
+            if (strip.position > 0 && strip.strip >= 1 && strip.strip <= Reel::StripsPerSymbol) {
                 // The symbol's picture stands where its own top lands, so the rows of one
                 // symbol join up whatever the rounding of each row's edges.
-                const QRect &logical = stop.stripRects[size_t(strip.strip)];
-                const qreal symbolTop = column.top() + i * h - logical.top();
+                const qreal symbolTop = column.top() + i * h - (strip.strip - 1) * StripHeight;
                 const int deviceTop = int(std::lround(toDevice.map(QPointF(0, symbolTop)).y()));
-                const int height = int(std::ceil(stop.picture.height() * scaleY - 1e-6));
-                picture = &symbolPicture(k, stop.symbol, QSize(slot.width(), height));
+                const int height = int(std::ceil(SymbolSize * scaleY - 1e-6));
+                picture = &symbolPicture(k, reel.symbolAt(strip.position), QSize(slot.width(), height));
                 top = std::clamp(slot.top() - deviceTop, 0, std::max(0, height - slot.height()));
             }
             if (picture && !picture->isNull()) {
@@ -222,10 +215,10 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
         const QLineF stroke = WinLineStrokes::shape(residue.line);
         for (int k = 1; k <= ReelCount; ++k) {
             const Reel &reel = (*m_reels)(k);
-            const QRect column = reel.windowRect();
-            const int h = column.height() / Reel::WindowStrips;
+            const QRect column = ReelWindowItem::column(k);
+            const int h = StripHeight;
             const quint32 scrolled = reel.scrollCount() - residue.scrolls[size_t(k)];
-            if (column.isEmpty() || scrolled >= quint32(Reel::WindowStrips))
+            if (reel.symbolCount() <= 0 || scrolled >= quint32(Reel::WindowStrips))
                 continue;
             const int offset = int(scrolled) * h;
             painter.save();
@@ -239,7 +232,7 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
     for (qint16 line = 1; line <= 10; ++line) {
         if (!m_winLines->isShown(line))
             continue;
-        painter.setPen(QPen(QColor::fromRgb(WinLineStrokes::toRgb(WinLineStrokes::winLineColour(line))),
+        painter.setPen(QPen(QColor::fromRgb(WinLineStrokes::colour(line)),
                             WinLineStrokes::PenWidth, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(WinLineStrokes::shape(line));
     }

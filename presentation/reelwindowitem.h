@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The reel window: the logical picture the reels and win lines draw on, and its rendition at
-// the screen's own pixels, painted at most once per refresh of the screen.
+// The reel window: the reels' window strips drawn from symbol pictures at the screen's own
+// pixels, with the win strokes over them, painted at most once per refresh of the screen.
 #pragma once
 
 #include <QElapsedTimer>
@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QList>
 #include <QTimer>
+
+#include "rules/reel.h"
 
 #include <array>
 #include <functional>
@@ -20,19 +22,22 @@ class ReelWindowItem : public QGraphicsItem
 public:
     static constexpr QRgb BackColour = 0xff404040;
     static constexpr int ReelCount = 5;
+    // The window's logical layout: a symbol picture is 128 pixels square, four strip rows of
+    // 32, and the reels stand 150 pixels apart.
+    static constexpr int SymbolSize = 128;
+    static constexpr int StripHeight = SymbolSize / Reel::StripsPerSymbol;
+    static constexpr QSize LogicalSize {728, 384};
+
+    // Reel 1..5's column in the window, in logical pixels.
+    static QRect column(int reel);
 
     // Reel 1..5's picture of a symbol at a size in device pixels.
     using SymbolSource = std::function<QImage(int reel, qint16 symbol, const QSize &device)>;
 
-    explicit ReelWindowItem(const QSize &size, QGraphicsItem *parent = nullptr);
+    explicit ReelWindowItem(QGraphicsItem *parent = nullptr);
 
-    // The logical picture: the reels' block copies and the strokes land here, pixel for pixel.
-    QImage &image() { return m_image; }
-    const QImage &image() const { return m_image; }
-    void clear();
-
-    // With reels, the screen shows their window strips drawn from device-size pictures, and
-    // the shown win lines as strokes; without, the logical picture scaled.
+    // The screen shows the reels' window strips drawn from device-size pictures, and the
+    // shown win lines as strokes; without reels, the window's ground.
     void setReels(const Reels *reels, SymbolSource source);
     void setWinLines(const WinLineStrokes *lines);
     // A stroke painted out in the window's ground stays on the reels until they scroll it away
@@ -48,7 +53,7 @@ public:
     // Paints per second at most: the screen's refresh rate, 60 when it is not known.
     qreal refreshRate() const;
 
-    // The window as the screen shows it at a scale of the logical picture.
+    // The window as the screen shows it at a scale of the logical window.
     QImage rendition(qreal scale) const;
 
     QRectF boundingRect() const override;
@@ -64,7 +69,6 @@ private:
     const QImage &symbolPicture(int reel, qint16 symbol, const QSize &size) const;
     void dropScrolledResidue();
 
-    QImage m_image;
     const Reels *m_reels = nullptr;
     const WinLineStrokes *m_winLines = nullptr;
     SymbolSource m_source;

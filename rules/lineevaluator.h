@@ -1,47 +1,37 @@
 // SPDX-License-Identifier: MIT
-// Reading the ten pay lines of a finished spin and pricing them with the pay table.
+// The pay table, and the pricing of the ten pay lines of a symbol window.
 #pragma once
 
-#include "rules/gamerules.h"
+#include "rules/reeloutcome.h"
+#include "rules/symbol.h"
 
 #include <array>
 
-class Reels;
-
-namespace Symbol {
-constexpr qint16 SingleBar = 0;
-constexpr qint16 DoubleBar = 1;
-constexpr qint16 TripleBar = 2;
-constexpr qint16 Bell = 3;
-constexpr qint16 Cherries = 4;
-constexpr qint16 Plum = 5;
-constexpr qint16 Orange = 6;
-constexpr bool isBar(qint16 s) { return s >= SingleBar && s <= TripleBar; }
-} // namespace Symbol
-
-class LineEvaluator
+// What a game's window pays.
+struct LineWins
 {
-public:
-    explicit LineEvaluator(GameValues &values);
+    std::array<qint16, GameTables::LineCount> perCredit {}; // every line's pay per credit bet, lines 1..10
+    std::array<qint32, GameTables::LineCount> credits {};   // the played lines' wins at the bet
+    qint32 total = 0;                                        // the played lines together
 
-    static qint16 matchCount(qint16 a, qint16 b, qint16 c);
-    // The pay of a line per credit bet from its three symbols, outer reel first.
-    qint16 linePay(qint16 line, qint16 s1, qint16 s2, qint16 s3);
-
-    void setUpPayLines();
-    void setUpPayTable();
-    qint16 pay(qint16 symbol, qint16 count) const;
-    void readLineSymbols(const Reels &reels);
-    // Prices all ten lines into lineWins; returns the win of the played lines in credits,
-    // which the machine offers to the double-up as its stake.
-    qint32 evaluate(const Reels &reels);
-
-    // Symbol at position 1..3 of line 1..10 after the last reading.
-    qint16 lineSymbol(int line, int position) const { return m_lineSymbols[line][position]; }
-
-private:
-    GameValues &m_values;
-    std::array<std::array<qint16, 6>, 11> m_lineSymbols {};
-    std::array<std::array<qint16, 4>, 7> m_payTable {};
-    bool m_payTableReady = false;
+    bool won(int line) const { return line >= 1 && line <= GameTables::LineCount && credits[std::size_t(line - 1)] > 0; }
 };
+
+namespace LineEvaluator {
+
+// 3 when all three symbols match, 2 when the first two do, otherwise 1.
+qint16 matchCount(qint16 a, qint16 b, qint16 c);
+
+// The pay table: credits per credit bet for count matching symbols from the outer reel.
+qint16 pay(qint16 symbol, qint16 count);
+
+// The pay of line 1..10 per credit bet from its three symbols, outer reel first.
+qint16 linePay(int line, qint16 s1, qint16 s2, qint16 s3);
+
+// The three symbols a line reads, outer reel first.
+std::array<qint16, 3> lineSymbols(const SymbolWindow &window, int line);
+
+// Prices every line; the first linesPlayed lines are won at betPerLine.
+LineWins evaluate(const SymbolWindow &window, int linesPlayed, int betPerLine);
+
+} // namespace LineEvaluator

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// One reel: its strip of up to twenty symbols, the spin one strip per frame, and its drawing.
+// One reel: its strip of up to twenty symbols and its spin, one strip row per step. A symbol
+// is four strip rows tall and the window shows twelve; the screen draws what windowStrips()
+// says, so the reel itself holds no pixels.
 #pragma once
 
-#include <QImage>
-#include <QRect>
 #include <QString>
 
 #include <array>
@@ -12,15 +12,8 @@
 class RandomSource;
 class SoundRequest;
 
-struct ReelSymbol
-{
-    qint16 symbol = 0;
-    QImage picture;             // the reel's own copy of the symbol picture; null until added
-    std::array<QRect, 5> stripRects {}; // strips 1..4
-};
-
-// One strip row of a reel's window as last drawn there: the stop whose picture it came from
-// and which of that picture's four strips. Position 0: nothing has been drawn there yet.
+// One strip row of a reel's window: the stop whose picture it comes from and which of that
+// picture's four strip rows (1 top .. 4 bottom). Stop 0: nothing has been shown there yet.
 struct WindowStrip
 {
     qint16 position = 0;
@@ -32,62 +25,57 @@ class Reel
 {
 public:
     static constexpr int Capacity = 20;
+    static constexpr int StripsPerSymbol = 4;
     static constexpr int WindowStrips = 12;
     static inline const QString StopSound = QStringLiteral("FW-QuietClonk.wav");
 
-    // rowOrderMode is the game's shared mode, read at every final-phase step and repaint.
-    Reel(RandomSource &random, SoundRequest *sound, const qint16 &rowOrderMode);
+    Reel(RandomSource &random, SoundRequest *sound);
 
-    void setLeft(qint32 left) { m_left = left; }
-    void setTop(qint32 top) { m_top = top; }
+    void addSymbol(qint16 symbol);
+    // The next spin starts at this stop (1..20) and turns past this many symbols.
+    void setStartSymbol(qint16 stop);
     void setSymbolsToAnimate(qint16 n) { m_symbolsToAnimate = n; }
-    void setStartSymbol(qint16 position);
 
-    qint16 result(qint16 offset) const;
-    void addSymbol(qint16 Index, const QImage &pic);
-    bool animate(QImage &f);
-    static qint16 endMod(qint16 symbolstoGo, qint16 RanSeed);
-    void repaint(QImage &target);
+    // One step of the spin: the window scrolls down one strip row and a new one comes in on
+    // top; blurred symbols while the reel runs fast, the strip's own in its last three
+    // symbols. False once the reel rests; the first step at rest plays the stop sound.
+    bool step();
+    // Sets the window from where the reel last rested (a random stop before the first spin).
+    void restoreWindow();
+    // Puts the reel at rest as a spin that ends at restStop leaves it.
+    void restAt(qint16 restStop);
 
-    // The text shown before the program ends on a bad result offset.
+    // The symbol in row 1 (top) .. 3 of the window at rest; any other row ends the program.
+    qint16 result(qint16 row) const;
+
+    // The text shown before the program ends on a bad row.
     static QString offsetOutOfRangeMessage(qint16 offset);
     // Called with that text; it must not return. The default prints it and exits.
     using FatalHandler = std::function<void(const QString &)>;
     static void setFatalHandler(FatalHandler handler);
 
-    qint32 left() const { return m_left; }
-    qint32 top() const { return m_top; }
     qint16 symbolCount() const { return m_symbolCount; }
+    qint16 symbolAt(qint16 stop) const;
     qint16 currentSymbol() const { return m_currentSymbol; }
     qint16 currentStrip() const { return m_currentStrip; }
     qint16 symbolsToAnimate() const { return m_symbolsToAnimate; }
     qint16 blurSymbol() const { return m_blurSymbol; }
     qint16 lastSymbol() const { return m_lastSymbol; }
     qint16 lastStrip() const { return m_lastStrip; }
-    qint16 symbolAt(qint16 position) const { return m_symbols[position].symbol; }
-    const ReelSymbol &stop(qint16 position) const { return m_symbols[position]; }
-    // The reel's window on the target surface.
-    QRect windowRect() const;
-    // What the window shows, top row first, kept beside the block copies so the screen can
-    // draw the same strips at any size.
+    // What the window shows, top strip row first.
     const std::array<WindowStrip, WindowStrips> &windowStrips() const { return m_window; }
     // Steps that have scrolled the window, counted from the reel's making.
     quint32 scrollCount() const { return m_scrollCount; }
 
 private:
-    void animateStep(QImage &f);
-    void nextStripDown(qint16 &p, qint16 &k) const;
-    void drawStrip(qint16 p, qint16 k, QImage &target, int y);
-    qint16 wrap(int position) const;
+    void scrollIn();
+    qint16 wrap(int stop) const;
     qint16 drawPosition();
 
     RandomSource &m_random;
     SoundRequest *m_sound;
-    const qint16 &m_rowOrderMode;
 
-    qint32 m_left = 0;
-    qint32 m_top = 0;
-    std::array<ReelSymbol, Capacity + 1> m_symbols {}; // 1..20
+    std::array<qint16, Capacity> m_symbols {}; // stop 1 at index 0
     qint16 m_currentSymbol = 1;
     qint16 m_currentStrip = 4;
     qint16 m_symbolCount = 0;

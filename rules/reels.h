@@ -12,7 +12,7 @@ class Reels
 public:
     static constexpr int Count = 5;
 
-    Reels(RandomSource &random, SoundRequest *sound, const qint16 &rowOrderMode);
+    Reels(RandomSource &random, SoundRequest *sound);
 
     // Reel k, 1..5.
     Reel &operator()(int k);
@@ -21,6 +21,5 @@ public:
 private:
     RandomSource &m_random;
     SoundRequest *m_sound;
-    const qint16 &m_rowOrderMode;
-    mutable std::array<std::unique_ptr<Reel>, Count + 1> m_reels;
+    mutable std::array<std::unique_ptr<Reel>, Count> m_reels;
 };

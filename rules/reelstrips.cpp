@@ -1,38 +1,31 @@
 // SPDX-License-Identifier: MIT
 #include "rules/reelstrips.h"
 
+#include "rules/reeloutcome.h"
 #include "rules/reels.h"
 
 namespace ReelStrips {
 
-const std::array<std::array<qint16, 21>, 6> strips = {{
-    {},
-    {0, 6, 5, 1, 6, 4, 0, 5, 3, 6, 2, 6, 5, 0, 5, 6, 1, 6, 4, 6, 0},
-    {0, 3, 4, 0, 5, 3, 4, 1, 4, 3, 4, 2, 6, 3, 4, 0, 4, 3, 4, 1, 4},
-    {0, 5, 3, 6, 0, 6, 3, 5, 3, 6, 1, 5, 6, 3, 5, 6, 2, 6, 3, 5, 6},
-    {0, 3, 4, 0, 5, 3, 4, 1, 4, 3, 4, 2, 6, 3, 4, 0, 4, 3, 4, 1, 4},
-    {0, 6, 5, 1, 6, 4, 0, 5, 3, 6, 2, 6, 5, 0, 5, 6, 1, 6, 4, 6, 0},
+const std::array<Strip, GameTables::ReelCount> strips = {{
+    {6, 5, 1, 6, 4, 0, 5, 3, 6, 2, 6, 5, 0, 5, 6, 1, 6, 4, 6, 0},
+    {3, 4, 0, 5, 3, 4, 1, 4, 3, 4, 2, 6, 3, 4, 0, 4, 3, 4, 1, 4},
+    {5, 3, 6, 0, 6, 3, 5, 3, 6, 1, 5, 6, 3, 5, 6, 2, 6, 3, 5, 6},
+    {3, 4, 0, 5, 3, 4, 1, 4, 3, 4, 2, 6, 3, 4, 0, 4, 3, 4, 1, 4},
+    {6, 5, 1, 6, 4, 0, 5, 3, 6, 2, 6, 5, 0, 5, 6, 1, 6, 4, 6, 0},
 }};
 
-void fillReels(Reels &reels, const SymbolPictures &pictures, const std::function<void()> &yield)
+qint16 symbolAt(int reel, int stop)
 {
-    auto fill = [&](int reel, const std::array<QImage, 7> &set) {
-        for (int stop = 1; stop <= 20; ++stop) {
-            const qint16 s = strips[reel][stop];
-            reels(reel).addSymbol(s, set[s]);
-            if (yield)
-                yield();
-        }
-    };
-    fill(1, pictures.gold);
-    fill(2, pictures.gold);
-    fill(3, pictures.split);
-    fill(4, pictures.silver);
-    fill(5, pictures.silver);
-    for (int reel = 1; reel <= 5; ++reel) {
-        reels(reel).setTop(0);
-        reels(reel).setLeft(ReelLeft[reel]);
-    }
+    if (reel < 0 || reel >= GameTables::ReelCount)
+        return 0;
+    return strips[std::size_t(reel)][std::size_t(ReelOutcome::wrapStop(stop) - 1)];
+}
+
+void fillReels(Reels &reels)
+{
+    for (int k = 1; k <= GameTables::ReelCount; ++k)
+        for (qint16 s : strips[std::size_t(k - 1)])
+            reels(k).addSymbol(s);
 }
 
 } // namespace ReelStrips

@@ -59,11 +59,9 @@ private slots:
     // Every combination a row stands for pays what the row prints, on every line.
     void rowsAgreeWithTheRules()
     {
-        GameValues values;
-        LineEvaluator scoring(values);
         const auto rows = PayTablePicture::rows();
         const auto pays = [&](qint16 line, qint16 s1, qint16 s2, qint16 s3, const Row &row) {
-            return scoring.linePay(line, s1, s2, s3) == (line == 8 ? row.line8 : row.allLines);
+            return LineEvaluator::linePay(line, s1, s2, s3) == (line == 8 ? row.line8 : row.allLines);
         };
         const qint16 bars[] = {SingleBar, DoubleBar, TripleBar};
         const qint16 notCherries[] = {SingleBar, DoubleBar, TripleBar, Bell, Plum, Orange};

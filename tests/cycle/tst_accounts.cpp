@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The credits a player adds, stakes, wins, gambles and takes out, followed to the stored meters.
 #include "support/gamefixture.h"
+#include "rules/gametables.h"
 
 #include "accounting/playermenu.h"
 #include "gamble/doubleupscreen.h"
@@ -302,7 +303,7 @@ private slots:
                 tops[k] = 1 + int(pick() % 20);
             g.script(tops);
             const int betIndex = 1 + int(pick() % 3);
-            const qint64 stake = qint64(g.form.values().linesPlayed) * GameController::BetValues[betIndex];
+            const qint64 stake = qint64(g.form.values().linesPlayed) * GameTables::BetChoices[std::size_t(betIndex - 1)];
             g.form.betClicked(betIndex);
             QVERIFY(g.form.reelClock().isEnabled());
             won += pending;

@@ -271,7 +271,8 @@ private slots:
         g.form.setGameType(-1);
         g.form.linesClicked(3); // 5 lines
         g.play(Outcome::Line6Pays2);
-        QCOMPARE(g.form.values().lineWins[6], qint16(2));
+        QCOMPARE(g.form.outcome().perCredit[5], qint16(2));
+        QCOMPARE(g.form.outcome().credits[5], 0);
         QCOMPARE(g.form.doubleUpStake(), 0);
         QVERIFY(!g.form.winLines().isShown(6));
         QVERIFY(!g.s().doubleUpButton->isVisible());
@@ -398,9 +399,9 @@ private slots:
         g.form.setGameType(-1);
         g.form.linesClicked(5);
         g.play(Outcome::Lines1289);
-        const QImage &target = g.s().reelWindow->image();
-        const QRgb green = WinLineStrokes::toRgb(WinLineStrokes::winLineColour(2));
-        const QRgb blue = WinLineStrokes::toRgb(WinLineStrokes::winLineColour(8));
+        const QImage target = g.s().reelWindow->rendition(1.0);
+        const QRgb green = WinLineStrokes::colour(2);
+        const QRgb blue = WinLineStrokes::colour(8);
         QCOMPARE(green, qRgb(70, 255, 3));
         QCOMPARE(blue, qRgb(0, 98, 237));
         QCOMPARE(target.pixel(200, 64), green);     // line 2, top row of the gold half
@@ -410,18 +411,16 @@ private slots:
         QCOMPARE(target.pixel(200, 191), green);    // line 1
         QVERIFY(target.pixel(200, 320) != green);   // line 3 did not win
 
-        // Covering the window and repainting brings back the reels and the strokes.
-        const QImage before = target.copy();
-        g.s().reelWindow->clear();
+        // A repaint brings back the same reels and strokes.
         g.form.requestRepaint();
         g.form.repaintNow();
-        QVERIFY(g.s().reelWindow->image() == before);
+        QCOMPARE(g.s().reelWindow->rendition(1.0), target);
 
         // The next game paints the strokes out before the reels move.
         g.countUp();
         g.script(Outcome::NoWin);
         g.form.betClicked(1);
-        QCOMPARE(g.s().reelWindow->image().pixel(200, 64), qRgb(64, 64, 64));
+        QCOMPARE(g.s().reelWindow->rendition(1.0).pixel(200, 64), qRgb(64, 64, 64));
         QVERIFY(!g.form.winLines().isShown(2));
     }
 

@@ -257,7 +257,7 @@ private slots:
         g.form.linesClicked(5);
         g.play(Outcome::Lines1289, 1);
         g.form.repaintNow();
-        const QImage seen = g.s().reelWindow->image().copy();
+        const QImage seen = g.s().reelWindow->rendition(1.0);
         g.countUp();
         g.play(Outcome::NoWin, 2);
         g.countUp();

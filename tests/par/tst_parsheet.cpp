@@ -2,11 +2,10 @@
 #include "parsheet.h"
 #include "report.h"
 
-#include "cycle/gamecontroller.h"
-#include "rules/reelstrips.h"
-#include "rules/randomsource.h"
-#include "rules/reels.h"
+#include "rules/gametables.h"
 #include "rules/lineevaluator.h"
+#include "rules/randomsource.h"
+#include "rules/reelstrips.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,8 +22,8 @@ namespace {
 // Stops of a reel that carry a symbol.
 int countOn(int reel, qint16 symbol)
 {
-    const auto &strip = ReelStrips::strips[reel];
-    return int(std::count(strip.begin() + 1, strip.end(), symbol));
+    const auto &strip = ReelStrips::strips[std::size_t(reel - 1)];
+    return int(std::count(strip.begin(), strip.end(), symbol));
 }
 
 double probabilityOf(const Par::ChoiceFigures &c, qint32 win)
@@ -193,53 +192,23 @@ private slots:
     // game's own total for the lines and bet played must be that sum times the bet.
     void evaluateTotalIsTheSumOfThePlayedLines()
     {
-        ScriptedRandom unused;
-        GameValues values;
-        values.rowOrderMode = 1;
-        Reels reels(unused, nullptr, values.rowOrderMode);
-        ReelStrips::fillReels(reels, ReelStrips::SymbolPictures {});
-        LineEvaluator scoring(values);
         GameRandom pick(2024);
         int paying = 0;
         for (int sample = 0; sample < 2000; ++sample) {
-            for (int k = 1; k <= 5; ++k)
-                reels(k).setStartSymbol(qint16(std::floor(pick.next() * 20) + 1));
+            StartStops starts {};
+            for (qint16 &stop : starts)
+                stop = qint16(std::floor(pick.next() * 20) + 1);
+            const SymbolWindow window = ReelOutcome::window(starts);
             for (int lines : Par::LineChoices) {
-                for (int b = 1; b < int(GameController::BetValues.size()); ++b) {
-                    values.linesPlayed = qint16(lines);
-                    values.betPerLine = GameController::BetValues[b];
-                    const qint32 total = scoring.evaluate(reels);
-                    const qint32 sum = std::accumulate(values.lineWins.begin() + 1, values.lineWins.begin() + 1 + lines, 0);
-                    QCOMPARE(total, sum * values.betPerLine);
-                    paying += total > 0;
+                for (qint16 bet : GameTables::BetChoices) {
+                    const LineWins wins = LineEvaluator::evaluate(window, lines, bet);
+                    const qint32 sum = std::accumulate(wins.perCredit.begin(), wins.perCredit.begin() + lines, 0);
+                    QCOMPARE(wins.total, sum * bet);
+                    paying += wins.total > 0;
                 }
             }
         }
         QVERIFY(paying > 0);
-    }
-
-    // A spun reel rests one stop on per stop of its spin: every start stop leads to its own
-    // rest position, so placing the reels at every rest position weighs every game alike.
-    void everyStartRestsSomewhereElse()
-    {
-        ScriptedRandom blur({}, 0.5);
-        const qint16 mode = 1;
-        Reels reels(blur, nullptr, mode);
-        ReelStrips::fillReels(reels, ReelStrips::SymbolPictures {});
-        QImage undrawn;
-        for (int k = 1; k <= 5; ++k) {
-            QSet<int> rests;
-            for (qint16 start = 1; start <= 20; ++start) {
-                Reel &reel = reels(k);
-                reel.setStartSymbol(start);
-                reel.setSymbolsToAnimate(GameController::SpinLengths[k]);
-                for (int step = 0; reel.animate(undrawn) && step < 1000; ++step) {
-                }
-                QCOMPARE(reel.currentSymbol(), qint16((start - 1 + GameController::SpinLengths[k]) % 20 + 1));
-                rests << reel.currentSymbol();
-            }
-            QCOMPARE(rests.size(), 20);
-        }
     }
 
     void doubleUpGuessReturnsTheStake()

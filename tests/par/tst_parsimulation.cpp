@@ -90,20 +90,17 @@ private slots:
         QCOMPARE(storedGames() - before, 7);
     }
 
-    // Leaving the pixels out must not change a single draw: with drawing the same seed plays
-    // the same games.
-    void headlessRunPlaysTheGamesOfTheScreen()
+    // A seed plays the same games every time, and different seeds play different games.
+    void seedDecidesTheGames()
     {
         for (quint64 seed : {3u, 4u}) {
             QString error;
-            Par::SimulationSettings drawn = settings(25, 10, 1, seed);
-            drawn.drawReels = true;
-            const auto onScreen = Par::simulate(drawn, {}, &error);
-            QVERIFY2(onScreen, qPrintable(error));
-            const auto headless = Par::simulate(settings(25, 10, 1, seed), {}, &error);
-            QVERIFY2(headless, qPrintable(error));
-            QCOMPARE(headless->won, onScreen->won);
-            QCOMPARE(headless->hits, onScreen->hits);
+            const auto once = Par::simulate(settings(25, 10, 1, seed), {}, &error);
+            QVERIFY2(once, qPrintable(error));
+            const auto again = Par::simulate(settings(25, 10, 1, seed), {}, &error);
+            QVERIFY2(again, qPrintable(error));
+            QCOMPARE(again->won, once->won);
+            QCOMPARE(again->hits, once->hits);
         }
         // Different seeds play different games.
         const auto a = Par::simulate(settings(200, 10, 1, 3), {}, nullptr);

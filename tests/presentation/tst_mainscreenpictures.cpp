@@ -47,7 +47,7 @@ struct Game
     {
         const std::array<int, 6> tops = {0, 1, 1, 1, 1, 2};
         for (int k = 1; k <= 5; ++k) {
-            const int start = ((tops[k] - GameController::SpinLengths[k]) % 20 + 20) % 20 + 1;
+            const int start = ((tops[k] - GameTables::SpinLengths[std::size_t(k - 1)]) % 20 + 20) % 20 + 1;
             random.push((start - 1 + 0.5) / 20.0);
         }
     }

@@ -33,7 +33,7 @@ struct MarkerRig
             scene.addItem(images[line]);
             markers.add(line, images[line], plate(line, true), plate(line, false));
         }
-        markers.arrange(0, 108, 384);
+        markers.arrange();
     }
 };
 
@@ -46,7 +46,7 @@ class TestPayLineMarkers : public QObject
 private slots:
     void placesAndPictures_data();
     void placesAndPictures();
-    void arrangeIgnoresItsArguments();
+    void arrangePutsEveryMarkerInPlace();
 };
 
 void TestPayLineMarkers::placesAndPictures_data()
@@ -85,12 +85,12 @@ void TestPayLineMarkers::placesAndPictures()
     }
 }
 
-void TestPayLineMarkers::arrangeIgnoresItsArguments()
+void TestPayLineMarkers::arrangePutsEveryMarkerInPlace()
 {
     MarkerRig rig;
     for (qint16 line = 1; line <= 10; ++line)
         rig.images[line]->setPos(400, 300);
-    rig.markers.arrange(50, 0, 10);
+    rig.markers.arrange();
     for (qint16 line = 1; line <= 10; ++line)
         QCOMPARE(rig.images[line]->pos(), QPointF(PayLineMarkers::position(line)));
     QCOMPARE(PayLineMarkers::position(0), QPoint());

@@ -10,7 +10,13 @@ namespace {
 
 Artwork::Backdrop backdropOf(int reel)
 {
-    return reel <= 2 ? Artwork::Backdrop::Gold : reel == 3 ? Artwork::Backdrop::Split : Artwork::Backdrop::Silver;
+    return Artwork::reelBackdrop(reel);
+}
+
+// The game's own symbol pictures at their logical size, for the block-copy reference.
+ReelPictures gamePictures()
+{
+    return [](int reel, qint16 symbol) { return sharedArtwork().symbol(symbol, backdropOf(reel)); };
 }
 
 int edge(double logical, qreal scale)
@@ -74,9 +80,8 @@ void TestReelWindowItem::restingWindowAtEveryScale_data()
     QTest::newRow("device pixel ratio 2") << 2.0;
 }
 
-// Each cell of the screen's window holds the symbol the reel engine put in the logical
-// picture, drawn from the symbol's own rendering at that size, within a pixel of where the
-// logical cell lands.
+// Each cell of the screen's window holds the symbol the evaluation reads there, drawn from the
+// symbol's own rendering at that size, within a pixel of where the logical cell lands.
 void TestReelWindowItem::restingWindowAtEveryScale()
 {
     QFETCH(qreal, scale);
@@ -87,15 +92,16 @@ void TestReelWindowItem::restingWindowAtEveryScale()
     g.countUp();
     g.play(Outcome::NoWin);
     ReelWindowItem &window = *g.s().reelWindow;
-    const QImage logical = window.image();
+    ReelReference logical(gamePictures());
+    logical.repaint(g.form.reels());
     const QImage shown = window.rendition(scale);
     QCOMPARE(shown.size(), QSize(edge(728, scale), edge(384, scale)));
     if (scale == 1.0)
-        QCOMPARE(shown, logical);
+        QCOMPARE(shown, logical.image);
 
     const QRgb ground = ReelWindowItem::BackColour;
     for (int reel = 1; reel <= 5; ++reel) {
-        const int left = ReelStrips::ReelLeft[reel];
+        const int left = ReelWindowItem::column(reel).left();
         const int x0 = edge(left, scale);
         const int x1 = edge(left + 128, scale);
         const QSize symbolSize(x1 - x0, int(std::ceil(128 * scale - 1e-6)));
@@ -106,7 +112,7 @@ void TestReelWindowItem::restingWindowAtEveryScale()
         if (x1 + 1 < shown.width())
             QCOMPARE(shown.pixel(x1 + 1, middle), ground);
         for (int row = 1; row <= 3; ++row) {
-            const qint16 symbol = g.form.reels()(reel).result(GameRules::mapRow(qint16(row), g.form.values().rowOrderMode));
+            const qint16 symbol = g.form.reels()(reel).result(qint16(row));
             const QString where = QStringLiteral("reel %1 row %2").arg(reel).arg(row);
             const int y0 = edge((row - 1) * 128, scale);
             const int y1 = edge(row * 128, scale);
@@ -118,7 +124,7 @@ void TestReelWindowItem::restingWindowAtEveryScale()
             // The logical picture holds that symbol in that cell, and of the seven symbols it
             // is the one the shown cell looks most like when the logical pictures are scaled.
             const Artwork::Backdrop backdrop = backdropOf(reel);
-            QVERIFY2(logical.copy(left, (row - 1) * 128, 128, 128) == sharedArtwork().symbol(symbol, backdrop), qPrintable(where));
+            QVERIFY2(logical.image.copy(left, (row - 1) * 128, 128, 128) == sharedArtwork().symbol(symbol, backdrop), qPrintable(where));
             const QRect cell(x0, y0, x1 - x0, y1 - y0);
             const QImage shownCell = shown.copy(cell);
             int likest = -1;
@@ -146,7 +152,8 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint_data()
 
 // What the steps ask to have painted again, painted step by step, gives the same screen as a
 // whole repaint at any moment: mid-spin, at rest with win lines, and while the next spin
-// scrolls the painted-out strokes away. At a scale of 1 that screen is the logical picture.
+// scrolls the painted-out strokes away. At a scale of 1 that screen is, bit for bit, the
+// logical picture rolled by block copies with the strokes drawn and painted out on it.
 void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
 {
     QFETCH(qreal, scale);
@@ -157,25 +164,37 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
     g.form.repaintNow();
     QImage screen = window.rendition(scale);
     window.flushChanges();
+    ReelReference logical(gamePictures());
+    logical.repaint(g.form.reels());
 
     const auto check = [&] {
         QCOMPARE(screen, window.rendition(scale));
         if (scale == 1.0)
-            QCOMPARE(screen, window.image());
+            QCOMPARE(screen, logical.image);
     };
     const auto runGame = [&](const Tops &tops) {
+        QList<qint16> shown;
+        for (qint16 line = 1; line <= 10; ++line)
+            if (g.form.winLines().isShown(line))
+                shown << line;
         g.script(tops);
         g.form.betClicked(1);
+        for (qint16 line : shown)
+            logical.stroke(line, WinLineStrokes::BackColour);
         paintChanges(window, screen, scale);
         check();
         for (int polls = 0; g.form.reelClock().isEnabled() && polls < 2000; ++polls) {
             g.counter.advance(100001);
             g.form.pumpTick();
+            logical.follow(g.form.reels());
             paintChanges(window, screen, scale);
             if (polls < 14 || polls % 7 == 0)
                 check();
         }
         g.form.endPauseElapsed();
+        for (qint16 line = 1; line <= 10; ++line)
+            if (g.form.winLines().isShown(line))
+                logical.stroke(line, WinLineStrokes::colour(line));
         paintChanges(window, screen, scale);
         check();
     };

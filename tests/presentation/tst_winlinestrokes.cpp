@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The strokes of winning lines, read back from the pixels of the reel window.
+// The strokes of winning lines, read back from the pixels of the reel window as the screen
+// draws it at one device pixel per logical pixel.
+#include "presentation/reelwindowitem.h"
 #include "presentation/winlinestrokes.h"
+#include "rules/randomsource.h"
+#include "rules/reels.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLineF>
 #include <QTest>
@@ -23,6 +28,23 @@ QImage blankWindow()
     return window;
 }
 
+// The reel window with empty reels under the strokes.
+struct StrokedWindow
+{
+    ScriptedRandom random;
+    Reels reels {random, nullptr};
+    ReelWindowItem item;
+    WinLineStrokes strokes;
+
+    explicit StrokedWindow(std::function<void(const QRect &)> changed = {})
+        : strokes(std::move(changed))
+    {
+        item.setReels(&reels, {});
+        item.setWinLines(&strokes);
+    }
+    QImage window() const { return item.rendition(1.0); }
+};
+
 // Distance from the centre of pixel (x, y) to the segment from a to b.
 double distanceToSegment(int x, int y, const QPointF &a, const QPointF &b)
 {
@@ -43,26 +65,25 @@ private slots:
     void strokeShapeAndColour_data();
     void strokeShapeAndColour();
     void colourOfAnyOtherLineIsBlack();
-    void eraseAndRedraw();
+    void erasePaintsTheStrokesOut();
 };
 
 void TestWinLineStrokes::strokeShapeAndColour_data()
 {
     QTest::addColumn<int>("line");
     QTest::addColumn<QLineF>("segment");
-    QTest::addColumn<quint32>("windowsColour");
     QTest::addColumn<QRgb>("colour");
 
-    QTest::newRow("1 middle, gold") << 1 << QLineF(55, 191, 357, 191) << 0x0003FF46u << Green;
-    QTest::newRow("2 top, gold") << 2 << QLineF(55, 64, 357, 64) << 0x0003FF46u << Green;
-    QTest::newRow("3 bottom, gold") << 3 << QLineF(55, 320, 357, 320) << 0x0003FF46u << Green;
-    QTest::newRow("4 down, gold") << 4 << QLineF(70, 78, 353, 305) << 0x0003FF46u << Green;
-    QTest::newRow("5 up, gold") << 5 << QLineF(70, 305, 353, 78) << 0x0003FF46u << Green;
-    QTest::newRow("6 middle, silver") << 6 << QLineF(369, 191, 660, 191) << 0x0003FF46u << Green;
-    QTest::newRow("7 top, silver") << 7 << QLineF(369, 64, 660, 64) << 0x0003FF46u << Green;
-    QTest::newRow("8 bottom, silver, blue") << 8 << QLineF(369, 320, 660, 320) << 0x00ED6200u << Blue;
-    QTest::newRow("9 down, silver") << 9 << QLineF(375, 78, 648, 305) << 0x0003FF46u << Green;
-    QTest::newRow("10 up, silver") << 10 << QLineF(375, 305, 648, 78) << 0x0003FF46u << Green;
+    QTest::newRow("1 middle, gold") << 1 << QLineF(55, 191, 357, 191) << Green;
+    QTest::newRow("2 top, gold") << 2 << QLineF(55, 64, 357, 64) << Green;
+    QTest::newRow("3 bottom, gold") << 3 << QLineF(55, 320, 357, 320) << Green;
+    QTest::newRow("4 down, gold") << 4 << QLineF(70, 78, 353, 305) << Green;
+    QTest::newRow("5 up, gold") << 5 << QLineF(70, 305, 353, 78) << Green;
+    QTest::newRow("6 middle, silver") << 6 << QLineF(369, 191, 660, 191) << Green;
+    QTest::newRow("7 top, silver") << 7 << QLineF(369, 64, 660, 64) << Green;
+    QTest::newRow("8 bottom, silver, blue") << 8 << QLineF(369, 320, 660, 320) << Blue;
+    QTest::newRow("9 down, silver") << 9 << QLineF(375, 78, 648, 305) << Green;
+    QTest::newRow("10 up, silver") << 10 << QLineF(375, 305, 648, 78) << Green;
 }
 
 // A stroke 7 pixels wide with round ends: every pixel within 2.5 of the segment is the line's
@@ -72,17 +93,16 @@ void TestWinLineStrokes::strokeShapeAndColour()
 {
     QFETCH(int, line);
     QFETCH(QLineF, segment);
-    QFETCH(quint32, windowsColour);
     QFETCH(QRgb, colour);
 
-    QCOMPARE(WinLineStrokes::winLineColour(qint16(line)), windowsColour);
+    QCOMPARE(WinLineStrokes::colour(qint16(line)) | 0xff000000, colour);
     QCOMPARE(WinLineStrokes::PenWidth, 7);
 
-    QImage window = blankWindow();
     QRect told;
-    WinLineStrokes strokes(window, [&told](const QRect &r) { told |= r; });
-    strokes.drawWinLine(qint16(line));
-    QVERIFY(strokes.isShown(qint16(line)));
+    StrokedWindow w([&told](const QRect &r) { told |= r; });
+    w.strokes.drawWinLine(qint16(line));
+    QVERIFY(w.strokes.isShown(qint16(line)));
+    const QImage window = w.window();
 
     const double core = 7 / 2.0 - 1.0;
     const double reach = 7 / 2.0 + 1.0;
@@ -123,48 +143,40 @@ void TestWinLineStrokes::strokeShapeAndColour()
 void TestWinLineStrokes::colourOfAnyOtherLineIsBlack()
 {
     for (qint16 line : {qint16(0), qint16(11), qint16(-1)}) {
-        QCOMPARE(WinLineStrokes::winLineColour(line), 0u);
-        QImage window = blankWindow();
-        WinLineStrokes strokes(window);
-        strokes.drawWinLine(line);
-        QCOMPARE(window, blankWindow());
-        QVERIFY(!strokes.isShown(line));
+        QCOMPARE(WinLineStrokes::colour(line), 0u);
+        StrokedWindow w;
+        w.strokes.drawWinLine(line);
+        QCOMPARE(w.window(), blankWindow());
+        QVERIFY(!w.strokes.isShown(line));
     }
 }
 
-// Erasing paints the strokes out in the window's grey; a repaint of the reels (here: new
-// pictures under the strokes) followed by the redraw brings the shown ones back alone.
-void TestWinLineStrokes::eraseAndRedraw()
+// Erasing takes the strokes off the window, tells the window which strokes went, and tells
+// the screen where to draw again.
+void TestWinLineStrokes::erasePaintsTheStrokesOut()
 {
-    QImage window = blankWindow();
-    WinLineStrokes strokes(window);
-    strokes.eraseAllWinLines();
-    QCOMPARE(window, blankWindow()); // nothing shown, nothing drawn
+    QRect told;
+    StrokedWindow w([&told](const QRect &r) { told |= r; });
+    QList<qint16> erased;
+    w.strokes.setErasedHandler([&erased](qint16 line) { erased << line; });
+    w.strokes.eraseAllWinLines();
+    QVERIFY(erased.isEmpty()); // nothing shown, nothing erased
+    QVERIFY(told.isEmpty());
 
-    strokes.drawWinLine(2);
-    strokes.drawWinLine(8);
+    w.strokes.drawWinLine(2);
+    w.strokes.drawWinLine(8);
+    QImage window = w.window();
     QCOMPARE(window.pixel(200, 64), Green);
     QCOMPARE(window.pixel(500, 320), Blue);
+    QCOMPARE(window.pixel(200, 191), Back); // line 1 was never shown
 
-    QImage reelsOnly(728, 384, QImage::Format_RGB32);
-    reelsOnly.fill(qRgb(10, 20, 30));
-    window = reelsOnly;
-    strokes.redrawWinLines();
-    QCOMPARE(window.pixel(200, 64), Green);
-    QCOMPARE(window.pixel(500, 320), Blue);
-    QCOMPARE(window.pixel(200, 191), qRgb(10, 20, 30)); // line 1 was never shown
-    QCOMPARE(window.pixel(500, 64), qRgb(10, 20, 30));  // nor line 7
-
-    strokes.eraseAllWinLines();
-    QVERIFY(!strokes.isShown(2) && !strokes.isShown(8));
-    QCOMPARE(window.pixel(200, 64), Back);
-    QCOMPARE(window.pixel(500, 320), Back);
-    QCOMPARE(window.pixel(200, 191), qRgb(10, 20, 30));
-
-    window = reelsOnly;
-    strokes.redrawWinLines();
-    QCOMPARE(window, reelsOnly);
+    told = {};
+    w.strokes.eraseAllWinLines();
+    QCOMPARE(erased, (QList<qint16> {2, 8}));
+    QVERIFY(!w.strokes.isShown(2) && !w.strokes.isShown(8));
+    QVERIFY(told.contains(WinLineStrokes::area(2)) && told.contains(WinLineStrokes::area(8)));
+    QCOMPARE(w.window(), blankWindow());
 }
 
-QTEST_GUILESS_MAIN(TestWinLineStrokes)
+QTEST_MAIN(TestWinLineStrokes)
 #include "tst_winlinestrokes.moc"

@@ -1,53 +1,32 @@
 // SPDX-License-Identifier: MIT
-#include "support/reelfixture.h"
-
-#include "rules/gamerules.h"
-#include "rules/randomsource.h"
 #include "rules/lineevaluator.h"
+#include "rules/reelstrips.h"
 
 #include <QTest>
 
 using namespace Symbol;
 
 namespace {
-// Reels stopped on a chosen window: window[reel][row], rows 1 (top) to 3.
-struct StoppedReels
-{
-    ScriptedRandom random {{}, 0.0};
-    GameValues values;
-    Reels reels {random, nullptr, values.rowOrderMode};
-    LineEvaluator scoring {values};
-
-    explicit StoppedReels(const std::array<std::array<qint16, 4>, 6> &window)
-    {
-        QImage target = blankTarget();
-        values.rowOrderMode = 1;
-        for (int k = 1; k <= 5; ++k) {
-            // Three stops bottom, middle, top: a spin of 3 from stop 1 rests with stop 3 on top.
-            for (int row = 3; row >= 1; --row)
-                reels(k).addSymbol(window[k][row], testPicture(window[k][row]));
-            spin(reels(k), target, 1, 3);
-        }
-    }
-};
-
-// Places a line's three symbols (outer reel first) into an otherwise neutral window.
-std::array<std::array<qint16, 4>, 6> windowWithLine(int line, qint16 s1, qint16 s2, qint16 s3)
+// Places a line's three symbols (outer reel first) into an otherwise neutral window. Rows by
+// line: 1 middle, 2 top, 3 bottom, 4 top to bottom and 5 bottom to top from the outer reel on
+// the gold half; lines 6 to 10 the same on the silver half, seen from its centre reel.
+SymbolWindow windowWithLine(int line, qint16 s1, qint16 s2, qint16 s3)
 {
     static constexpr qint16 rows[11][3] = {
         {0, 0, 0}, {2, 2, 2}, {1, 1, 1}, {3, 3, 3}, {1, 2, 3}, {3, 2, 1},
         {2, 2, 2}, {1, 1, 1}, {3, 3, 3}, {1, 2, 3}, {3, 2, 1},
     };
-    std::array<std::array<qint16, 4>, 6> w {};
+    SymbolWindow w {};
     for (auto &reel : w)
         reel.fill(Plum);
     const qint16 symbols[3] = {s1, s2, s3};
     for (int entry = 1; entry <= 3; ++entry) {
+        const int row = rows[line][entry - 1] - 1;
         if (line <= 5) {
-            w[entry][rows[line][entry - 1]] = symbols[entry - 1];
+            w[std::size_t(entry - 1)][std::size_t(row)] = symbols[entry - 1];
         } else {
             // Entry 1 lies on reel 3 (position 3), entry 3 on reel 5 (position 1).
-            w[entry + 2][rows[line][entry - 1]] = symbols[3 - entry];
+            w[std::size_t(entry + 1)][std::size_t(row)] = symbols[3 - entry];
         }
     }
     return w;
@@ -97,12 +76,11 @@ private slots:
         QFETCH(int, s2);
         QFETCH(int, s3);
         QFETCH(int, pay);
-        StoppedReels r(windowWithLine(line, qint16(s1), qint16(s2), qint16(s3)));
-        r.scoring.evaluate(r.reels);
-        QCOMPARE(r.scoring.lineSymbol(line, 1), qint16(s1));
-        QCOMPARE(r.scoring.lineSymbol(line, 2), qint16(s2));
-        QCOMPARE(r.scoring.lineSymbol(line, 3), qint16(s3));
-        QCOMPARE(int(r.values.lineWins[line]), pay);
+        const SymbolWindow window = windowWithLine(line, qint16(s1), qint16(s2), qint16(s3));
+        QCOMPARE(LineEvaluator::lineSymbols(window, line), (std::array<qint16, 3> {qint16(s1), qint16(s2), qint16(s3)}));
+        const LineWins wins = LineEvaluator::evaluate(window, 10, 3);
+        QCOMPARE(int(wins.perCredit[std::size_t(line - 1)]), pay);
+        QCOMPARE(int(wins.credits[std::size_t(line - 1)]), 3 * pay);
     }
 
     void matchCount()
@@ -115,18 +93,12 @@ private slots:
     // The top row reads left to right on line 2 and right to left on line 7.
     void topRowReadsFromTheOuterReels()
     {
-        std::array<std::array<qint16, 4>, 6> w {};
+        SymbolWindow w {};
         for (auto &reel : w)
             reel.fill(Plum);
-        w[1][1] = Orange; w[2][1] = Plum; w[3][1] = Bell; w[4][1] = Cherries; w[5][1] = SingleBar;
-        StoppedReels r(w);
-        r.scoring.evaluate(r.reels);
-        QCOMPARE(r.scoring.lineSymbol(2, 1), Orange);
-        QCOMPARE(r.scoring.lineSymbol(2, 2), Plum);
-        QCOMPARE(r.scoring.lineSymbol(2, 3), Bell);
-        QCOMPARE(r.scoring.lineSymbol(7, 1), SingleBar);
-        QCOMPARE(r.scoring.lineSymbol(7, 2), Cherries);
-        QCOMPARE(r.scoring.lineSymbol(7, 3), Bell);
+        w[0][0] = Orange; w[1][0] = Plum; w[2][0] = Bell; w[3][0] = Cherries; w[4][0] = SingleBar;
+        QCOMPARE(LineEvaluator::lineSymbols(w, 2), (std::array<qint16, 3> {Orange, Plum, Bell}));
+        QCOMPARE(LineEvaluator::lineSymbols(w, 7), (std::array<qint16, 3> {SingleBar, Cherries, Bell}));
     }
 
     void onlyPlayedLinesEnterTheTotal_data()
@@ -147,44 +119,35 @@ private slots:
         QFETCH(int, lines);
         QFETCH(int, bet);
         QFETCH(int, total);
-        std::array<std::array<qint16, 4>, 6> w {};
+        SymbolWindow w {};
         for (auto &reel : w)
-            reel = {0, Plum, Orange, TripleBar};
-        StoppedReels r(w);
-        r.values.linesPlayed = qint16(lines);
-        r.values.betPerLine = qint16(bet);
-        QCOMPARE(r.scoring.evaluate(r.reels), qint32(total));
-        QCOMPARE(r.values.lineWins[3], qint16(200));
-        QCOMPARE(r.values.lineWins[8], qint16(2000)); // priced even when not played
+            reel = {Plum, Orange, TripleBar};
+        const LineWins wins = LineEvaluator::evaluate(w, lines, bet);
+        QCOMPARE(wins.total, qint32(total));
+        QCOMPARE(wins.perCredit[2], qint16(200));
+        QCOMPARE(wins.perCredit[7], qint16(2000)); // priced even when not played
+        for (int line = lines + 1; line <= 10; ++line)
+            QCOMPARE(wins.credits[std::size_t(line - 1)], 0);
     }
 
-    // The real strips, stopped from chosen starts, priced line by line.
+    // The real strips, from chosen start stops, priced line by line.
     void evaluatesRealStrips()
     {
-        ScriptedRandom random({}, 0.0);
-        GameValues values;
-        Reels reels(random, nullptr, values.rowOrderMode);
-        ReelStrips::fillReels(reels, testPictures());
-        QImage target = blankTarget();
-        values.rowOrderMode = 1;
         // Stops left in the top row: reel 1 at 20, reel 2 at 3, reel 3 at 4, reel 4 at 11, reel 5 at 10.
-        const std::array<qint16, 6> tops = {0, 20, 3, 4, 11, 10};
-        const std::array<qint16, 6> lengths = {0, 18, 26, 34, 42, 50};
-        for (int k = 1; k <= 5; ++k) {
-            const int start = ((tops[k] - lengths[k]) % 20 + 20) % 20 + 1;
-            spin(reels(k), target, qint16(start), lengths[k]);
-            QCOMPARE(reels(k).result(1), ReelStrips::strips[k][tops[k]]);
-        }
-        LineEvaluator scoring(values);
-        values.linesPlayed = 5;
-        values.betPerLine = 2;
+        const std::array<int, 5> tops = {20, 3, 4, 11, 10};
+        StartStops starts {};
+        for (int k = 0; k < 5; ++k)
+            starts[std::size_t(k)] = qint16(((tops[std::size_t(k)] - GameTables::SpinLengths[std::size_t(k)]) % 20 + 20) % 20 + 1);
+        const SymbolWindow window = ReelOutcome::window(starts);
+        for (int k = 0; k < 5; ++k)
+            QCOMPARE(window[std::size_t(k)][0], ReelStrips::symbolAt(k, tops[std::size_t(k)]));
         // Line 2: three single bars; line 3: cherries first; line 5: cherries, cherries, bar;
         // line 7: mixed bars from reel 5; line 8: bell, bell and a bar.
-        const std::array<qint16, 11> expected = {0, 0, 50, 2, 0, 5, 0, 20, 18, 0, 0};
-        QCOMPARE(scoring.evaluate(reels), qint32((50 + 2 + 5) * 2));
-        QCOMPARE(values.lineWins, expected);
-        values.linesPlayed = 10;
-        QCOMPARE(scoring.evaluate(reels), qint32((50 + 2 + 5 + 20 + 18) * 2));
+        const std::array<qint16, 10> expected = {0, 50, 2, 0, 5, 0, 20, 18, 0, 0};
+        const LineWins five = LineEvaluator::evaluate(window, 5, 2);
+        QCOMPARE(five.total, qint32((50 + 2 + 5) * 2));
+        QCOMPARE(five.perCredit, expected);
+        QCOMPARE(LineEvaluator::evaluate(window, 10, 2).total, qint32((50 + 2 + 5 + 20 + 18) * 2));
     }
 };
 

@@ -2,8 +2,9 @@
 #include "support/reelfixture.h"
 
 #include "presentation/fatalmessage.h"
-#include "rules/gamerules.h"
 #include "rules/randomsource.h"
+#include "rules/reeloutcome.h"
+#include "rules/symbol.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -23,12 +24,11 @@ private:
     {
         ScriptedRandom random {{}, 0.5};
         SoundLog sound;
-        qint16 mode = 1;
-        Reel reel {random, &sound, mode};
+        Reel reel {random, &sound};
         explicit NumberedReel(int stops = 20)
         {
             for (qint16 p = 1; p <= stops; ++p)
-                reel.addSymbol(p, testPicture(p % 7, p));
+                reel.addSymbol(p);
         }
     };
 
@@ -49,6 +49,7 @@ private slots:
         QTest::newRow("19 for 34") << 19 << 34 << 12 << 11 << 10 << 13;
     }
 
+    // The spun reel and the outcome worked out beforehand agree.
     void spinOutcome()
     {
         QFETCH(int, start);
@@ -58,193 +59,105 @@ private slots:
         QFETCH(int, bottom);
         QFETCH(int, current);
         NumberedReel r;
-        QImage target = blankTarget();
-        QCOMPARE(spin(r.reel, target, qint16(start), qint16(length)), 4 * length);
+        QCOMPARE(spin(r.reel, qint16(start), qint16(length)), 4 * length);
         QCOMPARE(r.reel.result(1), qint16(top));
         QCOMPARE(r.reel.result(2), qint16(middle));
         QCOMPARE(r.reel.result(3), qint16(bottom));
         QCOMPARE(r.reel.currentSymbol(), qint16(current));
         QCOMPARE(r.reel.currentStrip(), qint16(4));
+        const int rest = ReelOutcome::restStop(start, length);
+        QCOMPARE(rest, current);
+        QCOMPARE(QList<int>({ReelOutcome::stopInRow(rest, 0), ReelOutcome::stopInRow(rest, 1), ReelOutcome::stopInRow(rest, 2)}),
+                 QList<int>({top, middle, bottom}));
     }
 
     void stopSoundOncePerSpin()
     {
         NumberedReel r;
-        QImage target = blankTarget();
         r.reel.setStartSymbol(3);
         r.reel.setSymbolsToAnimate(18);
         for (int call = 1; call <= 71; ++call)
-            QVERIFY2(r.reel.animate(target), qPrintable(QString::number(call)));
+            QVERIFY2(r.reel.step(), qPrintable(QString::number(call)));
         QVERIFY(r.sound.played.isEmpty());
-        QVERIFY(!r.reel.animate(target));
+        QVERIFY(!r.reel.step());
         QCOMPARE(r.sound.played, QStringList {QStringLiteral("FW-QuietClonk.wav+alert")});
         for (int call = 0; call < 10; ++call)
-            QVERIFY(!r.reel.animate(target));
+            QVERIFY(!r.reel.step());
         QCOMPARE(r.sound.played.size(), 1);
         // Moving again re-arms the sound for the next stop.
-        spin(r.reel, target, 1, 3);
+        spin(r.reel, 1, 3);
         QCOMPARE(r.sound.played.size(), 2);
     }
 
-    void shortSpinKeepsStripOrderInResults()
+    // For every start stop of every reel, the block-copy picture rolled step by step comes to
+    // rest showing exactly the symbols worked out from the start stop, the evaluation's window.
+    void rolledPictureShowsTheComputedWindow_data()
     {
-        NumberedReel r;
-        QImage target = blankTarget();
-        QCOMPARE(spin(r.reel, target, 10, 1), 4);
-        QCOMPARE(r.reel.result(1), qint16(10));
-        QCOMPARE(r.reel.result(2), qint16(9));
-        QCOMPARE(r.reel.result(3), qint16(8));
+        QTest::addColumn<int>("reel");
+        for (int k = 1; k <= GameTables::ReelCount; ++k)
+            QTest::addRow("reel %d", k) << k;
     }
 
-    void endModMatchesMapRow()
+    void rolledPictureShowsTheComputedWindow()
     {
-        for (qint16 mode = -1; mode <= 7; ++mode) {
-            for (qint16 row = 0; row <= 4; ++row) {
-                const qint16 mapped = GameRules::mapRow(row, mode);
-                const qint16 expected = mapped == 0 ? 0 : qint16(row - mapped);
-                QCOMPARE(Reel::endMod(row, mode), expected);
+        QFETCH(int, reel);
+        const ReelPictures pictures = testPictures();
+        for (qint16 start = 1; start <= GameTables::StopsPerReel; ++start) {
+            ScriptedRandom random({}, 0.37);
+            Reels reels(random, nullptr);
+            ReelStrips::fillReels(reels);
+            ReelReference reference(pictures);
+            reels(reel).restoreWindow();
+            reference.repaint(reels, reel);
+            reels(reel).setStartSymbol(start);
+            reels(reel).setSymbolsToAnimate(GameTables::SpinLengths[std::size_t(reel - 1)]);
+            while (reference.step(reels, reel)) {
             }
-        }
-        QCOMPARE(GameRules::mapRow(2, 1), qint16(2));
-        QCOMPARE(GameRules::mapRow(1, 6), qint16(3));
-        QCOMPARE(GameRules::markerIndex(8), qint16(14));
-        QCOMPARE(GameRules::markerIndex(11), qint16(0));
-    }
-
-    // After a spin each row of each reel's window shows exactly the picture of the symbol
-    // that the evaluation reads for that row, under every row order mode.
-    void restingWindowShowsResults_data()
-    {
-        QTest::addColumn<int>("mode");
-        for (int m = 1; m <= 6; ++m)
-            QTest::addRow("mode %d", m) << m;
-    }
-
-    void restingWindowShowsResults()
-    {
-        QFETCH(int, mode);
-        ScriptedRandom random({}, 0.37);
-        qint16 rowOrderMode = qint16(mode);
-        Reels reels(random, nullptr, rowOrderMode);
-        const auto pictures = testPictures();
-        ReelStrips::fillReels(reels, pictures);
-        QImage target = blankTarget();
-        const std::array<qint16, 6> starts = {0, 17, 1, 9, 20, 4};
-        const std::array<qint16, 6> lengths = {0, 18, 26, 34, 42, 50};
-        for (int k = 1; k <= 5; ++k) {
-            reels(k).setStartSymbol(starts[k]);
-            reels(k).setSymbolsToAnimate(lengths[k]);
-        }
-        bool moving = true;
-        while (moving) {
-            moving = false;
-            for (int k = 1; k <= 5; ++k)
-                moving = reels(k).animate(target) || moving;
-        }
-        for (int k = 1; k <= 5; ++k) {
-            const auto &set = k <= 2 ? pictures.gold : k == 3 ? pictures.split : pictures.silver;
-            for (qint16 row = 1; row <= 3; ++row) {
-                const qint16 symbol = reels(k).result(GameRules::mapRow(row, rowOrderMode));
-                const QImage shown = target.copy(ReelStrips::ReelLeft[k], (row - 1) * 128, 128, 128);
-                QVERIFY2(shown == set[symbol], qPrintable(QStringLiteral("reel %1 row %2").arg(k).arg(row)));
+            StartStops starts {1, 1, 1, 1, 1};
+            starts[std::size_t(reel - 1)] = start;
+            const SymbolWindow window = ReelOutcome::window(starts);
+            const QRect column = ReelWindowItem::column(reel);
+            for (int row = 0; row < 3; ++row) {
+                const qint16 symbol = window[std::size_t(reel - 1)][std::size_t(row)];
+                QCOMPARE(reels(reel).result(qint16(row + 1)), symbol);
+                const QImage shown = reference.image.copy(column.left(), row * 128, 128, 128);
+                QVERIFY2(shown == pictures(reel, symbol), qPrintable(QStringLiteral("start %1 row %2").arg(start).arg(row)));
             }
+            // Drawn afresh from where the reel rests, the window is the same, bit for bit.
+            ReelReference repainted(pictures);
+            reels(reel).restoreWindow();
+            repainted.repaint(reels, reel);
+            QVERIFY(repainted.image == reference.image);
+            // And a reel put straight at its rest stop shows the same.
+            Reels placed(random, nullptr);
+            ReelStrips::fillReels(placed);
+            placed(reel).restAt(qint16(ReelOutcome::restStop(start, GameTables::SpinLengths[std::size_t(reel - 1)])));
+            QCOMPARE(placed(reel).windowStrips(), reels(reel).windowStrips());
         }
-
-        // Repainting every reel over a cleared window gives back the same picture, bit for bit.
-        QImage repainted = blankTarget();
-        for (int k = 1; k <= 5; ++k)
-            reels(k).repaint(repainted);
-        QVERIFY(repainted == target);
     }
 
-    void firstRepaintShowsThreeConsecutiveStops()
+    void firstWindowShowsThreeConsecutiveStops()
     {
-        ScriptedRandom random({0.0, 0.42}, 0.0); // construction draw, then the repaint's draw
-        qint16 mode = 0;
-        Reel reel(random, nullptr, mode);
+        ScriptedRandom random({0.0, 0.42}, 0.0); // construction draw, then the first window's draw
+        Reel reel(random, nullptr);
         for (qint16 p = 1; p <= 20; ++p)
-            reel.addSymbol(p, testPicture(p % 7, p));
-        QImage once = blankTarget();
-        reel.repaint(once);
+            reel.addSymbol(p);
+        reel.restoreWindow();
         const qint16 r = qint16(0.42 * 20) + 1; // 9
         QCOMPARE(reel.lastSymbol(), r);
-        for (int row = 0; row < 3; ++row)
-            QVERIFY(once.copy(0, row * 128, 128, 128) == testPicture((r - row) % 7, r - row));
-        QImage twice = blankTarget();
-        reel.repaint(twice);
-        QVERIFY(twice == once);
+        for (int row = 0; row < 12; ++row)
+            QCOMPARE(reel.windowStrips()[std::size_t(row)], (WindowStrip {qint16(r - row / 4), qint16(row % 4 + 1)}));
+        const auto once = reel.windowStrips();
+        reel.restoreWindow();
+        QCOMPARE(reel.windowStrips(), once);
         QCOMPARE(random.consumed(), std::size_t(2));
-    }
-
-    void stripRectsFollowRounding()
-    {
-        ScriptedRandom random;
-        qint16 mode = 1;
-        Reel reel(random, nullptr, mode);
-        QImage odd(128, 130, QImage::Format_RGB32); // 130 / 4 = 32.5 rounds to the even 32
-        odd.fill(Qt::red);
-        reel.addSymbol(0, odd);
-        QCOMPARE(reel.windowRect(), QRect(0, 0, 128, 12 * 32));
-    }
-
-    // Each strip's top is rounded from the exact quarter of the picture height, halves to
-    // even; the strip height is the rounded quarter. Read back from what a spin and a repaint
-    // put on the window, with every picture row coloured by its own row number.
-    void stripRectsRoundTheExactQuarter_data()
-    {
-        QTest::addColumn<int>("height");
-        QTest::addColumn<int>("stripHeight");
-        QTest::addColumn<QList<int>>("tops"); // strips 1..4
-        QTest::newRow("128") << 128 << 32 << QList<int> {0, 32, 64, 96};
-        QTest::newRow("130: 32.5, 65, 97.5") << 130 << 32 << QList<int> {0, 32, 65, 98};
-        QTest::newRow("126: 31.5, 63, 94.5") << 126 << 32 << QList<int> {0, 32, 63, 94};
-        QTest::newRow("129: 32.25, 64.5, 96.75") << 129 << 32 << QList<int> {0, 32, 64, 97};
-        QTest::newRow("131: 32.75, 65.5, 98.25") << 131 << 33 << QList<int> {0, 33, 66, 98};
-    }
-
-    void stripRectsRoundTheExactQuarter()
-    {
-        QFETCH(int, height);
-        QFETCH(int, stripHeight);
-        QFETCH(QList<int>, tops);
-        QImage rows(128, height, QImage::Format_RGB32);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < 128; ++x)
-                rows.setPixel(x, y, qRgb(y, 0, 255 - y));
-        ScriptedRandom random({}, 0.5);
-        qint16 mode = 1;
-        Reel reel(random, nullptr, mode);
-        for (int p = 1; p <= 20; ++p)
-            reel.addSymbol(0, rows);
-        QCOMPARE(reel.windowRect(), QRect(0, 0, 128, 12 * stripHeight));
-
-        const auto check = [&](const QImage &window, const char *how) {
-            for (int i = 0; i < 12; ++i) {
-                const int k = i % 4 + 1;
-                for (int dy = 0; dy < stripHeight; ++dy) {
-                    const int y = i * stripHeight + dy;
-                    const int expected = tops[k - 1] + dy;
-                    QVERIFY2(window.pixel(5, y) == qRgb(expected, 0, 255 - expected),
-                             qPrintable(QStringLiteral("%1: window row %2 (strip %3) shows picture row %4, not %5")
-                                            .arg(how).arg(y).arg(k).arg(qRed(window.pixel(5, y))).arg(expected)));
-                }
-            }
-        };
-        QImage spun(128, 12 * stripHeight, QImage::Format_RGB32);
-        spun.fill(Qt::black);
-        spin(reel, spun, 1, 5);
-        check(spun, "spin");
-        QImage repainted(spun.size(), QImage::Format_RGB32);
-        repainted.fill(Qt::black);
-        reel.repaint(repainted);
-        check(repainted, "repaint");
     }
 
     // A spin of n symbols draws one random number per symbol that enters, the last three
     // included, and none once the reel rests. While more than three symbols are still to
     // come, every entering strip is cut from the picture of the drawn blur position, not from
     // the strip's own next stop.
-    void fastPhaseDrawsTheBlurPicture_data()
+    void fastPhaseShowsTheBlurPicture_data()
     {
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("length");
@@ -254,32 +167,32 @@ private slots:
         QTest::newRow("3: no fast phase") << 1 << 3;
     }
 
-    void fastPhaseDrawsTheBlurPicture()
+    void fastPhaseShowsTheBlurPicture()
     {
         QFETCH(int, start);
         QFETCH(int, length);
         ScriptedRandom random({0.99}, 0.99);
-        qint16 mode = 1;
-        Reel reel(random, nullptr, mode);
+        Reels reels(random, nullptr);
+        Reel &reel = reels(1);
         QCOMPARE(random.consumed(), std::size_t(1)); // the new reel's own blur draw
-        std::array<QImage, 21> pictures;
-        for (qint16 p = 1; p <= 20; ++p) {
-            pictures[p] = testPicture(p % 7, p);
-            reel.addSymbol(p, pictures[p]);
-        }
+        for (qint16 p = 1; p <= 20; ++p)
+            reel.addSymbol(qint16(p % 7));
+        const ReelPictures pictures = testPictures();
         QCOMPARE(random.consumed(), std::size_t(1));
 
-        // Blur positions that are never the stop entering at that moment.
+        // Blur positions that are never the stop entering at that moment, nor show its symbol.
         std::vector<int> blurs;
         for (int j = 0; j < length; ++j) {
             const int entering = (start - 1 + j) % 20 + 1;
-            const int blur = (entering + 3 + j % 11) % 20 + 1;
-            QVERIFY(blur != entering);
+            int blur = (entering + 3 + j % 3) % 20 + 1;
+            if (blur % 7 == entering % 7)
+                blur = blur % 20 + 1;
+            QVERIFY(blur % 7 != entering % 7);
             blurs.push_back(blur);
             random.push((blur - 1 + 0.5) / 20.0);
         }
 
-        QImage target = blankTarget();
+        ReelReference reference(pictures);
         reel.setStartSymbol(qint16(start));
         reel.setSymbolsToAnimate(qint16(length));
         int steps = 0;
@@ -288,51 +201,43 @@ private slots:
             const int symbol = steps / 4;            // the symbol entering, counted from 0
             const qint16 strip = reel.currentStrip(); // 4, 3, 2, 1
             const bool fast = reel.symbolsToAnimate() > 3;
-            moving = reel.animate(target);
+            moving = reference.step(reels, 1);
             ++steps;
             QCOMPARE(random.consumed(), std::size_t(1 + symbol + 1));
             if (!fast)
                 continue;
-            QCOMPARE(reel.blurSymbol(), qint16(blurs[std::size_t(symbol)]));
-            const QImage entered = target.copy(0, 0, 128, 32);
-            QVERIFY2(entered == pictures[blurs[std::size_t(symbol)]].copy(0, (strip - 1) * 32, 128, 32),
-                     qPrintable(QStringLiteral("step %1: strip %2 is not from blur position %3")
-                                    .arg(steps).arg(strip).arg(blurs[std::size_t(symbol)])));
-            // After the fourth strip the whole blur picture stands in the top row.
-            if (strip == 1)
-                QVERIFY(target.copy(0, 0, 128, 128) == pictures[blurs[std::size_t(symbol)]]);
+            const int blur = blurs[std::size_t(symbol)];
+            QCOMPARE(reel.blurSymbol(), qint16(blur));
+            QCOMPARE(reel.windowStrips()[0], (WindowStrip {qint16(blur), strip}));
+            QVERIFY(reference.image.copy(0, 0, 128, 32) == pictures(1, qint16(blur % 7)).copy(0, (strip - 1) * 32, 128, 32));
         }
         QCOMPARE(steps, 4 * length);
         QCOMPARE(random.consumed(), std::size_t(1 + length));
 
         // At rest the reel draws nothing more, and the rows show the strip's own last stops.
         for (int i = 0; i < 5; ++i)
-            QVERIFY(!reel.animate(target));
+            QVERIFY(!reel.step());
         QCOMPARE(random.consumed(), std::size_t(1 + length));
         for (int row = 0; row < 3; ++row) {
             const int p = ((start + length - 2 - row) % 20 + 20) % 20 + 1;
-            QVERIFY(target.copy(0, row * 128, 128, 128) == pictures[p]);
+            QVERIFY(reference.image.copy(0, row * 128, 128, 128) == pictures(1, qint16(p % 7)));
         }
     }
 
-    void initReelsBuildsTheStrips()
+    void fillReelsBuildsTheStrips()
     {
         ScriptedRandom random;
-        qint16 mode = 0;
-        Reels reels(random, nullptr, mode);
-        int yields = 0;
-        ReelStrips::fillReels(reels, testPictures(), [&] { ++yields; });
-        QCOMPARE(yields, 100);
+        Reels reels(random, nullptr);
+        ReelStrips::fillReels(reels);
         for (int k = 1; k <= 5; ++k) {
             QCOMPARE(reels(k).symbolCount(), qint16(20));
-            QCOMPARE(reels(k).left(), ReelStrips::ReelLeft[k]);
             for (qint16 stop = 1; stop <= 20; ++stop)
-                QCOMPARE(reels(k).symbolAt(stop), ReelStrips::strips[k][stop]);
+                QCOMPARE(reels(k).symbolAt(stop), ReelStrips::symbolAt(k - 1, stop));
         }
         QCOMPARE(reels(3).symbolAt(1), qint16(5));
         QCOMPARE(reels(2).symbolAt(20), qint16(4));
         for (qint16 stop = 1; stop <= 20; ++stop)
-            QVERIFY(reels(3).symbolAt(stop) != 4); // no cherries on the centre reel
+            QVERIFY(reels(3).symbolAt(stop) != Symbol::Cherries); // no cherries on the centre reel
     }
 
     void offsetOutOfRangeEndsTheProgram_data()
@@ -357,7 +262,6 @@ private slots:
         QVERIFY2(out.contains(QStringLiteral("BOX:") + expected + QStringLiteral("\n")), qPrintable(out));
         QVERIFY2(!out.contains(QStringLiteral("RETURNED")), qPrintable(out));
     }
-
 };
 
 // The child shows the real message box, reports its text, presses OK and must then end.
@@ -373,9 +277,8 @@ static int getResultChild(int argc, char **argv, qint16 offset)
         }
     });
     ScriptedRandom random;
-    qint16 mode = 1;
-    Reel reel(random, nullptr, mode);
-    reel.addSymbol(0, testPicture(0));
+    Reel reel(random, nullptr);
+    reel.addSymbol(0);
     reel.result(offset);
     std::printf("RETURNED\n");
     return 0;

@@ -75,7 +75,7 @@ struct Game
     {
         std::vector<double> draws;
         for (int k = 1; k <= 5; ++k) {
-            const int start = ((tops[k] - GameController::SpinLengths[k]) % 20 + 20) % 20 + 1;
+            const int start = ((tops[k] - GameTables::SpinLengths[std::size_t(k - 1)]) % 20 + 20) % 20 + 1;
             draws.push_back((start - 1 + 0.5) / 20.0);
         }
         random.append(draws);

@@ -1,18 +1,25 @@
 // SPDX-License-Identifier: MIT
-// Reels with plain test pictures, and ways to stop them on chosen symbols.
+// Reels with plain test pictures, and the reel window as the logical picture that scrolls in
+// place by block copies: the reference the screen is held to.
 #pragma once
 
-#include "rules/reelstrips.h"
-#include "rules/reels.h"
+#include "presentation/reelwindowitem.h"
+#include "presentation/winlinestrokes.h"
+#include "rules/gametables.h"
 #include "rules/reel.h"
+#include "rules/reels.h"
+#include "rules/reelstrips.h"
 #include "rules/soundrequest.h"
+#include "support/blockcopy.h"
 
 #include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 
 struct SoundLog final : SoundRequest
 {
@@ -34,31 +41,117 @@ inline QImage testPicture(int symbol, int set = 0)
     return img;
 }
 
-inline ReelStrips::SymbolPictures testPictures()
+// Reel 1..5's picture of a symbol, by the backdrop set the reel shows (gold, split, silver).
+using ReelPictures = std::function<QImage(int reel, qint16 symbol)>;
+
+inline ReelPictures testPictures()
 {
-    ReelStrips::SymbolPictures p;
-    for (int s = 0; s < 7; ++s) {
-        p.gold[s] = testPicture(s, 0);
-        p.split[s] = testPicture(s, 1);
-        p.silver[s] = testPicture(s, 2);
-    }
-    return p;
+    return [](int reel, qint16 symbol) { return testPicture(symbol, reel <= 2 ? 0 : reel == 3 ? 1 : 2); };
 }
 
 inline QImage blankTarget()
 {
-    QImage target(728, 384, QImage::Format_RGB32);
-    target.fill(QColor(64, 64, 64));
+    QImage target(ReelWindowItem::LogicalSize, QImage::Format_RGB32);
+    target.fill(ReelWindowItem::BackColour);
     return target;
 }
 
-// Spins one reel from start for n symbols; returns the number of Animate calls it took.
-inline int spin(Reel &reel, QImage &target, qint16 start, qint16 n)
+// The reel window as a logical 728 x 384 picture that each step scrolls in place, one strip
+// row down, with the row that came in copied on top: the way the reels were first drawn.
+class ReelReference
+{
+public:
+    explicit ReelReference(ReelPictures pictures) : m_pictures(std::move(pictures)) {}
+
+    QImage image = blankTarget();
+
+    // Steps reel k and follows it on the picture; returns whether the reel still moves.
+    bool step(Reels &reels, int k)
+    {
+        const bool moving = reels(k).step();
+        follow(reels, k);
+        return moving;
+    }
+
+    // Steps all five reels until they rest.
+    void spinToRest(Reels &reels)
+    {
+        bool moving = true;
+        while (moving) {
+            moving = false;
+            for (int k = 1; k <= GameTables::ReelCount; ++k)
+                moving = step(reels, k) || moving;
+        }
+    }
+
+    // Scrolls reel k's column one strip row down for every step it has scrolled since the
+    // last look, and copies the rows that came in on top.
+    void follow(const Reels &reels, int k)
+    {
+        const Reel &reel = reels(k);
+        quint32 &seen = m_seen[std::size_t(k - 1)];
+        const int n = int(std::min<quint32>(reel.scrollCount() - seen, Reel::WindowStrips));
+        seen = reel.scrollCount();
+        if (n == 0)
+            return;
+        const QRect column = ReelWindowItem::column(k);
+        const int h = ReelWindowItem::StripHeight;
+        blockCopy(image, column.left(), column.top() + n * h, image,
+                  QRect(column.left(), column.top(), column.width(), (Reel::WindowStrips - n) * h));
+        for (int row = 0; row < n; ++row)
+            drawRow(reel, k, row);
+    }
+
+    void follow(const Reels &reels)
+    {
+        for (int k = 1; k <= GameTables::ReelCount; ++k)
+            follow(reels, k);
+    }
+
+    // Draws every strip row of reel k's window afresh.
+    void repaint(const Reels &reels, int k)
+    {
+        m_seen[std::size_t(k - 1)] = reels(k).scrollCount();
+        for (int row = 0; row < Reel::WindowStrips; ++row)
+            drawRow(reels(k), k, row);
+    }
+
+    void repaint(const Reels &reels)
+    {
+        for (int k = 1; k <= GameTables::ReelCount; ++k)
+            repaint(reels, k);
+    }
+
+    void stroke(qint16 line, QRgb colour)
+    {
+        QPainter painter(&image);
+        painter.setPen(QPen(QColor::fromRgb(colour), WinLineStrokes::PenWidth, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(WinLineStrokes::shape(line));
+    }
+
+private:
+    void drawRow(const Reel &reel, int k, int row)
+    {
+        const WindowStrip &s = reel.windowStrips()[std::size_t(row)];
+        if (s.position == 0)
+            return;
+        const QRect column = ReelWindowItem::column(k);
+        const int h = ReelWindowItem::StripHeight;
+        const QImage picture = m_pictures(k, reel.symbolAt(s.position));
+        blockCopy(image, column.left(), column.top() + row * h, picture, QRect(0, (s.strip - 1) * h, column.width(), h));
+    }
+
+    ReelPictures m_pictures;
+    std::array<quint32, GameTables::ReelCount> m_seen {};
+};
+
+// Spins one reel from start for n symbols; returns the number of steps it took.
+inline int spin(Reel &reel, qint16 start, qint16 n)
 {
     reel.setStartSymbol(start);
     reel.setSymbolsToAnimate(n);
     int calls = 0;
-    while (reel.animate(target))
+    while (reel.step())
         ++calls;
     return calls + 1;
 }

@@ -8,6 +8,7 @@
 #include "simulation.h"
 
 #include "cycle/gamecontroller.h"
+#include "rules/gametables.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -69,18 +70,15 @@ template<std::size_t N>
 QString offered(const std::array<qint16, N> &values)
 {
     QStringList names;
-    for (std::size_t i = 1; i < N; ++i)
-        names << QString::number(values[i]);
+    for (qint16 v : values)
+        names << QString::number(v);
     return names.join(QStringLiteral(", "));
 }
 
 template<std::size_t N>
 bool isOffered(const std::array<qint16, N> &values, qint64 v)
 {
-    for (std::size_t i = 1; i < N; ++i)
-        if (values[i] == v)
-            return true;
-    return false;
+    return GameTables::choiceIndex(values, int(v)) >= 0;
 }
 
 struct Options
@@ -139,18 +137,18 @@ std::optional<Options> readOptions(const QCommandLineParser &parser)
         }
         if (parser.isSet(QStringLiteral("lines"))) {
             const qint64 lines = parser.value(QStringLiteral("lines")).toLongLong(&ok);
-            if (!ok || !isOffered(GameController::LineChoices, lines)) {
+            if (!ok || !isOffered(GameTables::LineChoices, lines)) {
                 usageError(QStringLiteral("--lines takes one of %1, not '%2'")
-                               .arg(offered(GameController::LineChoices), parser.value(QStringLiteral("lines"))));
+                               .arg(offered(GameTables::LineChoices), parser.value(QStringLiteral("lines"))));
                 return std::nullopt;
             }
             s.lines = int(lines);
         }
         if (parser.isSet(QStringLiteral("bet"))) {
             const qint64 bet = parser.value(QStringLiteral("bet")).toLongLong(&ok);
-            if (!ok || !isOffered(GameController::BetValues, bet)) {
+            if (!ok || !isOffered(GameTables::BetChoices, bet)) {
                 usageError(QStringLiteral("--bet takes one of %1, not '%2'")
-                               .arg(offered(GameController::BetValues), parser.value(QStringLiteral("bet"))));
+                               .arg(offered(GameTables::BetChoices), parser.value(QStringLiteral("bet"))));
                 return std::nullopt;
             }
             s.bet = int(bet);

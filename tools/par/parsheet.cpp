@@ -2,14 +2,11 @@
 #include "parsheet.h"
 
 #include "gamble/cardgamble.h"
-#include "rules/reelstrips.h"
-#include "rules/gamerules.h"
-#include "rules/randomsource.h"
-#include "rules/reels.h"
 #include "rules/lineevaluator.h"
+#include "rules/randomsource.h"
+#include "rules/reeloutcome.h"
 
 #include <QElapsedTimer>
-#include <QImage>
 
 #include <algorithm>
 #include <cmath>
@@ -23,19 +20,6 @@ namespace {
 // What a won guess multiplies the amount by, as the double-up screen pays it.
 constexpr int ColourFactor = 2;
 constexpr int SuitFactor = 4;
-
-// The evaluation only reads symbols, so the reels get the smallest pictures that still
-// split into four strips.
-ReelStrips::SymbolPictures tinyPictures()
-{
-    QImage tiny(1, 4, QImage::Format_RGB32);
-    tiny.fill(Qt::black);
-    ReelStrips::SymbolPictures pictures;
-    pictures.gold.fill(tiny);
-    pictures.split.fill(tiny);
-    pictures.silver.fill(tiny);
-    return pictures;
-}
 
 void count(std::vector<qint64> &byWin, qint32 win)
 {
@@ -139,39 +123,28 @@ struct Tally
     }
 };
 
-// Every game whose first reel rests at one of the given stops, through the game's own reels
-// and evaluation. Each worker has its own reels, so the workers share nothing.
+// Every game whose first reel starts at one of the given stops, priced through the game's own
+// outcome and evaluation. Every start stop is equally likely, so covering each once covers
+// every game once; the workers share nothing.
 Tally enumerate(int firstStop, int lastStop)
 {
-    ScriptedRandom unused;
-    const qint16 rowOrderMode = 1; // as every game sets it
-    Reels reels(unused, nullptr, rowOrderMode);
-    ReelStrips::fillReels(reels, tinyPictures());
-    GameValues values;
-    values.rowOrderMode = rowOrderMode;
-    values.linesPlayed = 10;
-    values.betPerLine = 1;
-    LineEvaluator scoring(values);
-
     Tally t;
-    // A spun reel comes to rest one stop on for every stop of its spin, and every start stop
-    // is equally likely, so every rest position is too: placing each reel directly at every
-    // position covers every game once.
+    StartStops starts {};
     for (qint16 a = qint16(firstStop); a <= lastStop; ++a) {
-        reels(1).setStartSymbol(a);
+        starts[0] = a;
         for (qint16 b = 1; b <= Stops; ++b) {
-            reels(2).setStartSymbol(b);
+            starts[1] = b;
             for (qint16 c = 1; c <= Stops; ++c) {
-                reels(3).setStartSymbol(c);
+                starts[2] = c;
                 for (qint16 d = 1; d <= Stops; ++d) {
-                    reels(4).setStartSymbol(d);
+                    starts[3] = d;
                     for (qint16 e = 1; e <= Stops; ++e) {
-                        reels(5).setStartSymbol(e);
-                        scoring.evaluate(reels);
+                        starts[4] = e;
+                        const LineWins wins = LineEvaluator::evaluate(ReelOutcome::window(starts), 10, 1);
                         qint32 total = 0;
                         std::size_t next = 0;
                         for (int line = 1; line <= 10; ++line) {
-                            const qint16 w = values.lineWins[line];
+                            const qint16 w = wins.perCredit[std::size_t(line - 1)];
                             t.lineWon[line] += w;
                             t.lineHits[line] += w > 0;
                             total += w;

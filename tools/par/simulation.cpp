@@ -8,6 +8,7 @@
 #include "presentation/artwork.h"
 #include "presentation/highrescounter.h"
 #include "rules/gamerules.h"
+#include "rules/gametables.h"
 #include "rules/randomsource.h"
 
 #include <QElapsedTimer>
@@ -22,13 +23,11 @@ namespace {
 constexpr int MaxPolls = 10'000;
 constexpr int MaxCountUpTicks = 10'000;
 
+// The button (1..5) that chooses a value; 0 when none does.
 template<std::size_t N>
 int buttonOf(const std::array<qint16, N> &values, int value)
 {
-    for (std::size_t i = 1; i < N; ++i)
-        if (values[i] == value)
-            return int(i);
-    return 0;
+    return GameTables::choiceIndex(values, value) + 1;
 }
 
 } // namespace
@@ -41,8 +40,8 @@ std::optional<SimulationResult> simulate(const SimulationSettings &settings, con
             *error = why;
         return std::nullopt;
     };
-    const int linesButton = buttonOf(GameController::LineChoices, settings.lines);
-    const int betButton = buttonOf(GameController::BetValues, settings.bet);
+    const int linesButton = buttonOf(GameTables::LineChoices, settings.lines);
+    const int betButton = buttonOf(GameTables::BetChoices, settings.bet);
     if (linesButton == 0)
         return fail(QStringLiteral("the game offers 1, 3, 5, 7 or 10 lines, not %1").arg(settings.lines));
     if (betButton == 0)
@@ -56,8 +55,6 @@ std::optional<SimulationResult> simulate(const SimulationSettings &settings, con
     SettingsStore store;
     GameController form({art, random, counter, nullptr, store, nullptr});
     form.start();
-    // Only the outcomes count here; the spin runs exactly as on screen, minus the pixels.
-    form.setDrawReels(settings.drawReels);
     // Nothing here is a player's money: the machine's own file would only slow the run down.
     form.accounts().setSaving(false);
     // The Percent type needs no balance and keeps the game's own sums of played and won.

@@ -18,8 +18,6 @@ struct SimulationSettings
     int lines = 10;     // 1, 3, 5, 7 or 10
     int bet = 1;        // credits per line: 1, 2, 5, 10 or 20
     quint64 seed = 0;   // of the game's generator
-    // Draws every frame of every spin as on screen; far slower, and the same games.
-    bool drawReels = false;
 };
 
 struct SimulationResult

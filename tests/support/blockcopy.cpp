@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "rules/blockcopy.h"
+#include "support/blockcopy.h"
 
 #include <QImage>
 #include <QRect>
