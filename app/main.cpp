@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("farrowind"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tovarin"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Farrowind"));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.farrowind.Farrowind"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/desktop/org.farrowind.Farrowind.svg")));
@@ -42,12 +42,12 @@ int main(int argc, char *argv[])
     StageView view;
     QObject::connect(&view, &StageView::firstFrameDrawn, &view,
                      [] { qCDebug(lcFrames) << "first-frame" << QDateTime::currentMSecsSinceEpoch(); });
-    view.setWindowTitle(QStringLiteral("Tovarin"));
+    view.setWindowTitle(QStringLiteral("Farrowind"));
     WindowMode windowMode(view);
     windowMode.show(preferences.fullScreen(), preferences.windowGeometry());
 
-    GameController form({art, random, counter, &sounds, store, &view});
-    CloseGuard closeGuard(form, view); // also carries out QUIT
+    GameController game({art, random, counter, &sounds, store, &view});
+    CloseGuard closeGuard(game, view); // also carries out QUIT
     // Every change is stored as it happens, so a signal only has to end the loop: a game in
     // flight stays stored and is finished at the next start, and the lock is released on the
     // way out.
@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
     // exit(), not quit(): quit() asks the windows first, and a window that waits for its game
     // to end would keep a logout waiting.
     QObject::connect(&signalsToQuit, &QuitSignals::quitRequested, &app, [] { QApplication::exit(0); });
-    form.start();
-    DesktopControls desktop(form, view, sounds, preferences, windowMode);
+    game.start();
+    DesktopControls desktop(game, view, sounds, preferences, windowMode);
     return QApplication::exec();
 }

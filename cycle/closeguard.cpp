@@ -13,9 +13,15 @@ CloseGuard::CloseGuard(GameController &game, StageView &view, QObject *parent)
     , m_game(game)
     , m_view(view)
 {
+    // Only a double-up showing its card is waited for by polling; the game's own phases say
+    // when they end.
     m_poll.setInterval(PollMs);
     connect(&m_poll, &QTimer::timeout, this, &CloseGuard::tryToQuit);
-    connect(&m_game, &GameController::unloadAll, this, &CloseGuard::quitNow);
+    connect(&m_game, &GameController::quitRequested, this, &CloseGuard::quitNow);
+    connect(&m_game.session(), &GameSession::phaseChanged, this, [this] {
+        if (m_closePending)
+            tryToQuit();
+    });
     m_view.installEventFilter(this);
 }
 
@@ -27,6 +33,7 @@ CloseGuard::~CloseGuard()
 void CloseGuard::quitNow()
 {
     m_quitting = true;
+    m_closePending = false;
     m_poll.stop();
     QApplication::closeAllWindows();
     QApplication::quit();
@@ -36,12 +43,8 @@ bool CloseGuard::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &m_view && event->type() == QEvent::Close && !m_quitting) {
         event->ignore();
-        // Autoplay would start the next game the moment this one ends.
-        if (m_game.autoPlayOn())
-            m_game.autoPlayClicked();
+        m_closePending = true;
         tryToQuit();
-        if (!m_quitting)
-            m_poll.start();
         return true;
     }
     return QObject::eventFilter(watched, event);
@@ -49,18 +52,27 @@ bool CloseGuard::eventFilter(QObject *watched, QEvent *event)
 
 void CloseGuard::tryToQuit()
 {
-    if (m_game.autoPlayOn())
-        m_game.autoPlayClicked();
+    if (m_quitting)
+        return;
+    // Autoplay would start the next game the moment this one ends.
+    GameSession &session = m_game.session();
+    if (session.machine().autoPlayOn())
+        session.setAutoPlay(false);
+    m_poll.stop();
     // The screen shown is the double-up's only while it runs; asking for it otherwise would make it.
     if (m_view.scene() != m_game.screen().scene() && !m_game.scoreCardOpen()) {
         DoubleUpScreen &gamble = m_game.doubleUpScreen();
         if (gamble.isShown()) {
             gamble.takeWin(); // does nothing while a card is showing; the next poll tries again
-            if (gamble.isShown())
+            if (m_quitting)
+                return; // the win taken, the game's own phase change has quit already
+            if (gamble.isShown()) {
+                m_poll.start();
                 return;
+            }
         }
     }
-    if (!m_game.readyToPlay() || m_game.reelClock().isEnabled())
+    if (!session.canQuit())
         return;
-    m_game.quitClicked(); // emits unloadAll, which comes back to quitNow()
+    m_game.quitClicked(); // emits quitRequested, which comes back to quitNow()
 }

@@ -20,12 +20,12 @@ public:
     CloseGuard(GameController &game, StageView &view, QObject *parent = nullptr);
     ~CloseGuard() override;
 
-    // Closes every window and ends the event loop: what the controller's unloadAll (QUIT) does.
+    // Closes every window and ends the event loop: what QUIT does.
     void quitNow();
     bool quitting() const { return m_quitting; }
 
     // The window was asked to close and the program quits once the game allows it.
-    bool closePending() const { return m_poll.isActive(); }
+    bool closePending() const { return m_closePending; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -37,4 +37,5 @@ private:
     StageView &m_view;
     QTimer m_poll;
     bool m_quitting = false;
+    bool m_closePending = false;
 };

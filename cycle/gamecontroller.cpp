@@ -16,6 +16,7 @@
 #include "presentation/stageview.h"
 #include "presentation/reelwindowitem.h"
 #include "rules/captionnumber.h"
+#include "rules/gametables.h"
 #include "rules/paylines.h"
 #include "rules/reelstrips.h"
 #include "rules/randomsource.h"
@@ -26,29 +27,35 @@
 #include <cmath>
 #include <limits>
 
-Q_LOGGING_CATEGORY(lcFrames, "farrowind.frames", QtWarningMsg)
-
 GameController::GameController(const Services &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-    , m_accounts(m_machine, services.store, [this]() -> CreditMeters & { return meters(); })
-    , m_reels(services.random, services.sound)
+    , m_session({services.random, services.counter, services.sound, services.store},
+                [this]() -> CreditMeters & { return meters(); })
     , m_screenSize(services.view)
-    , m_reelClock(services.counter, [this] { stepReels(); })
 {
-    m_idlePoll.setInterval(50);
-    connect(&m_idlePoll, &QTimer::timeout, this, &GameController::idlePollTick);
-    connect(&m_pump, &PreciseWake::woke, this, &GameController::pumpTick);
+    m_repaintTimer.setSingleShot(true);
     m_repaintTimer.setInterval(20);
     connect(&m_repaintTimer, &QTimer::timeout, this, &GameController::repaintNow);
-    m_endPause.setInterval(500);
-    connect(&m_endPause, &QTimer::timeout, this, &GameController::endPauseElapsed);
-    m_countUpTimer.setInterval(100);
-    connect(&m_countUpTimer, &QTimer::timeout, this, &GameController::countUpTick);
-    connect(&m_machine, &MachineState::changed, this, &GameController::showMachine);
     m_noticeTimer.setSingleShot(true);
     m_noticeTimer.setInterval(NoticeMs);
     connect(&m_noticeTimer, &QTimer::timeout, this, [this] { m_screen->notice->setVisible(false); });
+
+    connect(&m_session.machine(), &MachineState::changed, this, &GameController::showMachine);
+    connect(&m_session, &GameSession::spinStarted, this, [this] { m_winLines->eraseAllWinLines(); });
+    connect(&m_session, &GameSession::reelScrolled, this,
+            [this](int reel) { m_screen->reelWindow->changed(ReelWindowItem::column(reel)); });
+    connect(&m_session, &GameSession::gameEnded, this, [this](const LineWins &wins) {
+        for (qint16 line = 1; line <= GameTables::LineCount; ++line)
+            if (wins.won(line))
+                m_winLines->drawWinLine(line);
+    });
+    connect(&m_session, &GameSession::gameResumed, this, [this](const GameInFlight &game) {
+        markLines(GameTables::choiceIndex(GameTables::LineChoices, game.lines) + 1);
+        markBet(GameTables::choiceIndex(GameTables::BetChoices, game.bet) + 1);
+    });
+    connect(&m_session, &GameSession::creditsNeeded, this, &GameController::showPlayerMenu);
+    connect(&m_session, &GameSession::notice, this, &GameController::showNotice);
 }
 
 GameController::~GameController() = default;
@@ -58,15 +65,9 @@ void GameController::start()
     // The second-copy check runs in main(), before this window exists.
     m_screenSize.saveDesktopSize();
     m_screenSize.setLogicalSize(800, 600);
-    // The random source is seeded once, when the program creates it.
-    m_machine.setAutoPlay(false);
 
     m_screen = std::make_unique<MainScreen>(m_services.art, m_screenSize.screenWidth(), m_screenSize.screenHeight());
-    m_machine.setGameType(0); // the stored type comes back once the screen is up
     initGame();
-    m_idlePoll.start();
-
-    m_reelClock.setInterval(10);
 
     MainScreen &s = *m_screen;
     for (qint16 line = 1; line <= 10; ++line)
@@ -75,25 +76,21 @@ void GameController::start()
     m_payLineMarkers.arrange();
     m_payLineMarkers.show(1);
 
-    m_keepPolling = true;
-    m_machine.setPhase(MachineState::Phase::Idle);
-    recoverLastRun();
-
+    m_session.start();
+    // The screen is complete before it is shown: the reels stand where they rest.
+    repaintNow();
     if (m_services.view)
         m_services.view->showScene(s.scene());
-    requestRepaint();
 }
 
 void GameController::initGame()
 {
     MainScreen &s = *m_screen;
-    ReelStrips::fillReels(m_reels);
-
     m_winLines = std::make_unique<WinLineStrokes>([this](const QRect &r) { m_screen->reelWindow->changed(r); });
     m_winLines->setErasedHandler([this](qint16 line) { m_screen->reelWindow->strokeErased(line); });
     // The screen draws the reels' strips and the strokes from pictures at its own pixel size.
     const Artwork *art = &m_services.art;
-    s.reelWindow->setReels(&m_reels, [art](int reel, qint16 symbol, const QSize &size) {
+    s.reelWindow->setReels(&m_session.reels(), [art](int reel, qint16 symbol, const QSize &size) {
         return art->symbol(symbol, Artwork::reelBackdrop(reel), size);
     });
     s.reelWindow->setWinLines(m_winLines.get());
@@ -107,9 +104,6 @@ void GameController::initGame()
     connect(s.menuButton, &PictureButton::clicked, this, &GameController::menuClicked);
     connect(s.doubleUpButton, &PictureButton::clicked, this, &GameController::doubleUpClicked);
     connect(s.quitButton, &PictureButton::clicked, this, &GameController::quitClicked);
-
-    m_machine.setLines(1);
-    m_machine.setBet(1);
     showMachine();
 }
 
@@ -120,7 +114,7 @@ void GameController::showMachine()
     if (!m_screen)
         return;
     MainScreen &s = *m_screen;
-    const MachineState &m = m_machine;
+    const MachineState &m = m_session.machine();
     const bool percentType = !m.isCredits();
     s.stakeValue->setText(CaptionNumber::text(qint64(m.lastStake())));
     s.winValue->setText(CaptionNumber::text(m.uncollectedWin()));
@@ -135,11 +129,6 @@ void GameController::showMachine()
     s.autoPlayButton->setPicture(m.autoPlayOn() ? s.autoPlayStopPicture : s.autoPlayPicture);
 }
 
-bool GameController::setGameType(qint16 type)
-{
-    return m_accounts.switchGameType(type);
-}
-
 // ---- accounting and other windows ------------------------------------------------------
 
 CreditMeters &GameController::meters()
@@ -152,7 +141,7 @@ CreditMeters &GameController::meters()
 PlayerMenu &GameController::menu()
 {
     if (!m_menu) {
-        m_menu = std::make_unique<PlayerMenu>(m_accounts, [this]() -> CreditMeters & { return meters(); }, m_services.view);
+        m_menu = std::make_unique<PlayerMenu>(m_session.accounts(), [this]() -> CreditMeters & { return meters(); }, m_services.view);
         connect(m_menu.get(), &PlayerMenu::gameHistoryRequested, this, &GameController::showGameHistory);
     }
     return *m_menu;
@@ -178,7 +167,7 @@ void GameController::showGameHistory()
             [this](const GameRecord &record) { return GameRecall::reelWindow(m_services.art, record); },
             m_services.view);
     }
-    m_history->setRecords(m_accounts.history());
+    m_history->setRecords(m_session.accounts().history());
     m_history->show();
     m_history->raise();
     m_history->activateWindow();
@@ -188,7 +177,7 @@ void GameController::showPlayerMenu()
 {
     PlayerMenu &m = menu();
     // The type in play may have been chosen before the menu was first made.
-    m.showGameType(m_machine.gameType());
+    m.showGameType(m_session.machine().gameType());
     m.show();
     m.raise();
     m.activateWindow();
@@ -201,99 +190,7 @@ void GameController::showMainScreen()
     requestRepaint();
 }
 
-// ---- playing a game --------------------------------------------------------------------
-
-void GameController::playGame()
-{
-    // While a win is being gambled its amount is not settled: collecting it, or starting a
-    // game that would collect it, would pay it on top of what the double-up hands back.
-    if (m_machine.gambling())
-        return;
-    const qint32 stake = m_machine.values().stake();
-    if (m_machine.isCredits()) {
-        m_accounts.collectWin();
-        if (m_machine.balance() < stake) {
-            showPlayerMenu();
-            m_machine.setAutoPlay(false);
-            return;
-        }
-    }
-    if (m_reelClock.isEnabled() || !m_machine.canStartGame())
-        return;
-
-    GameInFlight game;
-    game.stake = stake;
-    game.lines = m_machine.values().linesPlayed;
-    game.bet = m_machine.values().betPerLine;
-    for (int k = 1; k <= 5; ++k)
-        game.stops[k - 1] = qint16(std::floor(m_services.random.next() * 20) + 1);
-    // Stored with its stops before a reel moves, so a game cut off can be spun again.
-    m_accounts.startGame(game);
-    qCDebug(lcFrames) << "start" << m_services.counter.count();
-    spinFrom(game);
-}
-
-void GameController::spinFrom(const GameInFlight &game)
-{
-    m_outcome = LineEvaluator::evaluate(ReelOutcome::window(game.stops), game.lines, game.bet);
-    m_winLines->eraseAllWinLines();
-    m_countUpTimer.stop();
-    for (int k = 1; k <= 5; ++k) {
-        m_reels(k).setStartSymbol(game.stops[std::size_t(k - 1)]);
-        m_reels(k).setSymbolsToAnimate(GameTables::SpinLengths[std::size_t(k - 1)]);
-    }
-    m_reelClock.setEnabled(true);
-    startPump();
-}
-
-void GameController::idlePollTick()
-{
-    if (m_reelClock.isEnabled() && m_keepPolling)
-        startPump();
-    if (m_machine.autoPlayOn() && !m_reelClock.isEnabled() && m_machine.canStartGame())
-        playGame();
-}
-
-void GameController::startPump()
-{
-    if (!m_pump.isPending())
-        m_pump.wakeAfter(0);
-}
-
-void GameController::pumpTick()
-{
-    if (!m_reelClock.isEnabled() || !m_keepPolling)
-        return;
-    m_reelClock.poll();
-    if (!m_reelClock.isEnabled() || !m_keepPolling)
-        return;
-    // Sleep in the event loop until the next step is due, so the frame clock is polled about
-    // once per step and never in a busy loop.
-    qint64 frequency = 0;
-    m_services.counter.frequency(frequency);
-    const qint64 counts = m_reelClock.countsUntilDue();
-    const qint64 ns = frequency > 0 ? qMin<qint64>(10'000'000, (counts * 1'000'000'000 + frequency - 1) / frequency) : 1'000'000;
-    m_pump.wakeAfter(ns);
-}
-
-void GameController::stepReels()
-{
-    qCDebug(lcFrames) << "step" << m_services.counter.count();
-    bool moving = false;
-    for (int k = 1; k <= 5; ++k) {
-        Reel &reel = m_reels(k);
-        const quint32 scrolled = reel.scrollCount();
-        moving = reel.step() || moving;
-        if (reel.scrollCount() != scrolled)
-            m_screen->reelWindow->changed(ReelWindowItem::column(k));
-    }
-    if (moving)
-        return;
-    m_reelClock.setEnabled(false);
-    qCDebug(lcFrames) << "stopped" << m_services.counter.count();
-    m_machine.reelsStopped(m_outcome.total);
-    m_endPause.start();
-}
+// ---- drawing the reels ------------------------------------------------------------------
 
 void GameController::requestRepaint()
 {
@@ -306,51 +203,19 @@ void GameController::requestRepaint()
 void GameController::repaintNow()
 {
     m_repaintTimer.stop();
-    for (int k = 1; k <= 5; ++k)
-        m_reels(k).restoreWindow();
+    m_session.restoreReelWindows();
     m_screen->reelWindow->reelsRepainted();
     m_screen->reelWindow->changed(QRect(QPoint(0, 0), ReelWindowItem::LogicalSize));
 }
 
-// ---- end of game and count-up ---------------------------------------------------------
-
-void GameController::endPauseElapsed()
-{
-    m_endPause.stop();
-    endGame();
-}
-
-void GameController::endGame()
-{
-    for (qint16 line = 1; line <= GameTables::LineCount; ++line)
-        if (m_outcome.won(line))
-            m_winLines->drawWinLine(line);
-    const qint32 win = m_outcome.total;
-    if (win > 0 && m_services.sound)
-        m_services.sound->playSound(WinSound, false);
-    m_accounts.endGame(win, m_outcome.credits);
-    if (win > 0)
-        m_countUpTimer.start();
-}
-
-void GameController::startCountUp(qint32 credits)
-{
-    m_machine.startCountUp(credits);
-    m_countUpTimer.start();
-}
-
-void GameController::countUpTick()
-{
-    if (!m_machine.countUpTick())
-        m_countUpTimer.stop();
-}
+// ---- the double-up -------------------------------------------------------------------
 
 void GameController::doubleUpClicked()
 {
-    if (!m_machine.canTakeDoubleUp() || !m_services.view)
+    if (!m_session.machine().canTakeDoubleUp() || !m_services.view)
         return;
     DoubleUpScreen &d = doubleUpScreen();
-    d.setAmount(m_accounts.beginDoubleUp());
+    d.setAmount(*m_session.beginDoubleUp());
     // The menu's take-out would pay the win being gambled; it can be opened again afterwards.
     if (m_menu)
         m_menu->hide();
@@ -359,31 +224,15 @@ void GameController::doubleUpClicked()
 
 void GameController::doubleUpEnded(qint32 amount)
 {
-    m_accounts.endDoubleUp(amount);
-    m_countUpTimer.start();
+    m_session.endDoubleUp(amount);
 }
 
 void GameController::guessSettled(const QString &guess, const QString &card, qint32 amountAfter)
 {
-    m_accounts.gambleGuessed(guess, card, amountAfter);
+    m_session.accounts().gambleGuessed(guess, card, amountAfter);
 }
 
-// ---- what the last run left -----------------------------------------------------------
-
-void GameController::recoverLastRun()
-{
-    const MachineAccounts::Recovered found = m_accounts.recover();
-    if (found.game) {
-        markLines(GameTables::choiceIndex(GameTables::LineChoices, found.game->lines) + 1);
-        markBet(GameTables::choiceIndex(GameTables::BetChoices, found.game->bet) + 1);
-        m_accounts.resumeGame(*found.game);
-        qCDebug(lcFrames) << "resume" << m_services.counter.count();
-        spinFrom(*found.game);
-        showNotice(QStringLiteral("An interrupted game was completed"));
-    } else if (found.gambleSettled) {
-        showNotice(QStringLiteral("An interrupted double-up was taken"));
-    }
-}
+// ---- notices -------------------------------------------------------------------------
 
 void GameController::showNotice(const QString &text)
 {
@@ -396,37 +245,36 @@ void GameController::showNotice(const QString &text)
 
 // ---- the player's buttons ---------------------------------------------------------------
 
-void GameController::betClicked(int Index)
+void GameController::betClicked(int button)
 {
-    if (Index < 1 || Index > 5 || m_reelClock.isEnabled() || !m_machine.canChooseBet())
+    if (button < 1 || button > 5 || !m_session.chooseBet(GameTables::BetChoices[std::size_t(button - 1)]))
         return;
-    chooseBet(Index);
-    playGame();
+    markBet(button);
+    m_session.playGame();
 }
 
-void GameController::markBet(int index)
+void GameController::markBet(int button)
 {
     MainScreen &s = *m_screen;
     for (int i = 1; i <= 5; ++i)
-        s.betButtons[i]->setPicture(i == index ? s.betSelectedPictures[i] : s.betPictures[i]);
+        s.betButtons[i]->setPicture(i == button ? s.betSelectedPictures[i] : s.betPictures[i]);
 }
 
-void GameController::linesClicked(int Index)
+void GameController::linesClicked(int button)
 {
-    if (Index < 1 || Index > 5 || m_reelClock.isEnabled() || !m_machine.canChooseLines())
+    if (button < 1 || button > 5 || !m_session.chooseLines(GameTables::LineChoices[std::size_t(button - 1)]))
         return;
-    m_machine.setLines(GameTables::LineChoices[std::size_t(Index - 1)]);
-    markLines(Index);
+    markLines(button);
 }
 
-void GameController::markLines(int index)
+void GameController::markLines(int button)
 {
     MainScreen &s = *m_screen;
     for (int i = 1; i <= 5; ++i) {
-        s.lineButtons[i]->setEnabled(i != index);
-        s.lineButtons[i]->setPicture(i == index ? s.lineSelectedPictures[i] : s.linePictures[i]);
+        s.lineButtons[i]->setEnabled(i != button);
+        s.lineButtons[i]->setPicture(i == button ? s.lineSelectedPictures[i] : s.linePictures[i]);
     }
-    const qint16 lines = GameTables::LineChoices[std::size_t(index - 1)];
+    const qint16 lines = GameTables::LineChoices[std::size_t(button - 1)];
     for (qint16 line = 1; line <= 10; ++line)
         plate(line)->setVisible(line <= lines);
     m_payLineMarkers.show(lines);
@@ -434,17 +282,12 @@ void GameController::markLines(int index)
 
 void GameController::autoPlayClicked()
 {
-    if (m_machine.autoPlayOn()) {
-        m_machine.setAutoPlay(false);
-    } else {
-        m_machine.setAutoPlay(true);
-        playGame();
-    }
+    m_session.setAutoPlay(!m_session.machine().autoPlayOn());
 }
 
 void GameController::scoreCardClicked()
 {
-    if (!m_machine.canOpenWindows() || !m_services.view || m_scoreCardOpen)
+    if (!m_session.machine().canOpenWindows() || !m_services.view || m_scoreCardOpen)
         return;
     m_scoreCardOpen = true;
     // Composed once, from the live pay table, so the scorecard can never disagree with the rules.
@@ -465,29 +308,24 @@ void GameController::scoreCardClicked()
 
 void GameController::menuClicked()
 {
-    if (!m_machine.canOpenWindows())
+    if (!m_session.machine().canOpenWindows())
         return;
     showPlayerMenu();
 }
 
 void GameController::quitClicked()
 {
-    if (!m_machine.canQuit())
+    if (!m_session.canQuit())
         return;
     m_screenSize.setLogicalSize(m_screenSize.savedWidth(), m_screenSize.savedHeight());
-    m_keepPolling = false;
-    m_idlePoll.stop();
-    emit unloadAll();
+    emit quitRequested();
 }
 
-// ---- Added for the keyboard (Left/Right); kept in one block to merge easily. ----
-
-void GameController::chooseBet(int Index)
+void GameController::chooseBet(int button)
 {
-    if (Index < 1 || Index > 5 || m_reelClock.isEnabled() || !m_machine.canChooseBet())
+    if (button < 1 || button > 5 || !m_session.chooseBet(GameTables::BetChoices[std::size_t(button - 1)]))
         return;
-    markBet(Index);
-    m_machine.setBet(GameTables::BetChoices[std::size_t(Index - 1)]);
+    markBet(button);
 }
 
 ImageItem *GameController::plate(qint16 line) const

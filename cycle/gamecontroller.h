@@ -1,29 +1,21 @@
 // SPDX-License-Identifier: MIT
-// The main window's controller: start-up and quit, the machine state, playing a game with its
-// frame clock, the end of a game and the win count-up, the player's buttons and autoplay.
+// The main screen's controller: shows the game session on the main screen, forwards the
+// player's buttons to it, and opens the other screens and dialogs.
 #pragma once
 
-#include "cycle/machineaccounts.h"
-#include "cycle/machinestate.h"
+#include "cycle/gamesession.h"
 #include "gamble/doubleuphost.h"
-#include "presentation/paylinemarkers.h"
-#include "presentation/stepclock.h"
 #include "presentation/mainscreen.h"
+#include "presentation/paylinemarkers.h"
 #include "presentation/screensize.h"
-#include "presentation/precisewake.h"
 #include "presentation/winlinestrokes.h"
-#include "rules/gamerules.h"
-#include "rules/reeloutcome.h"
-#include "rules/reels.h"
-#include "rules/lineevaluator.h"
 
-#include <QLoggingCategory>
+#include <QImage>
 #include <QObject>
+#include <QPixmap>
 #include <QTimer>
 
 #include <memory>
-
-Q_DECLARE_LOGGING_CATEGORY(lcFrames)
 
 class Artwork;
 class ImageItem;
@@ -41,7 +33,6 @@ class GameController : public QObject, public DoubleUpHost
 {
     Q_OBJECT
 public:
-    static inline const QString WinSound = QStringLiteral("FW-Win.wav");
     static constexpr int NoticeMs = 6000;
 
     struct Services
@@ -57,62 +48,40 @@ public:
     explicit GameController(const Services &services, QObject *parent = nullptr);
     ~GameController() override;
 
-    // The start-up sequence: game type, screen, reels and layout, frame clock, markers.
+    // Builds the main screen, starts the game session and shows the screen.
     void start();
 
-    // Game cycle handlers; each tests the machine state first and does nothing when its
-    // action is not allowed.
-    void playGame();
-    void stepReels();
-    void idlePollTick();
-    void pumpTick();
-    void repaintNow();
-    void endPauseElapsed();
-    void endGame();
-    void startCountUp(qint32 credits);
-    void countUpTick();
-    void requestRepaint();
+    GameSession &session() { return m_session; }
+    const GameSession &session() const { return m_session; }
 
-    void betClicked(int Index);
-    void linesClicked(int Index);
+    void requestRepaint();
+    void repaintNow();
+
+    // The main screen's buttons; bet and lines buttons are numbered 1 to 5 from the left.
+    void betClicked(int button);
+    void linesClicked(int button);
     void autoPlayClicked();
     void scoreCardClicked();
     void menuClicked();
     void doubleUpClicked();
     void quitClicked();
+    // Marks a bet button and sets the bet per line without starting a game (Left/Right).
+    void chooseBet(int button);
 
-    // Switches the game type: -1 Percent, anything else Credits; zeroes the shown numbers.
-    // Refused (false) while a game, its end pause, a count-up or a double-up is under way.
-    bool setGameType(qint16 type);
-
-    qint16 gameType() const { return m_machine.gameType(); }
-    MachineAccounts &accounts() { return m_accounts; }
+    // Switches the game type: -1 Percent, anything else Credits. Refused (false) while a game,
+    // its end pause, a count-up or a double-up is under way.
+    bool setGameType(qint16 type) { return m_session.setGameType(type); }
 
     // DoubleUpHost
     void showMainScreen() override;
     void doubleUpEnded(qint32 amount) override;
     void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override;
 
-    // State, read by tests and tools.
-    MachineState &machine() { return m_machine; }
-    const MachineState &machine() const { return m_machine; }
-    GameValues &values() { return m_machine.values(); }
-    Reels &reels() { return m_reels; }
     MainScreen &screen() { return *m_screen; }
     WinLineStrokes &winLines() { return *m_winLines; }
     PayLineMarkers &payLineMarkers() { return m_payLineMarkers; }
-    StepClock &reelClock() { return m_reelClock; }
     ScreenSize &screenSize() { return m_screenSize; }
-    bool readyToPlay() const { return m_machine.readyToPlay(); }
-    bool autoPlayOn() const { return m_machine.autoPlayOn(); }
-    bool keepPolling() const { return m_keepPolling; }
-    qint32 countUpRemaining() const { return m_machine.countUpRemaining(); }
-    qint32 countUpStep() const { return m_machine.countUpStep(); }
-    qint32 doubleUpStake() const { return m_machine.doubleUpStake(); }
-    QTimer &idlePoll() { return m_idlePoll; }
     QTimer &repaintTimer() { return m_repaintTimer; }
-    QTimer &endPause() { return m_endPause; }
-    QTimer &countUpTimer() { return m_countUpTimer; }
     QTimer &noticeTimer() { return m_noticeTimer; }
     CreditMeters &meters();
     PlayerMenu &menu();
@@ -120,50 +89,31 @@ public:
     bool menuShown() const;
     bool scoreCardOpen() const { return m_scoreCardOpen; }
 
-    // What the game in play (or the last one) pays, worked out when it started.
-    const LineWins &outcome() const { return m_outcome; }
-
 signals:
-    // The quit button asks for every window to close, which ends the program.
-    void unloadAll();
+    // QUIT was accepted: every window closes, which ends the program.
+    void quitRequested();
 
 private:
     void initGame();
     void showPlayerMenu();
     void showGameHistory();
-    void startPump();
-    // The game's outcome is worked out from its start stops before a reel moves.
-    void spinFrom(const GameInFlight &game);
-    // Finishes what the last run left: a game spins again from its stops, a double-up is
-    // paid as taken, and a notice says so.
-    void recoverLastRun();
     void showNotice(const QString &text);
-    void markBet(int index);
-    void markLines(int index);
+    void markBet(int button);
+    void markLines(int button);
     // The plate that marks a pay line.
     ImageItem *plate(qint16 line) const;
     // Puts the machine's figures into the main screen's captions.
     void showMachine();
 
     Services m_services;
-    MachineState m_machine;
-    MachineAccounts m_accounts;
-    Reels m_reels;
-    LineWins m_outcome;
+    GameSession m_session;
     ScreenSize m_screenSize;
     std::unique_ptr<MainScreen> m_screen;
     std::unique_ptr<WinLineStrokes> m_winLines;
     PayLineMarkers m_payLineMarkers;
-    StepClock m_reelClock;
 
-    QTimer m_idlePoll;
-    PreciseWake m_pump;
     QTimer m_repaintTimer;
-    QTimer m_endPause;
-    QTimer m_countUpTimer;
     QTimer m_noticeTimer;
-
-    bool m_keepPolling = false;
 
     QImage m_payTablePicture;
     QPixmap m_payTableOnScreen; // the same, drawn at the size the screen last showed it
@@ -173,10 +123,4 @@ private:
     std::unique_ptr<PlayerMenu> m_menu;
     std::unique_ptr<GameHistoryDialog> m_history;
     std::unique_ptr<DoubleUpScreen> m_doubleUp;
-
-    // ---- Added for the keyboard (Left/Right); kept in one block to merge easily. ----
-public:
-    // Marks bet button Index and sets the bet per line without starting a game. Acts only
-    // where the bet button would: no spin, ready to play, no count-up running.
-    void chooseBet(int Index);
 };

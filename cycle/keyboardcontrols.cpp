@@ -109,8 +109,8 @@ bool KeyboardControls::press(int key, Qt::KeyboardModifiers modifiers, bool auto
 
 bool KeyboardControls::pressOnMain(int key)
 {
-    const int bet = indexOf(GameTables::BetChoices, m_game.values().betPerLine);
-    const int lines = indexOf(GameTables::LineChoices, m_game.values().linesPlayed);
+    const int bet = indexOf(GameTables::BetChoices, m_game.session().machine().values().betPerLine);
+    const int lines = indexOf(GameTables::LineChoices, m_game.session().machine().values().linesPlayed);
     switch (key) {
     case Qt::Key_Space:
         m_game.betClicked(bet);

@@ -13,7 +13,7 @@ void showFatalMessageAndExit(const QString &text)
 {
     std::fprintf(stderr, "%s\n", qPrintable(text));
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Tovarin"), text, QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Farrowind"), text, QMessageBox::Ok);
         box.exec();
     }
     std::exit(EXIT_FAILURE);

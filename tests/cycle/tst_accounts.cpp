@@ -71,13 +71,13 @@ private slots:
     void doubleUpAmountReachesTheBalanceAtTheNextGame()
     {
         Game g;
-        g.form.machine().restoreCredits(100, 0);
+        g.form.session().machine().restoreCredits(100, 0);
         g.play(Outcome::Line1Pays2, 5); // 1 line at 20: the win is 40
-        QCOMPARE(g.form.doubleUpStake(), 40);
+        QCOMPARE(g.form.session().machine().doubleUpStake(), 40);
         QCOMPARE(gamble(g, {true}, true), 80);
         QCOMPARE(g.view.scene(), g.s().scene()); // back on the main screen
         QCOMPARE(g.s().winValue->text(), QStringLiteral("80"));
-        QCOMPARE(g.form.countUpRemaining(), 80);
+        QCOMPARE(g.form.session().machine().countUpRemaining(), 80);
         g.countUp();
         g.script(Outcome::NoWin);
         g.form.betClicked(1);
@@ -91,7 +91,7 @@ private slots:
     void gambledWinIsPaidOnceUnderAutoplay()
     {
         Game h;
-        h.form.machine().restoreCredits(100, 0);
+        h.form.session().machine().restoreCredits(100, 0);
         h.form.menuClicked();
         h.play(Outcome::Line1Pays2, 5);
         h.form.doubleUpClicked();
@@ -99,8 +99,8 @@ private slots:
         QVERIFY(!h.form.menuShown());
         h.form.autoPlayClicked();
         h.countUp();
-        h.form.idlePollTick();
-        QVERIFY(!h.form.reelClock().isEnabled());
+        h.form.session().continueAutoPlay();
+        QVERIFY(!h.form.session().reelClock().isEnabled());
         QCOMPARE(h.s().balanceValue->text(), QStringLiteral("80"));
         QCOMPARE(h.meter("CredWon"), QStringLiteral("0"));
         h.random.push(0.6);
@@ -112,8 +112,8 @@ private slots:
         h.form.doubleUpScreen().takeWin();
         h.countUp();
         h.script(Outcome::NoWin);
-        h.form.idlePollTick(); // autoplay's next game collects the 80 once
-        QVERIFY(h.form.reelClock().isEnabled());
+        h.form.session().continueAutoPlay(); // autoplay's next game collects the 80 once
+        QVERIFY(h.form.session().reelClock().isEnabled());
         QCOMPARE(h.s().balanceValue->text(), QStringLiteral("140")); // 80 + 80 - a stake of 20
         QCOMPARE(h.meter("CredWon"), QStringLiteral("80"));
     }
@@ -121,7 +121,7 @@ private slots:
     void lostDoubleUpLeavesNothingPending()
     {
         Game g;
-        g.form.machine().restoreCredits(100, 0);
+        g.form.session().machine().restoreCredits(100, 0);
         g.play(Outcome::Line1Pays2, 5);
         QCOMPARE(gamble(g, {false}, true), 0);
         QVERIFY(!g.form.doubleUpScreen().isShown()); // a lost guess ends the screen by itself
@@ -138,7 +138,7 @@ private slots:
         Game g;
         g.form.setGameType(-1);
         g.play(Outcome::Line1Pays2, 5); // win 40, counting up
-        g.form.countUpTick();
+        g.form.session().countUpTick();
         QCOMPARE(g.s().returnValue->text(), QStringLiteral("4"));
         // Taken while counting up: the stake leaves the return at once, the rest of its
         // count-up still runs, and the gamble's amount is counted up in its place.
@@ -155,7 +155,7 @@ private slots:
     {
         Game g;
         g.form.setGameType(-1);
-        g.form.startCountUp(7); // a return of 7 already counted
+        g.form.session().machine().startCountUp(7); g.form.session().countUpTimer().start(); // a return of 7 already counted
         g.countUp();
         g.play(Outcome::Line1Pays2, 4); // win 20
         g.countUp();
@@ -175,13 +175,13 @@ private slots:
         g.play(Outcome::Line1Pays2, 5); // win 40
         g.countUp();
         QVERIFY(g.s().doubleUpButton->isVisible());
-        QVERIFY(g.form.accounts().switchGameType(0));
+        QVERIFY(g.form.session().accounts().switchGameType(0));
         QVERIFY(!g.s().doubleUpButton->isVisible()); // the switch withdraws the offer
-        QCOMPARE(g.form.doubleUpStake(), 0);
+        QCOMPARE(g.form.session().machine().doubleUpStake(), 0);
         g.form.doubleUpClicked();
         QVERIFY(!g.form.doubleUpScreen().isShown());
-        QCOMPARE(g.form.machine().uncollectedWin(), 0);
-        g.form.machine().restoreCredits(100, 0);
+        QCOMPARE(g.form.session().machine().uncollectedWin(), 0);
+        g.form.session().machine().restoreCredits(100, 0);
         g.script(Outcome::NoWin);
         g.form.betClicked(1);
         QCOMPARE(g.meter("CredWon"), QStringLiteral("0"));
@@ -206,18 +206,18 @@ private slots:
         if (stage >= 1)
             g.spin();
         if (stage >= 2)
-            g.form.endPauseElapsed();
+            g.form.session().endPauseElapsed();
         auto *credits = g.form.menu().findChild<QAbstractButton *>(QStringLiteral("creditsOption"));
         credits->click();
-        QCOMPARE(g.form.gameType(), qint16(-1));
+        QCOMPARE(g.form.session().machine().gameType(), qint16(-1));
         QVERIFY(!credits->isChecked());
         g.spin();
-        if (g.form.endPause().isActive())
-            g.form.endPauseElapsed();
+        if (g.form.session().endPause().isActive())
+            g.form.session().endPauseElapsed();
         g.countUp();
-        QCOMPARE(g.form.machine().returned(), 40);
+        QCOMPARE(g.form.session().machine().returned(), 40);
         credits->click(); // the game is over: now the switch is taken
-        QCOMPARE(g.form.gameType(), qint16(0));
+        QCOMPARE(g.form.session().machine().gameType(), qint16(0));
         for (const char *key : {"CredOut", "CredPlayed", "CredWon"})
             QCOMPARE(g.meter(key), QStringLiteral("0"));
     }
@@ -227,15 +227,15 @@ private slots:
     void pressDuringThePauseKeepsTheOffer()
     {
         Game g;
-        g.form.machine().restoreCredits(100, 0);
+        g.form.session().machine().restoreCredits(100, 0);
         g.script(Outcome::Line1Pays2);
         g.form.betClicked(5);
         g.spin();
         g.form.autoPlayClicked();
         g.form.betClicked(1);
-        g.form.endPauseElapsed();
+        g.form.session().endPauseElapsed();
         QVERIFY(g.s().doubleUpButton->isVisible());
-        QCOMPARE(g.form.doubleUpStake(), 40);
+        QCOMPARE(g.form.session().machine().doubleUpStake(), 40);
         QCOMPARE(g.meter("CredWon"), QStringLiteral("0"));
     }
 
@@ -244,14 +244,14 @@ private slots:
     {
         Game g;
         const qint64 top = std::numeric_limits<qint32>::max();
-        g.form.machine().restoreCredits(top - 5, 30);
+        g.form.session().machine().restoreCredits(top - 5, 30);
         g.script(Outcome::Line1Pays2);
         g.form.betClicked(5); // collects 5 of the 30, then stakes 20
-        QCOMPARE(g.form.machine().balance(), top - 20);
-        QCOMPARE(g.form.machine().uncollectedWin(), 25);
+        QCOMPARE(g.form.session().machine().balance(), top - 20);
+        QCOMPARE(g.form.session().machine().uncollectedWin(), 25);
         g.spin();
-        g.form.endPauseElapsed(); // wins 40
-        QCOMPARE(g.form.machine().uncollectedWin(), 65);
+        g.form.session().endPauseElapsed(); // wins 40
+        QCOMPARE(g.form.session().machine().uncollectedWin(), 65);
         QCOMPARE(g.s().winValue->text(), QStringLiteral("65"));
         QCOMPARE(g.meter("CredWon"), QStringLiteral("5"));
         answerNextBox(QMessageBox::Yes);
@@ -303,15 +303,15 @@ private slots:
                 tops[k] = 1 + int(pick() % 20);
             g.script(tops);
             const int betIndex = 1 + int(pick() % 3);
-            const qint64 stake = qint64(g.form.values().linesPlayed) * GameTables::BetChoices[std::size_t(betIndex - 1)];
+            const qint64 stake = qint64(g.form.session().machine().values().linesPlayed) * GameTables::BetChoices[std::size_t(betIndex - 1)];
             g.form.betClicked(betIndex);
-            QVERIFY(g.form.reelClock().isEnabled());
+            QVERIFY(g.form.session().reelClock().isEnabled());
             won += pending;
             pending = 0;
             played += stake;
             g.spin();
-            g.form.endPauseElapsed();
-            pending = g.form.doubleUpStake();
+            g.form.session().endPauseElapsed();
+            pending = g.form.session().machine().doubleUpStake();
             if (pending > 0 && pick() % 4 == 0) {
                 QList<bool> guesses;
                 for (int i = 0; i < 3; ++i)

@@ -59,7 +59,7 @@ struct Machine : EmptyStore, Game
 
     Machine()
     {
-        QObject::connect(&form, &GameController::unloadAll, [this] { ++unloads; });
+        QObject::connect(&form, &GameController::quitRequested, [this] { ++unloads; });
     }
 
     qint64 stored(int k) const
@@ -140,11 +140,10 @@ struct Machine : EmptyStore, Game
             m.scoreCardButton->click();
             QVERIFY(!form.scoreCardOpen());
         } else if (control == QStringLiteral("quit")) {
-            const bool allowed = form.readyToPlay();
+            const bool allowed = form.session().machine().readyToPlay();
             const int before = unloads;
             m.quitButton->click();
             QCOMPARE(unloads - before, allowed ? 1 : 0);
-            QCOMPARE(form.keepPolling(), !allowed);
         } else {
             qFatal("no control %s", qPrintable(control));
         }
@@ -170,7 +169,7 @@ struct Machine : EmptyStore, Game
                  qPrintable(QStringLiteral("%1: percent shows %2").arg(when, m.percentValue->text())));
 
         // Percent play is free: it never moves the out, played or won meter.
-        const bool percentNow = form.gameType() == -1;
+        const bool percentNow = form.session().machine().gameType() == -1;
         if (percentNow && wasPercent) {
             for (int k = 1; k < 4; ++k)
                 QVERIFY2(stored(k) == lastStored[k], qPrintable(QStringLiteral("%1: %2 moved in the Percent type")
@@ -195,7 +194,7 @@ struct Machine : EmptyStore, Game
                                            .arg(lastStored[3])));
         }
         shownGambling = gambling();
-        if (form.gameType() == 0) {
+        if (form.session().machine().gameType() == 0) {
             const qint64 books = lastStored[0] - lastStored[1] - lastStored[2] + lastStored[3];
             QVERIFY2(balance() == books, qPrintable(QStringLiteral("%1: balance %2, but in - out - played + won = %3")
                                                         .arg(when).arg(balance()).arg(books)));
@@ -208,29 +207,29 @@ struct Machine : EmptyStore, Game
     {
         int autoGames = 0;
         for (int step = 0; step < 300; ++step) {
-            if (form.autoPlayOn() && autoGames >= 1)
+            if (form.session().machine().autoPlayOn() && autoGames >= 1)
                 s().autoPlayButton->click();
-            const bool spinning = form.reelClock().isEnabled();
-            form.idlePollTick();
-            if (!spinning && form.reelClock().isEnabled())
+            const bool spinning = form.session().reelClock().isEnabled();
+            form.session().continueAutoPlay();
+            if (!spinning && form.session().reelClock().isEnabled())
                 ++autoGames;
             check(when + QStringLiteral(", poll %1").arg(step));
             if (QTest::currentTestFailed())
                 return;
-            if (form.reelClock().isEnabled()) {
+            if (form.session().reelClock().isEnabled()) {
                 spin();
-            } else if (form.endPause().isActive()) {
-                form.endPauseElapsed();
+            } else if (form.session().endPause().isActive()) {
+                form.session().endPauseElapsed();
             } else if (gambling() && form.doubleUpScreen().phase() == Phase::Revealing) {
                 counter.advanceMs(501);
                 form.doubleUpScreen().pollPause();
             } else if (gambling() && form.doubleUpScreen().phase() == Phase::Result) {
                 form.doubleUpScreen().cardTimerTick();
-            } else if (form.countUpTimer().isActive()) {
-                form.countUpTick(); // a player in the double-up lets the count-up finish first
+            } else if (form.session().countUpTimer().isActive()) {
+                form.session().countUpTick(); // a player in the double-up lets the count-up finish first
             } else if (gambling()) {
                 gambleControl(QStringLiteral("back"))->click();
-            } else if (!form.autoPlayOn()) {
+            } else if (!form.session().machine().autoPlayOn()) {
                 return;
             }
             check(when + QStringLiteral(", step %1").arg(step));
@@ -256,15 +255,15 @@ struct Machine : EmptyStore, Game
         if (state == State::Spinning) {
             for (int step = 0; step < 20; ++step) {
                 counter.advance(100001);
-                form.pumpTick();
+                form.session().pumpTick();
             }
             return;
         }
         spin();
         if (state == State::Stopped)
             return;
-        form.endPauseElapsed();
-        form.countUpTick();
+        form.session().endPauseElapsed();
+        form.session().countUpTick();
         if (state == State::CountingUp)
             return;
         s().doubleUpButton->click();
@@ -393,8 +392,8 @@ private slots:
         m.form.menuClicked();
         m.click(QStringLiteral("addCreditsButton"));
         // As the end of such a game leaves the machine.
-        m.form.machine().reelsStopped(76000);
-        m.form.machine().endGame(76000);
+        m.form.session().machine().reelsStopped(76000);
+        m.form.session().machine().endGame(76000);
         m.s().doubleUpButton->click();
         for (int guess = 0; guess < DoubleUpScreen::MaxGambles; ++guess) {
             m.random.push((int(CardGamble::Clubs) + 0.5) / 4.0);
@@ -406,7 +405,7 @@ private slots:
         }
         QVERIFY(!m.gambling());
         QCOMPARE(m.s().winValue->text(), QStringLiteral("77824000"));
-        QCOMPARE(m.form.countUpRemaining(), 77824000);
+        QCOMPARE(m.form.session().machine().countUpRemaining(), 77824000);
         m.settle(QStringLiteral("count-up"));
         m.s().betButtons[1]->click();
         m.check(QStringLiteral("collected"));
@@ -430,11 +429,11 @@ private slots:
         m.reach(State::CountingUp, false, false);
         for (const QString &control : switches) {
             m.click(control);
-            m.form.countUpTick();
+            m.form.session().countUpTick();
             m.check(control);
         }
         m.settle(QStringLiteral("count-up"));
-        if (m.form.gameType() == -1) {
+        if (m.form.session().machine().gameType() == -1) {
             QCOMPARE(m.s().balanceValue->text(), QStringLiteral("0"));
             QVERIFY(m.num(m.s().returnValue) > 0);
             m.script(Outcome::NoWin);

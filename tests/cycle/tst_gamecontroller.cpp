@@ -34,12 +34,11 @@ private slots:
             QCOMPARE(l->text(), QStringLiteral("0"));
         for (TextLabel *l : {g.s().returnTitle, g.s().returnValue, g.s().percentTitle, g.s().percentValue, g.s().percentSign})
             QVERIFY(!l->isVisible());
-        QCOMPARE(g.form.values().linesPlayed, qint16(1));
-        QCOMPARE(g.form.values().betPerLine, qint16(1));
-        QVERIFY(g.form.readyToPlay());
-        QVERIFY(g.form.keepPolling());
-        QVERIFY(!g.form.autoPlayOn());
-        QVERIFY(!g.form.reelClock().isEnabled());
+        QCOMPARE(g.form.session().machine().values().linesPlayed, qint16(1));
+        QCOMPARE(g.form.session().machine().values().betPerLine, qint16(1));
+        QVERIFY(g.form.session().machine().readyToPlay());
+        QVERIFY(!g.form.session().machine().autoPlayOn());
+        QVERIFY(!g.form.session().reelClock().isEnabled());
         QVERIFY(!g.s().doubleUpButton->isVisible());
         QVERIFY(!g.s().lineButtons[1]->isEnabled());
         for (int i = 1; i <= 20; ++i)
@@ -68,7 +67,7 @@ private slots:
             l->setText(QStringLiteral("77"));
         g.form.setGameType(qint16(type));
         QCOMPARE(g.s().balanceTitle->text(), caption);
-        QCOMPARE(g.form.values().gameType, qint16(percentShown ? -1 : 0));
+        QCOMPARE(g.form.session().machine().values().gameType, qint16(percentShown ? -1 : 0));
         for (TextLabel *l : {g.s().balanceValue, g.s().stakeValue, g.s().winValue, g.s().returnValue, g.s().percentValue})
             QCOMPARE(l->text(), QStringLiteral("0"));
         for (TextLabel *l : {g.s().returnTitle, g.s().returnValue, g.s().percentTitle, g.s().percentValue, g.s().percentSign})
@@ -80,26 +79,26 @@ private slots:
     {
         Game g;
         g.form.linesClicked(5); // 10 lines
-        g.form.machine().restoreCredits(10, 0);
+        g.form.session().machine().restoreCredits(10, 0);
         g.script(Outcome::NoWin);
         g.form.betClicked(1);
-        QVERIFY(g.form.reelClock().isEnabled());
+        QVERIFY(g.form.session().reelClock().isEnabled());
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("0"));
         QCOMPARE(g.s().stakeValue->text(), QStringLiteral("10"));
         QCOMPARE(g.meter("CredPlayed"), QStringLiteral("10"));
         QCOMPARE(g.games(), QStringLiteral(" 1"));
         // 200 steps; the program's very first poll only takes the clock's reference.
         QCOMPARE(g.spin(), 201);
-        QVERIFY(!g.form.readyToPlay());
-        g.form.endPauseElapsed();
-        QVERIFY(g.form.readyToPlay());
+        QVERIFY(!g.form.session().machine().readyToPlay());
+        g.form.session().endPauseElapsed();
+        QVERIFY(g.form.session().machine().readyToPlay());
         QVERIFY(g.sound.played.filter("FW-Win").isEmpty());
         QVERIFY(!g.s().winValue->isVisible());
         QVERIFY(!g.s().doubleUpButton->isVisible());
 
         // Nothing left to stake: the menu opens and autoplay goes off.
         g.form.autoPlayClicked();
-        QVERIFY(!g.form.autoPlayOn());
+        QVERIFY(!g.form.session().machine().autoPlayOn());
         QVERIFY(g.form.menuShown());
         QCOMPARE(g.games(), QStringLiteral(" 1"));
     }
@@ -108,22 +107,22 @@ private slots:
     {
         Game g;
         g.form.linesClicked(5);
-        g.form.machine().restoreCredits(0, 50);
+        g.form.session().machine().restoreCredits(0, 50);
         g.script(Outcome::NoWin);
         g.form.betClicked(1);
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("40"));
         QCOMPARE(g.s().winValue->text(), QStringLiteral("0"));
         QCOMPARE(g.meter("CredWon"), QStringLiteral("50"));
-        QVERIFY(g.form.reelClock().isEnabled());
+        QVERIFY(g.form.session().reelClock().isEnabled());
     }
 
     void shortBalanceStartsNothing()
     {
         Game g;
         g.form.linesClicked(5);
-        g.form.machine().restoreCredits(5, 0);
+        g.form.session().machine().restoreCredits(5, 0);
         g.form.betClicked(1);
-        QVERIFY(!g.form.reelClock().isEnabled());
+        QVERIFY(!g.form.session().reelClock().isEnabled());
         QVERIFY(g.form.menuShown());
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("5"));
         QCOMPARE(g.s().stakeValue->text(), QStringLiteral("0"));
@@ -134,34 +133,34 @@ private slots:
     void winIsShownCountedAndOffered()
     {
         Game g;
-        g.form.machine().restoreCredits(100, 0);
+        g.form.session().machine().restoreCredits(100, 0);
         g.play(Outcome::Line1Pays5, 4); // 1 line at 10: cherries, cherries pay 50
-        QCOMPARE(g.form.doubleUpStake(), 50);
+        QCOMPARE(g.form.session().machine().doubleUpStake(), 50);
         QCOMPARE(g.s().winValue->text(), QStringLiteral("50"));
         QVERIFY(g.s().winValue->isVisible());
         QVERIFY(g.s().doubleUpButton->isVisible());
         QCOMPARE(g.sound.played.filter("FW-Win").value(0), QStringLiteral("FW-Win.wav"));
-        QCOMPARE(g.form.countUpRemaining(), 50);
-        QVERIFY(g.form.readyToPlay());
+        QCOMPARE(g.form.session().machine().countUpRemaining(), 50);
+        QVERIFY(g.form.session().machine().readyToPlay());
         QVERIFY(g.form.winLines().isShown(1));
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("90"));
 
         // During the count-up a start request collects the win but starts nothing, and the
         // double-up offer goes with it so the same win cannot be staked after being paid.
         g.form.autoPlayClicked();
-        QVERIFY(!g.form.reelClock().isEnabled());
+        QVERIFY(!g.form.session().reelClock().isEnabled());
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("140"));
         QCOMPARE(g.s().winValue->text(), QStringLiteral("0"));
         QVERIFY(!g.s().doubleUpButton->isVisible());
-        QCOMPARE(g.form.doubleUpStake(), 0);
+        QCOMPARE(g.form.session().machine().doubleUpStake(), 0);
         QCOMPARE(g.meter("CredWon"), QStringLiteral("50"));
 
         // Autoplay waits for the count-up, then starts the next game on a poll tick.
-        g.form.idlePollTick();
-        QVERIFY(!g.form.reelClock().isEnabled());
+        g.form.session().continueAutoPlay();
+        QVERIFY(!g.form.session().reelClock().isEnabled());
         g.countUp();
-        g.form.idlePollTick();
-        QVERIFY(g.form.reelClock().isEnabled());
+        g.form.session().continueAutoPlay();
+        QVERIFY(g.form.session().reelClock().isEnabled());
         QVERIFY(!g.form.winLines().isShown(1));
         QCOMPARE(g.spin(), 200); // a later spin's first poll steps at once
     }
@@ -184,12 +183,12 @@ private slots:
         g.form.setGameType(-1);
         g.play(Outcome::NoWin, 1);
         g.play(Outcome::NoWin, 5); // 21 played
-        g.form.startCountUp(win);
+        g.form.session().machine().startCountUp(win); g.form.session().countUpTimer().start();
         QList<qint32> seen;
         int ticks = 0;
-        while (g.form.countUpTimer().isActive() && ticks < 100) {
+        while (g.form.session().countUpTimer().isActive() && ticks < 100) {
             const qint64 before = g.num(g.s().returnValue);
-            g.form.countUpTick();
+            g.form.session().countUpTick();
             ++ticks;
             if (g.num(g.s().returnValue) != before)
                 seen << qint32(g.num(g.s().returnValue) - before);
@@ -219,7 +218,7 @@ private slots:
     {
         Game g;
         g.form.setGameType(-1);
-        g.form.startCountUp(3);
+        g.form.session().machine().startCountUp(3); g.form.session().countUpTimer().start();
         g.countUp();
         QCOMPARE(g.s().returnValue->text(), QStringLiteral("3"));
         QCOMPARE(g.s().percentValue->text(), QStringLiteral("0"));
@@ -271,12 +270,12 @@ private slots:
         g.form.setGameType(-1);
         g.form.linesClicked(3); // 5 lines
         g.play(Outcome::Line6Pays2);
-        QCOMPARE(g.form.outcome().perCredit[5], qint16(2));
-        QCOMPARE(g.form.outcome().credits[5], 0);
-        QCOMPARE(g.form.doubleUpStake(), 0);
+        QCOMPARE(g.form.session().outcome().perCredit[5], qint16(2));
+        QCOMPARE(g.form.session().outcome().credits[5], 0);
+        QCOMPARE(g.form.session().machine().doubleUpStake(), 0);
         QVERIFY(!g.form.winLines().isShown(6));
         QVERIFY(!g.s().doubleUpButton->isVisible());
-        QCOMPARE(g.form.countUpRemaining(), 0);
+        QCOMPARE(g.form.session().machine().countUpRemaining(), 0);
     }
 
     void buttonsRefuseWhileAGameRuns()
@@ -291,12 +290,11 @@ private slots:
             g.form.linesClicked(5);
             g.form.menuClicked();
             g.form.quitClicked();
-            QVERIFY2(g.form.values().betPerLine == 1, when);
-            QVERIFY2(g.form.values().linesPlayed == 1, when);
+            QVERIFY2(g.form.session().machine().values().betPerLine == 1, when);
+            QVERIFY2(g.form.session().machine().values().linesPlayed == 1, when);
             QVERIFY2(g.s().betButtons[1]->picture().toImage() == betPicture, when);
             QVERIFY2(g.s().betButtons[5]->picture().toImage() == g.s().betPictures[5].toImage(), when);
             QVERIFY2(!g.form.menuShown(), when);
-            QVERIFY2(g.form.keepPolling(), when);
             QCOMPARE(g.s().balanceValue->text(), QStringLiteral("1"));
         };
         nothingChanges("spinning");
@@ -304,14 +302,14 @@ private slots:
         QVERIFY(!g.form.scoreCardOpen());
         g.spin();
         nothingChanges("stopped");
-        g.form.endPauseElapsed();
-        QVERIFY(g.form.countUpRemaining() > 0);
+        g.form.session().endPauseElapsed();
+        QVERIFY(g.form.session().machine().countUpRemaining() > 0);
         // Counting up: bets still refuse, lines work, the menu opens.
         g.form.betClicked(5);
-        QCOMPARE(g.form.values().betPerLine, qint16(1));
+        QCOMPARE(g.form.session().machine().values().betPerLine, qint16(1));
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("1"));
         g.form.linesClicked(4);
-        QCOMPARE(g.form.values().linesPlayed, qint16(7));
+        QCOMPARE(g.form.session().machine().values().linesPlayed, qint16(7));
         g.form.menuClicked();
         QVERIFY(g.form.menuShown());
         bool seen = false;
@@ -328,42 +326,42 @@ private slots:
     void autoplaySwitchedOnDuringASpin()
     {
         Game g;
-        g.form.machine().restoreCredits(15, 0);
+        g.form.session().machine().restoreCredits(15, 0);
         g.form.linesClicked(5);
         g.script(Outcome::NoWin);
         g.form.betClicked(1);
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("5"));
         g.form.autoPlayClicked();
-        QVERIFY(!g.form.autoPlayOn()); // the balance is short: menu instead
+        QVERIFY(!g.form.session().machine().autoPlayOn()); // the balance is short: menu instead
         QVERIFY(g.form.menuShown());
         QCOMPARE(g.s().autoPlayButton->picture().toImage(), g.s().autoPlayPicture.toImage());
         QCOMPARE(g.spin() > 0, true); // the spin in progress ends normally
-        QVERIFY(!g.form.reelClock().isEnabled());
+        QVERIFY(!g.form.session().reelClock().isEnabled());
     }
 
     void autoplayRunsUntilTheBalanceIsShort()
     {
         Game g;
-        g.form.machine().restoreCredits(3, 0);
+        g.form.session().machine().restoreCredits(3, 0);
         g.form.setGameType(0);
-        g.form.machine().restoreCredits(3, 0);
+        g.form.session().machine().restoreCredits(3, 0);
         for (int game = 0; game < 3; ++game)
             g.script(Outcome::NoWin);
         g.form.autoPlayClicked();
-        QVERIFY(g.form.autoPlayOn());
+        QVERIFY(g.form.session().machine().autoPlayOn());
         QCOMPARE(g.s().autoPlayButton->picture().toImage(), g.s().autoPlayStopPicture.toImage());
         int games = 1;
-        while (g.form.autoPlayOn() && games < 10) {
+        while (g.form.session().machine().autoPlayOn() && games < 10) {
             g.spin();
-            g.form.idlePollTick(); // stopped: no new game yet
-            QVERIFY(!g.form.reelClock().isEnabled());
-            g.form.endPauseElapsed();
-            g.form.idlePollTick();
-            if (g.form.reelClock().isEnabled())
+            g.form.session().continueAutoPlay(); // stopped: no new game yet
+            QVERIFY(!g.form.session().reelClock().isEnabled());
+            g.form.session().endPauseElapsed();
+            g.form.session().continueAutoPlay();
+            if (g.form.session().reelClock().isEnabled())
                 ++games;
         }
         QCOMPARE(games, 3);
-        QVERIFY(!g.form.autoPlayOn());
+        QVERIFY(!g.form.session().machine().autoPlayOn());
         QVERIFY(g.form.menuShown());
         QCOMPARE(g.games(), QStringLiteral(" 3"));
     }
@@ -472,17 +470,16 @@ private slots:
     {
         Game g;
         int unloads = 0;
-        connect(&g.form, &GameController::unloadAll, this, [&] { ++unloads; });
+        connect(&g.form, &GameController::quitRequested, this, [&] { ++unloads; });
         g.form.setGameType(-1);
         g.script(Outcome::NoWin);
         g.form.betClicked(1);
         g.form.quitClicked();
         QCOMPARE(unloads, 0);
         g.spin();
-        g.form.endPauseElapsed();
+        g.form.session().endPauseElapsed();
         g.form.quitClicked();
         QCOMPARE(unloads, 1);
-        QVERIFY(!g.form.keepPolling());
     }
 };
 

@@ -21,7 +21,7 @@ struct KeyedGame : Game
     int muteToggles = 0;
     KeyboardControls keys {form, view, {[this] { ++fullScreenToggles; }, [this] { ++fullScreenLeaves; }, [this] { ++muteToggles; }}};
 
-    KeyedGame() { form.machine().restoreCredits(1000, 0); }
+    KeyedGame() { form.session().machine().restoreCredits(1000, 0); }
 
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(&view, Qt::Key(key), modifiers); }
     bool selected(int bet) const { return const_cast<KeyedGame *>(this)->s().betButtons[bet]->picture().cacheKey() == const_cast<KeyedGame *>(this)->s().betSelectedPictures[bet].cacheKey(); }
@@ -32,7 +32,7 @@ struct KeyedGame : Game
         script(tops);
         key(Qt::Key_Space);
         spin();
-        form.endPauseElapsed();
+        form.session().endPauseElapsed();
     }
 };
 } // namespace
@@ -51,11 +51,11 @@ private slots:
         KeyedGame g;
         g.form.betClicked(3); // 5 a line, one game
         g.spin();
-        g.form.endPauseElapsed();
+        g.form.session().endPauseElapsed();
         QCOMPARE(g.games(), QStringLiteral(" 1"));
         g.spaceGame(Outcome::NoWin);
         QCOMPARE(g.games(), QStringLiteral(" 2"));
-        QCOMPARE(g.form.values().betPerLine, 5);
+        QCOMPARE(g.form.session().machine().values().betPerLine, 5);
         QCOMPARE(g.num(g.s().balanceValue), 990);
     }
 
@@ -64,21 +64,21 @@ private slots:
         KeyedGame g;
         g.key(Qt::Key_Right);
         g.key(Qt::Key_Right);
-        QCOMPARE(g.form.values().betPerLine, 5);
+        QCOMPARE(g.form.session().machine().values().betPerLine, 5);
         QVERIFY(g.selected(3) && !g.selected(1));
         g.key(Qt::Key_Left);
-        QCOMPARE(g.form.values().betPerLine, 2);
+        QCOMPARE(g.form.session().machine().values().betPerLine, 2);
         g.key(Qt::Key_Left);
         g.key(Qt::Key_Left); // past the first: stays
-        QCOMPARE(g.form.values().betPerLine, 1);
+        QCOMPARE(g.form.session().machine().values().betPerLine, 1);
         for (int i = 0; i < 6; ++i)
             g.key(Qt::Key_Up);
-        QCOMPARE(g.form.values().linesPlayed, 10);
+        QCOMPARE(g.form.session().machine().values().linesPlayed, 10);
         QVERIFY(!g.s().lineButtons[5]->isEnabled());
         g.key(Qt::Key_Down);
-        QCOMPARE(g.form.values().linesPlayed, 7);
+        QCOMPARE(g.form.session().machine().values().linesPlayed, 7);
         QCOMPARE(g.games(), QStringLiteral("0"));
-        QVERIFY(!g.form.reelClock().isEnabled());
+        QVERIFY(!g.form.session().reelClock().isEnabled());
     }
 
     // A key does nothing where its button does nothing: here, while the reels spin.
@@ -97,15 +97,15 @@ private slots:
         KeyedGame g;
         g.script(Outcome::NoWin);
         g.key(Qt::Key_Space);
-        QVERIFY(g.form.reelClock().isEnabled());
+        QVERIFY(g.form.session().reelClock().isEnabled());
         g.key(key);
-        QCOMPARE(g.form.values().betPerLine, 1);
-        QCOMPARE(g.form.values().linesPlayed, 1);
+        QCOMPARE(g.form.session().machine().values().betPerLine, 1);
+        QCOMPARE(g.form.session().machine().values().linesPlayed, 1);
         QCOMPARE(g.games(), QStringLiteral(" 1"));
         QVERIFY(!g.form.scoreCardOpen());
         QVERIFY(!g.form.doubleUpScreen().isShown());
         g.key(Qt::Key_Q, Qt::ControlModifier);
-        QSignalSpy unload(&g.form, &GameController::unloadAll);
+        QSignalSpy unload(&g.form, &GameController::quitRequested);
         g.key(Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(unload.size(), 0);
     }
@@ -180,16 +180,16 @@ private slots:
     {
         KeyedGame g;
         QVERIFY(g.keys.press(Qt::Key_A, Qt::NoModifier, false));
-        QVERIFY(g.form.autoPlayOn());
+        QVERIFY(g.form.session().machine().autoPlayOn());
         g.keys.press(Qt::Key_A, Qt::NoModifier, true);
-        QVERIFY(g.form.autoPlayOn());
+        QVERIFY(g.form.session().machine().autoPlayOn());
         g.form.autoPlayClicked();
     }
 
     void quitKeyQuitsWhenQuitWould()
     {
         KeyedGame g;
-        QSignalSpy unload(&g.form, &GameController::unloadAll);
+        QSignalSpy unload(&g.form, &GameController::quitRequested);
         g.key(Qt::Key_Q); // without Ctrl: nothing
         QCOMPARE(unload.size(), 0);
         g.key(Qt::Key_Q, Qt::ControlModifier);
@@ -212,21 +212,21 @@ private slots:
     {
         KeyedGame g;
         CloseGuard guard(g.form, g.view);
-        QSignalSpy unload(&g.form, &GameController::unloadAll);
+        QSignalSpy unload(&g.form, &GameController::quitRequested);
         g.form.autoPlayClicked(); // autoplay must not start another game meanwhile
         g.script(Outcome::NoWin);
-        QVERIFY(g.form.reelClock().isEnabled());
+        QVERIFY(g.form.session().reelClock().isEnabled());
         QCloseEvent close;
         QApplication::sendEvent(&g.view, &close);
         QVERIFY(!close.isAccepted());
         QVERIFY(guard.closePending());
-        QVERIFY(!g.form.autoPlayOn());
+        QVERIFY(!g.form.session().machine().autoPlayOn());
         QTest::qWait(3 * CloseGuard::PollMs);
         QCOMPARE(unload.size(), 0);
         g.spin();
         QTest::qWait(3 * CloseGuard::PollMs);
         QCOMPARE(unload.size(), 0); // the end-of-game step has not run
-        g.form.endPauseElapsed();
+        g.form.session().endPauseElapsed();
         QTRY_COMPARE(unload.size(), 1);
         QCOMPARE(g.games(), QStringLiteral(" 1"));
         QVERIFY(guard.quitting());
@@ -236,7 +236,7 @@ private slots:
     {
         KeyedGame g;
         CloseGuard guard(g.form, g.view);
-        QSignalSpy unload(&g.form, &GameController::unloadAll);
+        QSignalSpy unload(&g.form, &GameController::quitRequested);
         g.spaceGame(Outcome::Line1Pays5);
         g.key(Qt::Key_D);
         g.random.append({0.6}); // hearts

@@ -28,15 +28,15 @@ qint64 books(const Game &g)
 
 qint64 balance(Game &g)
 {
-    return g.form.machine().balance();
+    return g.form.session().machine().balance();
 }
 
 // Lets a running game, its pause and its count-up end.
 void finish(Game &g)
 {
     g.spin();
-    if (g.form.endPause().isActive())
-        g.form.endPauseElapsed();
+    if (g.form.session().endPause().isActive())
+        g.form.session().endPauseElapsed();
     g.countUp();
 }
 
@@ -85,22 +85,22 @@ private slots:
         QFETCH(qint64, uncollected);
         {
             Game a;
-            QVERIFY(a.form.accounts().addCredits(1000));
+            QVERIFY(a.form.session().accounts().addCredits(1000));
             a.play(Outcome::NoWin, 1); // 1 staked
             a.script(Outcome::Line1Pays2);
             a.form.betClicked(5); // 20 staked, 40 to win
             if (cut == CutAt::MidSpin) {
                 for (int step = 0; step < 80; ++step) {
                     a.counter.advance(100001);
-                    a.form.pumpTick();
+                    a.form.session().pumpTick();
                 }
-                QVERIFY(a.form.reelClock().isEnabled());
+                QVERIFY(a.form.session().reelClock().isEnabled());
             } else if (cut != CutAt::SpinStart) {
                 a.spin();
                 if (cut != CutAt::EndPause) {
-                    a.form.endPauseElapsed();
+                    a.form.session().endPauseElapsed();
                     if (cut == CutAt::CountUp)
-                        a.form.countUpTick();
+                        a.form.session().countUpTick();
                     else
                         a.countUp();
                 }
@@ -121,9 +121,9 @@ private slots:
         }
         Game b;
         finish(b);
-        QVERIFY(!b.form.reelClock().isEnabled());
-        QVERIFY(b.form.readyToPlay());
-        QCOMPARE(b.form.machine().uncollectedWin(), uncollected);
+        QVERIFY(!b.form.session().reelClock().isEnabled());
+        QVERIFY(b.form.session().machine().readyToPlay());
+        QCOMPARE(b.form.session().machine().uncollectedWin(), uncollected);
         QCOMPARE(balance(b), books(b));
         const bool wasInFlight = cut == CutAt::SpinStart || cut == CutAt::MidSpin || cut == CutAt::EndPause;
         QCOMPARE(b.s().notice->isVisible(), wasInFlight || cut >= CutAt::GambleChoosing);
@@ -140,9 +140,9 @@ private slots:
         b.script(Outcome::NoWin);
         b.form.betClicked(1);
         finish(b);
-        b.form.accounts().takeOutCredits();
+        b.form.session().accounts().takeOutCredits();
         QCOMPARE(books(b), 0);
-        QCOMPARE(b.form.machine().balance() + b.form.machine().uncollectedWin(), 0);
+        QCOMPARE(b.form.session().machine().balance() + b.form.session().machine().uncollectedWin(), 0);
     }
 
     // Restarted again and again in the middle of a game: nothing is paid twice.
@@ -150,18 +150,18 @@ private slots:
     {
         {
             Game a;
-            a.form.accounts().addCredits(1000);
+            a.form.session().accounts().addCredits(1000);
             a.script(Outcome::Line1Pays2);
             a.form.betClicked(5);
         }
         for (int run = 0; run < 3; ++run) {
             Game again;
-            QVERIFY(again.form.reelClock().isEnabled());
+            QVERIFY(again.form.session().reelClock().isEnabled());
         }
         Game last;
         finish(last);
-        QCOMPARE(last.form.machine().uncollectedWin(), 40);
-        QCOMPARE(last.form.machine().balance(), 980);
+        QCOMPARE(last.form.session().machine().uncollectedWin(), 40);
+        QCOMPARE(last.form.session().machine().balance(), 980);
         QCOMPARE(balance(last), books(last));
     }
 
@@ -170,12 +170,12 @@ private slots:
     {
         {
             Game a;
-            a.form.accounts().addCredits(500);
+            a.form.session().accounts().addCredits(500);
         }
         rollBackTheInMeter();
         Game b;
         QCOMPARE(b.meter("CredIn"), QStringLiteral("500"));
-        QCOMPARE(b.form.machine().balance(), 500);
+        QCOMPARE(b.form.session().machine().balance(), 500);
     }
 
     void damagedMachineFile_data()
@@ -197,10 +197,10 @@ private slots:
         QDir().mkpath(QFileInfo(MachineStore::filePath()).path());
         writeMachineFile(text);
         Game g;
-        QCOMPARE(g.form.machine().balance(), balance);
-        QCOMPARE(g.form.machine().uncollectedWin(), 0);
-        QVERIFY(!g.form.reelClock().isEnabled());
-        QVERIFY(g.form.readyToPlay());
+        QCOMPARE(g.form.session().machine().balance(), balance);
+        QCOMPARE(g.form.session().machine().uncollectedWin(), 0);
+        QVERIFY(!g.form.session().reelClock().isEnabled());
+        QVERIFY(g.form.session().machine().readyToPlay());
         QCOMPARE(g.s().balanceValue->text(), QString::number(balance));
     }
 
@@ -214,10 +214,10 @@ private slots:
             a.countUp();
         }
         Game b;
-        QCOMPARE(b.form.gameType(), qint16(-1));
+        QCOMPARE(b.form.session().machine().gameType(), qint16(-1));
         QCOMPARE(b.s().balanceTitle->text(), QStringLiteral("Played"));
-        QCOMPARE(b.form.machine().played(), 0);
-        QCOMPARE(b.form.machine().returned(), 0);
+        QCOMPARE(b.form.session().machine().played(), 0);
+        QCOMPARE(b.form.session().machine().returned(), 0);
         for (const char *key : {"CredOut", "CredPlayed", "CredWon"})
             QCOMPARE(b.meter(key), QStringLiteral("0"));
     }
@@ -228,14 +228,14 @@ private slots:
         const Tops outcomes[] = {Outcome::NoWin, Outcome::Line1Pays2, Outcome::Line1Pays5};
         {
             Game a;
-            a.form.accounts().addCredits(1000);
+            a.form.session().accounts().addCredits(1000);
             for (int game = 0; game < 12; ++game) {
                 a.play(outcomes[game % 3], 1 + game % 2);
                 a.countUp();
             }
         }
         Game b;
-        const QList<GameRecord> &h = b.form.accounts().history();
+        const QList<GameRecord> &h = b.form.session().accounts().history();
         QCOMPARE(h.size(), 10);
         for (int i = 0; i < 10; ++i) {
             const int game = i + 2;
@@ -253,7 +253,7 @@ private slots:
     void recallShowsTheGameAsItEnded()
     {
         Game g;
-        g.form.accounts().addCredits(1000);
+        g.form.session().accounts().addCredits(1000);
         g.form.linesClicked(5);
         g.play(Outcome::Lines1289, 1);
         g.form.repaintNow();
@@ -262,7 +262,7 @@ private slots:
         g.play(Outcome::NoWin, 2);
         g.countUp();
 
-        const QList<GameRecord> &h = g.form.accounts().history();
+        const QList<GameRecord> &h = g.form.session().accounts().history();
         QCOMPARE(h.size(), 2);
         QCOMPARE(GameRecall::reelWindow(sharedArtwork(), h[0]), seen);
 

@@ -14,7 +14,7 @@ class TestDesktop : public QObject
     const Artwork *m_art = nullptr;
     const QRect m_screen {0, 0, 800, 600};
 
-    QRect window() { return m_x.windowRect(QStringLiteral("Tovarin")); }
+    QRect window() { return m_x.windowRect(QStringLiteral("Farrowind")); }
     QImage shot() { return m_x.screenshot(); }
     bool mainScreenShown() { return GameScreen::shows(*m_art, shot(), GameScreen::dollarPlate, QStringLiteral("dollar-plate")); }
     bool doubleUpOffered() { return GameScreen::shows(*m_art, shot(), GameScreen::doubleUpButton, QStringLiteral("doubleup")); }
@@ -132,7 +132,7 @@ private slots:
 
     void closingTheWindowQuits()
     {
-        QVERIFY(m_x.closeWindow(QStringLiteral("Tovarin")));
+        QVERIFY(m_x.closeWindow(QStringLiteral("Farrowind")));
         QVERIFY(m_x.game().waitForFinished(10000));
         QCOMPARE(m_x.game().exitCode(), 0);
     }
@@ -148,7 +148,7 @@ private slots:
         const int before = gamesPlayed();
         m_x.key(QStringLiteral("space"));
         QVERIFY(XSession::waitFor([&] { return gamesPlayed() == before + 1; }, 5000));
-        QVERIFY(m_x.closeWindow(QStringLiteral("Tovarin")));
+        QVERIFY(m_x.closeWindow(QStringLiteral("Farrowind")));
         QVERIFY(!m_x.game().waitForFinished(1000)); // the reels still turn
         QVERIFY(m_x.game().waitForFinished(10000));
         QCOMPARE(m_x.game().exitCode(), 0);

@@ -84,7 +84,7 @@ private slots:
         QTemporaryDir elsewhere;
         x.game().setWorkingDirectory(elsewhere.path());
         QVERIFY(x.startGame(installed(QStringLiteral("bin/farrowind"))));
-        QVERIFY(XSession::waitFor([&] { return x.windowRect(QStringLiteral("Tovarin")) == QRect(0, 0, 800, 600); }, 20000));
+        QVERIFY(XSession::waitFor([&] { return x.windowRect(QStringLiteral("Farrowind")) == QRect(0, 0, 800, 600); }, 20000));
         QThread::msleep(1000);
         x.key(QStringLiteral("ctrl+q"));
         QVERIFY(x.game().waitForFinished(10000));

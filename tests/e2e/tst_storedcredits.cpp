@@ -51,7 +51,7 @@ class TestStoredCredits : public QObject
     void startAndWait()
     {
         QVERIFY(m_x.startGame(QStringLiteral(FARROWIND_BIN)));
-        QVERIFY(XSession::waitFor([&] { return !m_x.windowRect(QStringLiteral("Tovarin")).isEmpty(); }, 20000));
+        QVERIFY(XSession::waitFor([&] { return !m_x.windowRect(QStringLiteral("Farrowind")).isEmpty(); }, 20000));
         QThread::msleep(1500); // the reels are built and what the last run left is put back
     }
 

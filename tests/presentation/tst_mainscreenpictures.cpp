@@ -36,7 +36,7 @@ struct Game
         : form({art, random, counter, &sound, store, &view})
     {
         form.start();
-        form.machine().restoreCredits(100000, 0);
+        form.session().machine().restoreCredits(100000, 0);
     }
 
     MainScreen &s() { return form.screen(); }
@@ -57,15 +57,15 @@ struct Game
     {
         scriptNoWin();
         form.betClicked(index);
-        QVERIFY(form.reelClock().isEnabled());
-        for (int polls = 0; form.reelClock().isEnabled() && polls < 2000; ++polls) {
+        QVERIFY(form.session().reelClock().isEnabled());
+        for (int polls = 0; form.session().reelClock().isEnabled() && polls < 2000; ++polls) {
             counter.advance(100001);
-            form.pumpTick();
+            form.session().pumpTick();
         }
-        QVERIFY(!form.reelClock().isEnabled());
-        form.endPauseElapsed();
-        QVERIFY(form.readyToPlay());
-        QCOMPARE(form.countUpRemaining(), 0);
+        QVERIFY(!form.session().reelClock().isEnabled());
+        form.session().endPauseElapsed();
+        QVERIFY(form.session().machine().readyToPlay());
+        QCOMPARE(form.session().machine().countUpRemaining(), 0);
     }
 
     // The whole screen as the player sees it.
@@ -140,8 +140,8 @@ void TestMainScreenPictures::buttonsAtStart()
         QCOMPARE(buttonColour(g.s().lineButtons[i]->picture()), i == 1 ? QStringLiteral("yellow") : QStringLiteral("red"));
         QCOMPARE(g.s().lineButtons[i]->isEnabled(), i != 1);
     }
-    QCOMPARE(g.form.values().betPerLine, qint16(1));
-    QCOMPARE(g.form.values().linesPlayed, qint16(1));
+    QCOMPARE(g.form.session().machine().values().betPerLine, qint16(1));
+    QCOMPARE(g.form.session().machine().values().linesPlayed, qint16(1));
 }
 
 void TestMainScreenPictures::betButtonMarksTheChoice_data()
@@ -169,7 +169,7 @@ void TestMainScreenPictures::betButtonMarksTheChoice()
     g.bet(index);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(g.form.values().betPerLine, qint16(bet));
+    QCOMPARE(g.form.session().machine().values().betPerLine, qint16(bet));
     QCOMPARE(g.s().stakeValue->text(), QString::number(bet)); // one line played
     for (int i = 1; i <= 5; ++i) {
         const QPixmap shown = g.s().betButtons[i]->picture();
@@ -205,8 +205,8 @@ void TestMainScreenPictures::linesButtonMarksTheChoice()
     Game g(*m_art);
     g.form.linesClicked(before);
     g.form.linesClicked(index);
-    QCOMPARE(g.form.values().linesPlayed, qint16(lines));
-    QVERIFY(!g.form.reelClock().isEnabled());
+    QCOMPARE(g.form.session().machine().values().linesPlayed, qint16(lines));
+    QVERIFY(!g.form.session().reelClock().isEnabled());
     for (int i = 1; i <= 5; ++i) {
         const QPixmap shown = g.s().lineButtons[i]->picture();
         const bool chosen = i == index;

@@ -87,13 +87,13 @@ void TestReelWindowItem::restingWindowAtEveryScale()
     QFETCH(qreal, scale);
     Game g;
     g.form.linesClicked(5); // 10 lines
-    g.form.machine().restoreCredits(1000, 0);
+    g.form.session().machine().restoreCredits(1000, 0);
     g.play(Outcome::Lines1289);
     g.countUp();
     g.play(Outcome::NoWin);
     ReelWindowItem &window = *g.s().reelWindow;
     ReelReference logical(gamePictures());
-    logical.repaint(g.form.reels());
+    logical.repaint(g.form.session().reels());
     const QImage shown = window.rendition(scale);
     QCOMPARE(shown.size(), QSize(edge(728, scale), edge(384, scale)));
     if (scale == 1.0)
@@ -112,7 +112,7 @@ void TestReelWindowItem::restingWindowAtEveryScale()
         if (x1 + 1 < shown.width())
             QCOMPARE(shown.pixel(x1 + 1, middle), ground);
         for (int row = 1; row <= 3; ++row) {
-            const qint16 symbol = g.form.reels()(reel).result(qint16(row));
+            const qint16 symbol = g.form.session().reels()(reel).result(qint16(row));
             const QString where = QStringLiteral("reel %1 row %2").arg(reel).arg(row);
             const int y0 = edge((row - 1) * 128, scale);
             const int y1 = edge(row * 128, scale);
@@ -159,13 +159,13 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
     QFETCH(qreal, scale);
     Game g;
     g.form.linesClicked(5); // 10 lines
-    g.form.machine().restoreCredits(1000, 0);
+    g.form.session().machine().restoreCredits(1000, 0);
     ReelWindowItem &window = *g.s().reelWindow;
     g.form.repaintNow();
     QImage screen = window.rendition(scale);
     window.flushChanges();
     ReelReference logical(gamePictures());
-    logical.repaint(g.form.reels());
+    logical.repaint(g.form.session().reels());
 
     const auto check = [&] {
         QCOMPARE(screen, window.rendition(scale));
@@ -183,15 +183,15 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
             logical.stroke(line, WinLineStrokes::BackColour);
         paintChanges(window, screen, scale);
         check();
-        for (int polls = 0; g.form.reelClock().isEnabled() && polls < 2000; ++polls) {
+        for (int polls = 0; g.form.session().reelClock().isEnabled() && polls < 2000; ++polls) {
             g.counter.advance(100001);
-            g.form.pumpTick();
-            logical.follow(g.form.reels());
+            g.form.session().pumpTick();
+            logical.follow(g.form.session().reels());
             paintChanges(window, screen, scale);
             if (polls < 14 || polls % 7 == 0)
                 check();
         }
-        g.form.endPauseElapsed();
+        g.form.session().endPauseElapsed();
         for (qint16 line = 1; line <= 10; ++line)
             if (g.form.winLines().isShown(line))
                 logical.stroke(line, WinLineStrokes::colour(line));

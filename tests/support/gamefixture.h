@@ -85,9 +85,9 @@ struct Game
     int spin()
     {
         int steps = 0;
-        for (int polls = 0; form.reelClock().isEnabled() && polls < 2000; ++polls) {
+        for (int polls = 0; form.session().reelClock().isEnabled() && polls < 2000; ++polls) {
             counter.advance(100001);
-            form.pumpTick();
+            form.session().pumpTick();
             ++steps;
         }
         return steps;
@@ -99,16 +99,16 @@ struct Game
         script(tops);
         form.betClicked(betIndex);
         spin();
-        form.endPauseElapsed();
+        form.session().endPauseElapsed();
     }
 
     QList<qint32> countUp()
     {
         QList<qint32> steps;
-        while (form.countUpTimer().isActive() && steps.size() < 1000) {
+        while (form.session().countUpTimer().isActive() && steps.size() < 1000) {
             const qint64 before = num(s().returnValue);
-            form.countUpTick();
-            if (form.countUpTimer().isActive() || num(s().returnValue) != before)
+            form.session().countUpTick();
+            if (form.session().countUpTimer().isActive() || num(s().returnValue) != before)
                 steps << qint32(num(s().returnValue) - before);
         }
         return steps;

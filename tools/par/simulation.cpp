@@ -53,37 +53,38 @@ std::optional<SimulationResult> simulate(const SimulationSettings &settings, con
     GameRandom random(settings.seed);
     SteppedCounter counter;
     SettingsStore store;
-    GameController form({art, random, counter, nullptr, store, nullptr});
-    form.start();
+    GameController controller({art, random, counter, nullptr, store, nullptr});
+    controller.start();
+    GameSession &session = controller.session();
     // Nothing here is a player's money: the machine's own file would only slow the run down.
-    form.accounts().setSaving(false);
+    session.accounts().setSaving(false);
     // The Percent type needs no balance and keeps the game's own sums of played and won.
-    form.setGameType(GameRules::GameTypePercent);
-    form.linesClicked(linesButton);
-    const qint64 step = form.reelClock().intervalCounts() + 1;
+    session.setGameType(GameRules::GameTypePercent);
+    controller.linesClicked(linesButton);
+    const qint64 step = session.reelClock().intervalCounts() + 1;
 
     SimulationResult r;
     r.settings = settings;
     for (qint64 game = 0; game < settings.games; ++game) {
-        form.betClicked(betButton);
-        if (!form.reelClock().isEnabled())
+        controller.betClicked(betButton);
+        if (!session.reelClock().isEnabled())
             return fail(QStringLiteral("game %1 did not start").arg(game + 1));
         // One frame step per poll. The pump that polls the frame clock on screen only arranges
         // the event loop's next wake-up, which a headless run never waits for.
-        for (int polls = 0; form.reelClock().isEnabled(); ++polls) {
+        for (int polls = 0; session.reelClock().isEnabled(); ++polls) {
             if (polls == MaxPolls)
                 return fail(QStringLiteral("the reels of game %1 did not come to rest").arg(game + 1));
             counter.advance(step);
-            form.reelClock().poll();
+            session.reelClock().poll();
         }
-        const qint32 win = form.doubleUpStake();
-        form.endPauseElapsed();
-        for (int ticks = 0; form.countUpTimer().isActive(); ++ticks) {
+        const qint32 win = session.machine().doubleUpStake();
+        session.endPauseElapsed();
+        for (int ticks = 0; session.countUpTimer().isActive(); ++ticks) {
             if (ticks == MaxCountUpTicks)
                 return fail(QStringLiteral("the win of game %1 was never counted up").arg(game + 1));
-            form.countUpTick();
+            session.countUpTick();
         }
-        r.staked += form.values().stake();
+        r.staked += session.machine().values().stake();
         r.won += win;
         r.hits += win > 0;
         if (progress && !progress(game + 1) && game + 1 < settings.games) {
@@ -93,8 +94,8 @@ std::optional<SimulationResult> simulate(const SimulationSettings &settings, con
         }
     }
     // The game's own sums must agree with what was read game by game.
-    const qint64 played = form.machine().played();
-    const qint64 scored = form.machine().returned();
+    const qint64 played = session.machine().played();
+    const qint64 scored = session.machine().returned();
     if (played != r.staked || scored != r.won)
         return fail(QStringLiteral("the game shows %1 played and %2 returned, but the games added up to "
                                    "%3 and %4")
