@@ -36,6 +36,7 @@ GameController::GameController(const Services &services, QObject *parent)
     , m_scoring(m_machine.values())
     , m_screenSize(services.view)
     , m_reelClock(services.counter, [this] { stepReels(); })
+    , m_gamble(*this, services.random)
 {
     m_idlePoll.setInterval(50);
     connect(&m_idlePoll, &QTimer::timeout, this, &GameController::idlePollTick);
@@ -176,8 +177,8 @@ bool GameController::menuShown() const
 DoubleUpScreen &GameController::doubleUpScreen()
 {
     if (!m_doubleUp)
-        m_doubleUp = std::make_unique<DoubleUpScreen>(*this, *m_services.view, m_services.art, m_services.sound,
-                                                m_services.random, m_services.counter);
+        m_doubleUp = std::make_unique<DoubleUpScreen>(m_gamble, *this, *m_services.view, m_services.art,
+                                                      m_services.sound, m_services.counter);
     return *m_doubleUp;
 }
 
@@ -368,10 +369,10 @@ void GameController::countUpTick()
 
 void GameController::doubleUpClicked()
 {
-    if (!m_machine.canTakeDoubleUp() || !m_services.view)
+    if (!m_machine.canTakeDoubleUp() || !m_services.view || m_gamble.inProgress())
         return;
     DoubleUpScreen &d = doubleUpScreen();
-    d.setAmount(m_accounts.beginDoubleUp());
+    m_gamble.begin(m_accounts.beginDoubleUp());
     // The menu's take-out would pay the win being gambled; it can be opened again afterwards.
     if (m_menu)
         m_menu->hide();
@@ -386,6 +387,8 @@ void GameController::doubleUpEnded(qint32 amount)
 
 void GameController::guessSettled(const QString &guess, const QString &card, qint32 amountAfter)
 {
+    // Machine.ini (and then the meters) before the card is shown: a run cut off in the
+    // reveal keeps the outcome.
     m_accounts.gambleGuessed(guess, card, amountAfter);
 }
 

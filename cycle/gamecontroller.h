@@ -5,6 +5,7 @@
 
 #include "cycle/machineaccounts.h"
 #include "cycle/machinestate.h"
+#include "gamble/doubleupgamble.h"
 #include "gamble/doubleuphost.h"
 #include "presentation/paylinemarkers.h"
 #include "presentation/stepclock.h"
@@ -90,9 +91,9 @@ public:
     MachineAccounts &accounts() { return m_accounts; }
 
     // DoubleUpHost
-    void showMainScreen() override;
-    void doubleUpEnded(qint32 amount) override;
     void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override;
+    void doubleUpEnded(qint32 amount) override;
+    void showMainScreen() override;
 
     // State, read by tests and tools.
     MachineState &machine() { return m_machine; }
@@ -118,6 +119,7 @@ public:
     CreditMeters &meters();
     PlayerMenu &menu();
     DoubleUpScreen &doubleUpScreen();
+    DoubleUpGamble &doubleUpGamble() { return m_gamble; }
     bool menuShown() const;
     bool scoreCardOpen() const { return m_scoreCardOpen; }
 
@@ -154,6 +156,7 @@ private:
     std::unique_ptr<WinLineStrokes> m_winLines;
     PayLineMarkers m_payLineMarkers;
     StepClock m_reelClock;
+    DoubleUpGamble m_gamble; // before its screen, which is destroyed first
 
     QTimer m_idlePoll;
     PreciseWake m_pump;

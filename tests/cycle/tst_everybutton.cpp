@@ -396,7 +396,7 @@ private slots:
         m.form.machine().reelsStopped(76000);
         m.form.machine().endGame(76000);
         m.s().doubleUpButton->click();
-        for (int guess = 0; guess < DoubleUpScreen::MaxGambles; ++guess) {
+        for (int guess = 0; guess < DoubleUpGamble::MaxGuesses; ++guess) {
             m.random.push((int(CardGamble::Clubs) + 0.5) / 4.0);
             m.gambleControl(QStringLiteral("club"))->click();
             m.counter.advanceMs(501);
