@@ -3,8 +3,8 @@
 
 #include "gamble/cardgamble.h"
 #include "gamble/doubleuphost.h"
-#include "presentation/highrescounter.h"
 #include "presentation/artwork.h"
+#include "presentation/highrescounter.h"
 #include "presentation/stageitems.h"
 #include "presentation/stageview.h"
 #include "rules/captionnumber.h"
@@ -350,7 +350,7 @@ void DoubleUpScreen::gambleEnded(qint32 amount)
     m_cardTimer.stop();
     m_phase = Phase::Ended;
     m_shown = false;
-    m_shownAmount = amount;
+    writeAmount(amount);
     m_host.showMainScreen();
 }
 
