@@ -33,6 +33,7 @@ GameController::GameController(const Services &services, QObject *parent)
     , m_session({services.random, services.counter, services.sound, services.store},
                 [this]() -> CreditMeters & { return meters(); })
     , m_screenSize(services.view)
+    , m_gamble(*this, services.random)
 {
     m_repaintTimer.setSingleShot(true);
     m_repaintTimer.setInterval(20);
@@ -155,8 +156,8 @@ bool GameController::menuShown() const
 DoubleUpScreen &GameController::doubleUpScreen()
 {
     if (!m_doubleUp)
-        m_doubleUp = std::make_unique<DoubleUpScreen>(*this, *m_services.view, m_services.art, m_services.sound,
-                                                m_services.random, m_services.counter);
+        m_doubleUp = std::make_unique<DoubleUpScreen>(m_gamble, *this, *m_services.view, m_services.art,
+                                                      m_services.sound, m_services.counter);
     return *m_doubleUp;
 }
 
@@ -212,10 +213,10 @@ void GameController::repaintNow()
 
 void GameController::doubleUpClicked()
 {
-    if (!m_session.machine().canTakeDoubleUp() || !m_services.view)
+    if (!m_session.machine().canTakeDoubleUp() || !m_services.view || m_gamble.inProgress())
         return;
     DoubleUpScreen &d = doubleUpScreen();
-    d.setAmount(*m_session.beginDoubleUp());
+    m_gamble.begin(*m_session.beginDoubleUp());
     // The menu's take-out would pay the win being gambled; it can be opened again afterwards.
     if (m_menu)
         m_menu->hide();
@@ -229,6 +230,8 @@ void GameController::doubleUpEnded(qint32 amount)
 
 void GameController::guessSettled(const QString &guess, const QString &card, qint32 amountAfter)
 {
+    // Machine.ini (and then the meters) before the card is shown: a run cut off in the
+    // reveal keeps the outcome.
     m_session.accounts().gambleGuessed(guess, card, amountAfter);
 }
 

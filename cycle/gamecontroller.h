@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cycle/gamesession.h"
+#include "gamble/doubleupgamble.h"
 #include "gamble/doubleuphost.h"
 #include "presentation/mainscreen.h"
 #include "presentation/paylinemarkers.h"
@@ -73,9 +74,9 @@ public:
     bool setGameType(qint16 type) { return m_session.setGameType(type); }
 
     // DoubleUpHost
-    void showMainScreen() override;
-    void doubleUpEnded(qint32 amount) override;
     void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override;
+    void doubleUpEnded(qint32 amount) override;
+    void showMainScreen() override;
 
     MainScreen &screen() { return *m_screen; }
     WinLineStrokes &winLines() { return *m_winLines; }
@@ -86,6 +87,7 @@ public:
     CreditMeters &meters();
     PlayerMenu &menu();
     DoubleUpScreen &doubleUpScreen();
+    DoubleUpGamble &doubleUpGamble() { return m_gamble; }
     bool menuShown() const;
     bool scoreCardOpen() const { return m_scoreCardOpen; }
 
@@ -111,6 +113,7 @@ private:
     std::unique_ptr<MainScreen> m_screen;
     std::unique_ptr<WinLineStrokes> m_winLines;
     PayLineMarkers m_payLineMarkers;
+    DoubleUpGamble m_gamble; // before its screen, which is destroyed first
 
     QTimer m_repaintTimer;
     QTimer m_noticeTimer;

@@ -4,6 +4,7 @@
 #include "gamble/cardgamble.h"
 #include "gamble/doubleuphost.h"
 #include "presentation/artwork.h"
+#include "presentation/highrescounter.h"
 #include "presentation/stageitems.h"
 #include "presentation/stageview.h"
 #include "rules/captionnumber.h"
@@ -11,6 +12,9 @@
 
 #include <QColor>
 #include <QFont>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 // The form stands at (-11, -5) on the screen; its controls are laid out from its own corner.
@@ -22,20 +26,20 @@ const QColor WinColour(0xff, 0xc0, 0x80); // orange
 // Guess buttons in the order of m_choices: colours first, then suits by suit code.
 enum Choice { ChoiceRed, ChoiceBlack, ChoiceSpade, ChoiceClub, ChoiceHeart, ChoiceDiamond };
 
-constexpr int IconLeft[10] = {359, 399, 439, 479, 519, 559, 599, 639, 680, 718};
+constexpr int PreviousCardLeft[10] = {359, 399, 439, 479, 519, 559, 599, 639, 680, 718};
 
 const QString DingSound = QStringLiteral("DU-Ding.wav");
 const QString ClonkSound = QStringLiteral("DU-Clonk.wav");
 } // namespace
 
-DoubleUpScreen::DoubleUpScreen(DoubleUpHost &host, StageView &view, const Artwork &art, SoundRequest *sound,
-                   RandomSource &random, const HighResCounter &counter, QObject *parent)
+DoubleUpScreen::DoubleUpScreen(DoubleUpGamble &gamble, DoubleUpHost &host, StageView &view, const Artwork &art,
+                               SoundRequest *sound, const HighResCounter &counter, QObject *parent)
     : QObject(parent)
+    , m_gamble(gamble)
     , m_host(host)
     , m_view(view)
     , m_art(art)
     , m_sound(sound)
-    , m_random(random)
     , m_counter(counter)
 {
     setObjectName(QStringLiteral("DoubleUpScreen"));
@@ -43,18 +47,21 @@ DoubleUpScreen::DoubleUpScreen(DoubleUpHost &host, StageView &view, const Artwor
 
     m_suitColourFlash.setObjectName(QStringLiteral("suitColourFlash"));
     m_suitColourFlash.setInterval(1000);
-    m_timerWin.setObjectName(QStringLiteral("timerWin"));
-    m_timerWin.setInterval(300);
+    m_winFlash.setObjectName(QStringLiteral("winFlash"));
+    m_winFlash.setInterval(300);
     m_cardTimer.setObjectName(QStringLiteral("cardTimer"));
     m_cardTimer.setInterval(500);
-    // The pause polls the counter: first at the due time, then every millisecond until it agrees.
-    m_pausePoll.setTimerType(Qt::PreciseTimer);
-    m_pausePoll.setSingleShot(true);
+    // One wake at the end of the pause; the counter has the last word on whether it is over.
+    m_pauseWake.setObjectName(QStringLiteral("pauseWake"));
+    m_pauseWake.setTimerType(Qt::PreciseTimer);
+    m_pauseWake.setSingleShot(true);
 
     connect(&m_suitColourFlash, &QTimer::timeout, this, &DoubleUpScreen::suitColourFlashTick);
-    connect(&m_timerWin, &QTimer::timeout, this, &DoubleUpScreen::timerWinTick);
+    connect(&m_winFlash, &QTimer::timeout, this, &DoubleUpScreen::winFlashTick);
     connect(&m_cardTimer, &QTimer::timeout, this, &DoubleUpScreen::cardTimerTick);
-    connect(&m_pausePoll, &QTimer::timeout, this, &DoubleUpScreen::pollPause);
+    connect(&m_pauseWake, &QTimer::timeout, this, &DoubleUpScreen::pollPause);
+    connect(&m_gamble, &DoubleUpGamble::guessed, this, &DoubleUpScreen::revealCard);
+    connect(&m_gamble, &DoubleUpGamble::ended, this, &DoubleUpScreen::gambleEnded);
 }
 
 // A scene takes itself out of its views when it goes, so the view needs no help here.
@@ -117,13 +124,13 @@ void DoubleUpScreen::buildScene()
              205, 26, 417, 25, Qt::AlignLeft);
 
     // The strip lies behind the history row and its heading.
-    ImageItem *strip = addImage(QStringLiteral("Image4"), QStringLiteral("history-strip"), 30, 113, 758, 24);
+    ImageItem *strip = addImage(QStringLiteral("historyStrip"), QStringLiteral("history-strip"), 30, 113, 758, 24);
     strip->setZValue(-1);
     addLabel(QStringLiteral("previousCardsTitle"), QStringLiteral("Previous Cards"), caption, 164, 113, 153, 25,
              Qt::AlignHCenter);
     for (int i = 0; i < 10; ++i) {
-        m_icons[i] = addImage(QStringLiteral("Icons(%1)").arg(i), QString(), IconLeft[i], 113, 29, 29);
-        m_icons[i]->setVisible(false);
+        m_previousCards[i] = addImage(QStringLiteral("previousCard%1").arg(i), QString(), PreviousCardLeft[i], 113, 29, 29);
+        m_previousCards[i]->setVisible(false);
     }
 
     m_backCard = addImage(QStringLiteral("backCard"), QStringLiteral("card-back"), 344, 195, 141, 200);
@@ -136,7 +143,7 @@ void DoubleUpScreen::buildScene()
     }
 
     addLabel(QStringLiteral("gamble"), QStringLiteral("Gamble Amount"), caption, 90, 263, 153, 25, Qt::AlignLeft);
-    m_amountBet = addLabel(QStringLiteral("amountBet"), CaptionNumber::text(qint64(m_amount)), amount, 98, 320, 129, 33, Qt::AlignHCenter);
+    m_amountBet = addLabel(QStringLiteral("amountBet"), CaptionNumber::text(qint64(m_shownAmount)), amount, 98, 320, 129, 33, Qt::AlignHCenter);
     addLabel(QStringLiteral("gambleToWinTitle"), QStringLiteral("Gamble to Win"), caption, 601, 264, 145, 25, Qt::AlignLeft);
     m_redBlackTitle = addLabel(QStringLiteral("redBlackTitle"), QStringLiteral("Red/Black"), caption, 598, 288, 145,
                              25, Qt::AlignHCenter);
@@ -183,19 +190,14 @@ QGraphicsObject *DoubleUpScreen::control(const QString &name) const
     return nullptr;
 }
 
-void DoubleUpScreen::setAmount(qint32 amount)
-{
-    writeAmount(amount);
-}
-
 QString DoubleUpScreen::amountBetText() const
 {
-    return CaptionNumber::text(qint64(m_amount));
+    return CaptionNumber::text(qint64(m_shownAmount));
 }
 
 void DoubleUpScreen::writeAmount(qint32 amount)
 {
-    m_amount = amount;
+    m_shownAmount = amount;
     m_amountBet->setText(CaptionNumber::text(qint64(amount)));
 }
 
@@ -203,7 +205,6 @@ void DoubleUpScreen::show()
 {
     if (!m_loaded) {
         m_loaded = true;
-        m_fiveTimes = 0;
         m_flashFlag = false;
         m_suitColourFlash.start();
     }
@@ -212,6 +213,7 @@ void DoubleUpScreen::show()
         stopWinFlash();
         hideCard();
         enableChoices();
+        writeAmount(m_gamble.amount());
         m_phase = Phase::Choosing;
         // The prize shown so far belongs to the last amount; show this stake's prize at once,
         // in the phase the flash is in, so the alternation keeps its beat.
@@ -235,11 +237,11 @@ void DoubleUpScreen::enableChoices()
         button->setEnabled(true);
 }
 
-void DoubleUpScreen::showCard()
+void DoubleUpScreen::showCard(int card)
 {
     m_backCard->setVisible(false);
-    for (int card = 0; card < 4; ++card)
-        m_faces[card]->setVisible(card == m_drawnCard);
+    for (int c = 0; c < 4; ++c)
+        m_faces[c]->setVisible(c == card);
 }
 
 void DoubleUpScreen::hideCard()
@@ -249,36 +251,53 @@ void DoubleUpScreen::hideCard()
     m_backCard->setVisible(true);
 }
 
-void DoubleUpScreen::startGamble(int guess, bool suitGuess)
+void DoubleUpScreen::guessSuit(int suit)
 {
-    // A refused click must leave the running gamble's guess alone.
-    if (m_phase != Phase::Choosing)
+    if (m_phase == Phase::Choosing)
+        m_gamble.guessSuit(suit);
+}
+
+void DoubleUpScreen::guessColour(int colour)
+{
+    if (m_phase == Phase::Choosing)
+        m_gamble.guessColour(colour);
+}
+
+void DoubleUpScreen::takeWin()
+{
+    if (m_phase == Phase::Choosing)
+        m_gamble.takeWin();
+}
+
+void DoubleUpScreen::revealCard()
+{
+    // The outcome is stored by now; the screen only takes its time to show it.
+    if (m_phase == Phase::Ended)
         return;
-    m_guess = guess;
-    m_suitGuess = suitGuess;
+    m_cardTimer.stop();
     disableChoices();
-    m_returnFlag = false;
-    m_drawnCard = CardGamble::drawCard(m_random);
-    showCard();
+    showCard(m_gamble.lastCard());
     m_phase = Phase::Revealing;
-    // The pause waits in the event loop; the counter decides when it is over.
     m_pause.emplace(m_counter);
     m_pause->setTimeMark();
-    m_pausePoll.start(PauseMs);
+    m_pauseMarkCount = m_counter.count();
+    m_pauseMarkSeconds = m_counter.clockSeconds();
+    m_pauseWake.start(PauseMs);
 }
 
-void DoubleUpScreen::guessSuit(int guess)
+int DoubleUpScreen::pauseMsLeft() const
 {
-    if (guess < CardGamble::Spades || guess > CardGamble::Diamonds)
-        return;
-    startGamble(guess, true);
-}
-
-void DoubleUpScreen::guessColour(int guess)
-{
-    if (guess != CardGamble::Black && guess != CardGamble::Red)
-        return;
-    startGamble(guess, false);
+    // More than PauseMs must pass on the counter (or the clock without one); the wake is
+    // rounded up to the next whole millisecond.
+    qint64 frequency = 0;
+    double left = 0;
+    if (m_counter.frequency(frequency) && frequency > 0) {
+        const qint64 needed = qint64(std::floor(double(frequency) * PauseMs / 1000.0)) + 1;
+        left = double(needed - (m_counter.count() - m_pauseMarkCount)) * 1000.0 / double(frequency);
+    } else {
+        left = PauseMs - double(m_counter.clockSeconds() - m_pauseMarkSeconds) * 1000.0;
+    }
+    return int(std::clamp(std::ceil(left), 1.0, double(PauseMs)));
 }
 
 void DoubleUpScreen::pollPause()
@@ -286,68 +305,53 @@ void DoubleUpScreen::pollPause()
     if (m_phase != Phase::Revealing || !m_pause)
         return;
     if (!m_pause->timeUp(PauseMs)) {
-        m_pausePoll.start(1);
+        m_pauseWake.start(pauseMsLeft());
         return;
     }
-    m_pausePoll.stop();
+    m_pauseWake.stop();
     m_pause.reset();
     finishPause();
 }
 
 void DoubleUpScreen::finishPause()
 {
-    addToHistory(m_drawnCard);
-    m_coun = 0;
-    ++m_fiveTimes;
-    if (m_suitGuess)
-        settle(m_guess == m_drawnCard, 4);
-    else
-        settle(m_guess == CardGamble::colourOf(m_drawnCard), 2);
-    m_phase = Phase::Result;
-    m_cardTimer.start();
-}
-
-void DoubleUpScreen::settle(bool won, int factor)
-{
-    if (won) {
-        m_timerWin.start();
-        writeAmount(CardGamble::times(m_amount, factor));
-    } else {
-        m_returnFlag = true;
-        writeAmount(0);
-    }
+    addToHistory(m_gamble.lastCard());
+    m_cardTicks = 0;
+    const bool won = m_gamble.lastGuessWon();
+    if (won)
+        m_winFlash.start();
+    writeAmount(m_gamble.amount());
     if (m_sound)
         m_sound->playSound(won ? DingSound : ClonkSound, true);
-    const QString guess = m_suitGuess ? CardGamble::suitName(m_guess)
-                                      : (m_guess == CardGamble::Red ? QStringLiteral("red") : QStringLiteral("black"));
-    m_host.guessSettled(guess, CardGamble::suitName(m_drawnCard), m_amount);
+    m_phase = Phase::Result;
+    m_cardTimer.start();
 }
 
 void DoubleUpScreen::cardTimerTick()
 {
     if (m_phase != Phase::Result)
         return;
-    ++m_coun;
-    if (m_coun <= 3)
+    ++m_cardTicks;
+    if (m_cardTicks < CardTicksShown)
         return;
     m_cardTimer.stop();
     hideCard();
     enableChoices();
     m_phase = Phase::Choosing;
-    if (m_fiveTimes >= MaxGambles || m_returnFlag)
+    // A loss or the fifth guess ends the double-up by itself.
+    if (m_gamble.isFinished())
         takeWin();
 }
 
-void DoubleUpScreen::takeWin()
+void DoubleUpScreen::gambleEnded(qint32 amount)
 {
-    if (m_phase != Phase::Choosing)
-        return;
-    // Every end starts the next double-up with a fresh count of five gambles.
-    m_fiveTimes = 0;
+    m_pauseWake.stop();
+    m_pause.reset();
+    m_cardTimer.stop();
     m_phase = Phase::Ended;
     m_shown = false;
+    writeAmount(amount);
     m_host.showMainScreen();
-    m_host.doubleUpEnded(m_amount);
 }
 
 void DoubleUpScreen::showPrize()
@@ -355,7 +359,7 @@ void DoubleUpScreen::showPrize()
     // flashFlag True: the suit prize is up (the next tick brings the colour prize back).
     m_suitTitle->setVisible(m_flashFlag);
     m_redBlackTitle->setVisible(!m_flashFlag);
-    m_prizeFlash->setText(CaptionNumber::text(qint64(CardGamble::times(m_amount, m_flashFlag ? 4 : 2))));
+    m_prizeFlash->setText(CaptionNumber::text(qint64(CardGamble::times(m_shownAmount, m_flashFlag ? 4 : 2))));
 }
 
 void DoubleUpScreen::suitColourFlashTick()
@@ -366,23 +370,23 @@ void DoubleUpScreen::suitColourFlashTick()
     showPrize();
 }
 
-void DoubleUpScreen::timerWinTick()
+void DoubleUpScreen::winFlashTick()
 {
-    if (!m_timerWin.isActive())
+    if (!m_winFlash.isActive())
         return;
     m_youWin->setVisible(!m_youWin->isVisible());
     m_youWin->update();
     if (m_winFlashCount < 5) {
         ++m_winFlashCount;
     } else {
-        m_timerWin.stop();
+        m_winFlash.stop();
         m_winFlashCount = 0;
     }
 }
 
 void DoubleUpScreen::stopWinFlash()
 {
-    m_timerWin.stop();
+    m_winFlash.stop();
     m_winFlashCount = 0;
     m_youWin->setVisible(false);
 }
@@ -391,8 +395,9 @@ void DoubleUpScreen::addToHistory(int card)
 {
     if (card < CardGamble::Spades || card > CardGamble::Diamonds)
         return;
-    // Newest on the right in both phases: the row fills from Icons(0), then the oldest drops off the left.
-    if (m_history.size() == int(m_icons.size()))
+    // Newest on the right in both phases: the row fills from previousCard0, then the oldest
+    // drops off the left.
+    if (m_history.size() == int(m_previousCards.size()))
         m_history.removeFirst();
     m_history.append(card);
     redrawHistory();
@@ -400,10 +405,10 @@ void DoubleUpScreen::addToHistory(int card)
 
 void DoubleUpScreen::redrawHistory()
 {
-    for (int i = 0; i < int(m_icons.size()); ++i) {
+    for (int i = 0; i < int(m_previousCards.size()); ++i) {
         const bool shown = i < m_history.size();
         if (shown)
-            m_icons[i]->setPicture(m_suitPictures[m_history[i]]);
-        m_icons[i]->setVisible(shown);
+            m_previousCards[i]->setPicture(m_suitPictures[m_history[i]]);
+        m_previousCards[i]->setVisible(shown);
     }
 }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The double-up screen: a win gambled on the colour or the suit of one card at a time.
+// The double-up screen: shows the gamble played on DoubleUpGamble. It forwards the player's
+// choices to the gamble and presents each settled guess: the card, a half-second pause, then
+// the amount, the sound, the history row and the flashes, and the card turned back 2 s later.
 #pragma once
 
+#include "gamble/doubleupgamble.h"
 #include "presentation/intervalclock.h"
 
 #include <QGraphicsScene>
@@ -20,7 +23,6 @@ class HighResCounter;
 class ImageItem;
 class PictureButton;
 class QGraphicsObject;
-class RandomSource;
 class SoundRequest;
 class StageView;
 class TextLabel;
@@ -30,53 +32,59 @@ class DoubleUpScreen : public QObject
     Q_OBJECT
 public:
     // Ended: between double-ups. Choosing: waiting for a guess or back. Revealing: the card
-    // is shown and the half-second pause runs. Result: the amount is settled and the card
+    // is shown and the half-second pause runs. Result: the amount is shown and the card
     // stays up until the 4th cardTimer tick.
     enum class Phase { Ended, Choosing, Revealing, Result };
 
     static constexpr int PauseMs = 500;
-    static constexpr int MaxGambles = 5;
+    // Ticks of cardTimer (500 ms each) from the result until the card is turned back.
+    static constexpr int CardTicksShown = 4;
 
-    DoubleUpScreen(DoubleUpHost &host, StageView &view, const Artwork &art, SoundRequest *sound,
-             RandomSource &random, const HighResCounter &counter, QObject *parent = nullptr);
+    DoubleUpScreen(DoubleUpGamble &gamble, DoubleUpHost &host, StageView &view, const Artwork &art,
+                   SoundRequest *sound, const HighResCounter &counter, QObject *parent = nullptr);
     ~DoubleUpScreen() override;
 
-    // The amount at stake, written by the main window before show().
-    void setAmount(qint32 amount);
-    qint32 amount() const { return m_amount; }
-    // The amount as the screen shows it.
+    DoubleUpGamble &gamble() const { return m_gamble; }
+
+    // The amount as the screen shows it: a guess's outcome appears once its card has been up
+    // for the pause.
+    qint32 amount() const { return m_shownAmount; }
     QString amountBetText() const;
 
-    // Puts the screen in the view and returns at once; the first call also loads the form.
+    // Puts the screen in the view and returns at once; the first call also starts the prize
+    // flash. A new double-up shows the gamble's amount.
     void show();
     bool isShown() const { return m_shown; }
 
-    // Handlers, each wired to its button or timer. Each does nothing when its step is not
-    // allowed in the current phase, so a late click or a stray timer tick cannot act twice.
-    void guessSuit(int guess);   // 0 spade, 1 club, 2 heart, 3 diamond
-    void guessColour(int guess); // 1 red, 0 black
-    void pollPause();             // ends the pause once 500 ms have passed on the counter
-    void cardTimerTick();
+    // The player's choices, passed to the gamble while the screen waits for one. Refused
+    // while a card is up, so a late click cannot guess or take twice.
+    void guessSuit(int suit);     // 0 spade, 1 club, 2 heart, 3 diamond
+    void guessColour(int colour); // 1 red, 0 black
     void takeWin();               // back's click
+
+    // Timer handlers; each does nothing when its step is not due in the current phase.
+    // pollPause is the pause's wake: it ends the pause once more than 500 ms have passed on
+    // the counter; woken early, it sleeps once more for what is left.
+    void pollPause();
+    void cardTimerTick();
     void suitColourFlashTick();
-    void timerWinTick();
+    void winFlashTick();
     void addToHistory(int card);
 
     Phase phase() const { return m_phase; }
-    int fiveTimes() const { return m_fiveTimes; }
-    int drawnCard() const { return m_drawnCard; }
-    bool returnFlag() const { return m_returnFlag; }
+    int cardTicks() const { return m_cardTicks; }
     bool flashFlag() const { return m_flashFlag; }
-    // Suit codes of the shown history pictures, Icons(0) first.
+    // Suit codes of the shown history pictures, previousCard0 first.
     QList<int> history() const { return m_history; }
 
     QGraphicsScene *scene() { return &m_scene; }
-    // A control by its name ("amountBet", "red", "Icons(3)", ...); nullptr if there is none.
+    // A control by its name ("amountBet", "red", "previousCard3", ...); nullptr if there is none.
     QGraphicsObject *control(const QString &name) const;
 
     QTimer &suitColourFlash() { return m_suitColourFlash; }
-    QTimer &timerWin() { return m_timerWin; }
+    QTimer &winFlash() { return m_winFlash; }
     QTimer &cardTimer() { return m_cardTimer; }
+    QTimer &pauseWake() { return m_pauseWake; }
 
 private:
     void buildScene();
@@ -87,23 +95,24 @@ private:
     ImageItem *addImage(const QString &name, const QString &picture, qreal left, qreal top,
                         qreal width, qreal height);
 
-    void startGamble(int guess, bool suitGuess);
+    void revealCard();
+    void gambleEnded(qint32 amount);
+    int pauseMsLeft() const;
     void finishPause();
-    void settle(bool won, int factor);
     void disableChoices();
     void enableChoices();
-    void showCard();
+    void showCard(int card);
     void hideCard();
     void showPrize();
     void stopWinFlash();
     void writeAmount(qint32 amount);
     void redrawHistory();
 
+    DoubleUpGamble &m_gamble;
     DoubleUpHost &m_host;
     StageView &m_view;
     const Artwork &m_art;
     SoundRequest *m_sound;
-    RandomSource &m_random;
     const HighResCounter &m_counter;
 
     QGraphicsScene m_scene;
@@ -112,7 +121,7 @@ private:
     TextLabel *m_redBlackTitle = nullptr;
     TextLabel *m_suitTitle = nullptr;
     TextLabel *m_youWin = nullptr;
-    std::array<ImageItem *, 10> m_icons {};
+    std::array<ImageItem *, 10> m_previousCards {};
     std::array<QPixmap, 4> m_suitPictures; // the history pictures, by suit code
     ImageItem *m_backCard = nullptr;
     std::array<ImageItem *, 4> m_faces {}; // by suit code
@@ -120,22 +129,19 @@ private:
     PictureButton *m_back = nullptr;
 
     QTimer m_suitColourFlash;
-    QTimer m_timerWin;
+    QTimer m_winFlash;
     QTimer m_cardTimer;
-    QTimer m_pausePoll;
+    QTimer m_pauseWake;
     std::optional<IntervalClock> m_pause;
+    qint64 m_pauseMarkCount = 0;
+    float m_pauseMarkSeconds = 0;
 
     Phase m_phase = Phase::Ended;
     bool m_loaded = false;
     bool m_shown = false;
-    qint32 m_amount = 0;
-    qint32 m_coun = 0;
-    qint32 m_fiveTimes = 0;
+    qint32 m_shownAmount = 0;
+    qint32 m_cardTicks = 0;
     bool m_flashFlag = false;
-    bool m_returnFlag = false;
     qint32 m_winFlashCount = 0;
-    int m_drawnCard = 0;
-    int m_guess = 0;
-    bool m_suitGuess = false;
     QList<int> m_history;
 };

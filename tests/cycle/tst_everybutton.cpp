@@ -395,7 +395,7 @@ private slots:
         m.form.session().machine().reelsStopped(76000);
         m.form.session().machine().endGame(76000);
         m.s().doubleUpButton->click();
-        for (int guess = 0; guess < DoubleUpScreen::MaxGambles; ++guess) {
+        for (int guess = 0; guess < DoubleUpGamble::MaxGuesses; ++guess) {
             m.random.push((int(CardGamble::Clubs) + 0.5) / 4.0);
             m.gambleControl(QStringLiteral("club"))->click();
             m.counter.advanceMs(501);

@@ -132,7 +132,7 @@ private slots:
         QVERIFY(d.isShown());
         g.counter.advanceMs(600);
         QTRY_COMPARE(d.phase(), Phase::Result);
-        QVERIFY(d.returnFlag());
+        QVERIFY(d.gamble().isLost());
         for (int tick = 0; tick < 4; ++tick)
             d.cardTimerTick();
         QVERIFY(!d.isShown());

@@ -17,7 +17,10 @@
 #include <QSettings>
 
 namespace {
-enum class CutAt { Idle, Uncollected, SpinStart, MidSpin, EndPause, CountUp, GambleChoosing, GambleAfterWin, GambleAfterLoss };
+enum class CutAt {
+    Idle, Uncollected, SpinStart, MidSpin, EndPause, CountUp,
+    GambleChoosing, GambleAfterWin, GambleAfterLoss, GambleRevealingWin, GambleRevealingLoss
+};
 
 // in - out - played + won, from the stored meters
 qint64 books(const Game &g)
@@ -40,12 +43,16 @@ void finish(Game &g)
     g.countUp();
 }
 
-void guess(Game &g, bool win)
+// A guess of red; the run may be cut off while its card is still being revealed.
+void guess(Game &g, bool win, bool revealed)
 {
-    g.random.push(win ? 0.6 : 0.1); // a heart, or a spade, against a guess of red
+    g.random.push(win ? 0.6 : 0.1); // a heart, or a spade
     g.form.doubleUpScreen().guessColour(1);
-    g.counter.advanceMs(501);
-    g.form.doubleUpScreen().pollPause();
+    QCOMPARE(g.form.doubleUpScreen().phase(), DoubleUpScreen::Phase::Revealing);
+    if (revealed) {
+        g.counter.advanceMs(501);
+        g.form.doubleUpScreen().pollPause();
+    }
 }
 
 void writeMachineFile(const QByteArray &text)
@@ -78,6 +85,9 @@ private slots:
         QTest::newRow("double-up before a guess") << CutAt::GambleChoosing << qint64(40);
         QTest::newRow("double-up after a won guess") << CutAt::GambleAfterWin << qint64(80);
         QTest::newRow("double-up after a lost guess") << CutAt::GambleAfterLoss << qint64(0);
+        // The card is up but its pause has not ended: the guess stands all the same.
+        QTest::newRow("double-up revealing a won guess") << CutAt::GambleRevealingWin << qint64(80);
+        QTest::newRow("double-up revealing a lost guess") << CutAt::GambleRevealingLoss << qint64(0);
     }
     void cutOffAndStartedAgain()
     {
@@ -115,7 +125,8 @@ private slots:
                 a.form.doubleUpClicked();
                 QVERIFY(a.form.doubleUpScreen().isShown());
                 if (cut != CutAt::GambleChoosing)
-                    guess(a, cut == CutAt::GambleAfterWin);
+                    guess(a, cut == CutAt::GambleAfterWin || cut == CutAt::GambleRevealingWin,
+                          cut == CutAt::GambleAfterWin || cut == CutAt::GambleAfterLoss);
             }
             // The run ends here, as a kill would end it: nothing more is written.
         }
@@ -134,6 +145,14 @@ private slots:
             QCOMPARE(b.s().winValue->text(), QStringLiteral("40"));
             QCOMPARE(b.s().stakeValue->text(), QStringLiteral("20"));
             QVERIFY(b.s().doubleUpButton->isVisible());
+        }
+        if (cut > CutAt::GambleChoosing) {
+            // The game's record keeps the guess and what the double-up came to.
+            const GameRecord &last = b.form.session().accounts().history().last();
+            QCOMPARE(last.guesses.size(), 1);
+            QCOMPARE(last.guesses.first().amountAfter, qint32(uncollected));
+            QCOMPARE(last.gambleResult, std::optional<qint32>(qint32(uncollected)));
+            QVERIFY(last.interrupted);
         }
 
         // Everything out: the meters account for every credit.

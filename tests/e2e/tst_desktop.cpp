@@ -52,7 +52,7 @@ private slots:
     void initTestCase()
     {
         if (!XSession::toolsPresent())
-            QSKIP("Xvfb, xdotool or ImageMagick's import is missing");
+            QFAIL("Xvfb, xdotool or ImageMagick's import is missing");
         static const Artwork art;
         m_art = &art;
         QVERIFY(m_x.start(m_screen.size()));

@@ -56,7 +56,7 @@ private slots:
     void menuEntryIsValid()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty())
-            QSKIP("desktop-file-validate is missing (Debian: desktop-file-utils)");
+            QFAIL("desktop-file-validate is missing (Debian: desktop-file-utils)");
         const QString entry = installed(QStringLiteral("share/applications/%1.desktop").arg(m_id));
         QCOMPARE(run(QStringLiteral("desktop-file-validate"), {entry}), 0);
         QFile file(entry);
@@ -70,7 +70,7 @@ private slots:
     void metainfoIsValid()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("appstreamcli")).isEmpty())
-            QSKIP("appstreamcli is missing (Debian: appstream)");
+            QFAIL("appstreamcli is missing (Debian: appstream)");
         QCOMPARE(run(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"),
                                                      installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(m_id))}), 0);
     }
@@ -78,7 +78,7 @@ private slots:
     void installedProgramStartsFromAnyFolder()
     {
         if (!XSession::toolsPresent())
-            QSKIP("Xvfb, xdotool or ImageMagick's import is missing");
+            QFAIL("Xvfb, xdotool or ImageMagick's import is missing");
         XSession x;
         QVERIFY(x.start(QSize(800, 600)));
         QTemporaryDir elsewhere;

@@ -60,10 +60,10 @@ private slots:
     void initTestCase()
     {
         if (!XSession::toolsPresent())
-            QSKIP("Xvfb, xdotool or ImageMagick's import is missing");
+            QFAIL("Xvfb, xdotool or ImageMagick's import is missing");
         const QString missing = SoundServer::missingTools();
         if (!missing.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("no sound server to play into: %1 missing (Debian: pulseaudio, pulseaudio-utils)").arg(missing)));
+            QFAIL(qPrintable(QStringLiteral("no sound server to play into: %1 missing (Debian: pulseaudio, pulseaudio-utils)").arg(missing)));
         static const Artwork art;
         m_art = &art;
         QVERIFY(m_x.start(QSize(800, 600)));

@@ -59,7 +59,7 @@ private slots:
     void initTestCase()
     {
         if (!XSession::toolsPresent())
-            QSKIP("Xvfb, xdotool or ImageMagick's import is missing");
+            QFAIL("Xvfb, xdotool or ImageMagick's import is missing");
         QVERIFY(m_x.start(QSize(800, 600)));
         startAndWait();
     }

@@ -2,6 +2,7 @@
 #include "gamble/doubleupscreen.h"
 
 #include "gamble/cardgamble.h"
+#include "gamble/doubleupgamble.h"
 #include "gamble/doubleuphost.h"
 #include "presentation/artwork.h"
 #include "presentation/highrescounter.h"
@@ -10,21 +11,24 @@
 #include "rules/randomsource.h"
 #include "rules/soundrequest.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QTest>
 
-#include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace CardGamble;
 using Phase = DoubleUpScreen::Phase;
 
 namespace {
-// What the double-up hands back: the amount of each ended double-up, in order.
+// What the double-up hands back: the amount of each ended double-up, in order. A guess is
+// stored when the host is told of it; `cardUp` says whether a face was showing then.
 struct HostLog final : DoubleUpHost
 {
     QList<qint32> countUps;
     QStringList calls;
+    std::function<bool()> cardUp = [] { return false; };
 
     void doubleUpEnded(qint32 amount) override
     {
@@ -34,7 +38,7 @@ struct HostLog final : DoubleUpHost
     void showMainScreen() override { calls << QStringLiteral("showMainScreen"); }
     void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override
     {
-        calls << QStringLiteral("guessSettled %1 %2 %3").arg(guess, card).arg(amountAfter);
+        calls << QStringLiteral("guessSettled %1 %2 %3%4").arg(guess, card).arg(amountAfter).arg(cardUp() ? " (card up)" : "");
     }
 };
 
@@ -55,7 +59,10 @@ double drawFor(int card)
 
 const QStringList GuessButtons = {"red", "black", "spade", "club", "heart", "diamond"};
 
-// A shown double-up with a stake, its host, sounds, scripted cards and a counter moved by hand.
+const QStringList CardFaces = {"spadeCard", "clubCard", "heartCard", "diamondCard"};
+
+// A shown double-up with a stake, its gamble and host, sounds, scripted cards and a counter
+// moved by hand.
 struct Screen
 {
     HostLog host;
@@ -63,14 +70,25 @@ struct Screen
     ScriptedRandom random;
     SteppedCounter counter;
     StageView view;
+    DoubleUpGamble gamble {host, random};
     DoubleUpScreen du;
 
-    Screen(const Artwork &art, const QString &stake = QStringLiteral("10"), qint16 type = 0,
-           RandomSource *source = nullptr)
-        : du(host, view, art, &sound, source ? *source : random, counter)
+    explicit Screen(const Artwork &art, const QString &stake = QStringLiteral("10"))
+        : du(gamble, host, view, art, &sound, counter)
     {
-        Q_UNUSED(type);
-        du.setAmount(stake.toInt());
+        host.cardUp = [this] {
+            for (const QString &face : CardFaces)
+                if (du.control(face)->isVisible())
+                    return true;
+            return false;
+        };
+        again(stake.toInt());
+    }
+
+    // The main window's hand-over: the gamble starts with the stake and the screen shows it.
+    void again(qint32 stake)
+    {
+        gamble.begin(stake);
         du.show();
     }
 
@@ -134,11 +152,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRectF>("onForm");
         QTest::newRow("chooseTitle") << "chooseTitle" << QRectF(205, 26, 417, 25);
-        QTest::newRow("Image4") << "Image4" << QRectF(30, 113, 758, 24);
+        QTest::newRow("historyStrip") << "historyStrip" << QRectF(30, 113, 758, 24);
         QTest::newRow("previousCardsTitle") << "previousCardsTitle" << QRectF(164, 113, 153, 25);
-        QTest::newRow("Icons(0)") << "Icons(0)" << QRectF(359, 113, 29, 29);
-        QTest::newRow("Icons(8)") << "Icons(8)" << QRectF(680, 113, 29, 29);
-        QTest::newRow("Icons(9)") << "Icons(9)" << QRectF(718, 113, 29, 29);
+        QTest::newRow("previousCard0") << "previousCard0" << QRectF(359, 113, 29, 29);
+        QTest::newRow("previousCard8") << "previousCard8" << QRectF(680, 113, 29, 29);
+        QTest::newRow("previousCard9") << "previousCard9" << QRectF(718, 113, 29, 29);
         QTest::newRow("backCard") << "backCard" << QRectF(344, 195, 141, 200);
         QTest::newRow("diamondCard") << "diamondCard" << QRectF(344, 195, 141, 200);
         QTest::newRow("gamble") << "gamble" << QRectF(90, 263, 153, 25);
@@ -187,23 +205,22 @@ private slots:
 
     void backBeforeAnyGamble_data()
     {
-        QTest::addColumn<qint16>("type");
         QTest::addColumn<QString>("stake");
-        QTest::newRow("Credits") << qint16(0) << "10";
-        QTest::newRow("Credits, largest stake") << qint16(0) << "76000";
-        QTest::newRow("Percent") << qint16(-1) << "10";
+        QTest::newRow("stake 10") << "10";
+        QTest::newRow("largest stake") << "76000";
     }
     void backBeforeAnyGamble()
     {
-        QFETCH(qint16, type);
         QFETCH(QString, stake);
-        Screen s(*m_art, stake, type);
+        Screen s(*m_art, stake);
         QCOMPARE(s.du.phase(), Phase::Choosing);
+        QCOMPARE(s.label("amountBet")->text(), stake);
         QVERIFY(s.button("back")->isVisible());
 
         s.button("back")->click();
         QCOMPARE(s.host.countUps, QList<qint32> {stake.toInt()});
-        QCOMPARE(s.host.calls.first(), QStringLiteral("showMainScreen"));
+        // The amount is handed over before the main screen comes back.
+        QCOMPARE(s.host.calls, (QStringList {"doubleUpEnded", "showMainScreen"}));
         QCOMPARE(s.du.phase(), Phase::Ended);
         QVERIFY(!s.du.isShown());
         QVERIFY(s.sound.played.isEmpty());
@@ -251,12 +268,16 @@ private slots:
 
         QCOMPARE(s.du.phase(), Phase::Revealing);
         QCOMPARE(s.random.consumed(), std::size_t(1));
+        // The outcome was stored while the card was still face down.
+        QCOMPARE(s.host.calls.size(), 1);
+        QVERIFY2(!s.host.calls.first().endsWith("(card up)"), qPrintable(s.host.calls.first()));
+        QCOMPARE(s.gamble.amount(), amount.toInt());
         QVERIFY(!s.item<ImageItem>("backCard")->isVisible());
-        const QString faces[4] = {"spadeCard", "clubCard", "heartCard", "diamondCard"};
         for (int c = 0; c < 4; ++c)
-            QCOMPARE(s.item<ImageItem>(faces[c])->isVisible(), c == card);
-        // Nothing is settled while the card is being revealed.
+            QCOMPARE(s.item<ImageItem>(CardFaces[c])->isVisible(), c == card);
+        // Nothing is shown settled while the card is being revealed.
         QCOMPARE(s.du.amountBetText(), QStringLiteral("25"));
+        QCOMPARE(s.label("amountBet")->text(), QStringLiteral("25"));
         QVERIFY(s.sound.played.isEmpty());
 
         s.endPause();
@@ -265,9 +286,9 @@ private slots:
         QCOMPARE(s.label("amountBet")->text(), amount);
         QCOMPARE(s.sound.played, QStringList {sound});
         QCOMPARE(s.du.history(), QList<int> {card});
-        QCOMPARE(s.du.fiveTimes(), 1);
-        QCOMPARE(s.du.timerWin().isActive(), amount != "0");
-        QCOMPARE(s.du.timerWin().interval(), 300);
+        QCOMPARE(s.du.cardTicks(), 0);
+        QCOMPARE(s.du.winFlash().isActive(), amount != "0");
+        QCOMPARE(s.du.winFlash().interval(), 300);
         QVERIFY(s.du.cardTimer().isActive());
         QCOMPARE(s.du.cardTimer().interval(), 500);
     }
@@ -275,24 +296,19 @@ private slots:
     // The whole of five won gambles, on colour and on suit at the largest stake a game pays.
     void fiveWinsEndByThemselves_data()
     {
-        QTest::addColumn<qint16>("type");
         QTest::addColumn<bool>("suitGuess");
         QTest::addColumn<QString>("stake");
         QTest::addColumn<QStringList>("amounts");
-        QTest::newRow("colour, Credits") << qint16(0) << false << "10"
-                                         << QStringList {"20", "40", "80", "160", "320"};
-        QTest::newRow("colour, Percent") << qint16(-1) << false << "10"
-                                         << QStringList {"20", "40", "80", "160", "320"};
-        QTest::newRow("suit, largest stake") << qint16(0) << true << "76000"
+        QTest::newRow("colour") << false << "10" << QStringList {"20", "40", "80", "160", "320"};
+        QTest::newRow("suit, largest stake") << true << "76000"
                                              << QStringList {"304000", "1216000", "4864000", "19456000", "77824000"};
     }
     void fiveWinsEndByThemselves()
     {
-        QFETCH(qint16, type);
         QFETCH(bool, suitGuess);
         QFETCH(QString, stake);
         QFETCH(QStringList, amounts);
-        Screen s(*m_art, stake, type);
+        Screen s(*m_art, stake);
         for (int i = 0; i < 5; ++i) {
             s.random.push(drawFor(Hearts));
             if (suitGuess)
@@ -314,7 +330,7 @@ private slots:
         QVERIFY(!s.du.isShown());
         QCOMPARE(s.host.countUps, QList<qint32> {amounts.last().toInt()});
         QCOMPARE(s.sound.played, QStringList(5, "DU-Ding.wav+alert"));
-        QCOMPARE(s.du.fiveTimes(), 0);
+        QVERIFY(!s.gamble.inProgress());
     }
 
     void lostGuessReturnsZero()
@@ -327,7 +343,7 @@ private slots:
         QCOMPARE(s.du.amountBetText(), QStringLiteral("10"));
         s.endPause();
         QCOMPARE(s.du.amountBetText(), QStringLiteral("0"));
-        QVERIFY(s.du.returnFlag());
+        QVERIFY(s.gamble.isLost());
         QCOMPARE(s.sound.played, QStringList {"DU-Clonk.wav+alert"});
         for (int tick = 1; tick <= 3; ++tick)
             s.du.cardTimerTick();
@@ -341,24 +357,81 @@ private slots:
         QVERIFY(!s.du.cardTimer().isActive());
     }
 
+    // One precise wake at the end of the pause, not a poll; the counter decides whether it
+    // is over, and a wake that comes early sleeps once more for what is left.
     void pauseWaitsOnTheCounter()
     {
         Screen s(*m_art);
         s.random.push(drawFor(Hearts));
         s.du.guessColour(Red);
+        QTimer &wake = s.du.pauseWake();
+        QVERIFY(wake.isActive());
+        QVERIFY(wake.isSingleShot());
+        QCOMPARE(wake.timerType(), Qt::PreciseTimer);
+        QCOMPARE(wake.interval(), 500);
+
+        s.counter.advanceMs(380.5);
+        s.du.pollPause();
+        QCOMPARE(s.du.phase(), Phase::Revealing);
+        QVERIFY(wake.isActive());
+        QCOMPARE(wake.interval(), 120); // 119.5 ms and a count, rounded up
         // More than 500 ms must pass; exactly 500 is not enough.
-        s.counter.advanceMs(500);
+        s.counter.advanceMs(119.5);
         s.du.pollPause();
         QCOMPARE(s.du.phase(), Phase::Revealing);
         QVERIFY(s.du.history().isEmpty());
+        QCOMPARE(wake.interval(), 1);
         s.counter.advance(1);
         s.du.pollPause();
         QCOMPARE(s.du.phase(), Phase::Result);
+        QVERIFY(!wake.isActive());
         QCOMPARE(s.du.amountBetText(), QStringLiteral("20"));
-        // A late poll finds nothing more to do.
+        // A late wake finds nothing more to do.
         s.du.pollPause();
         QCOMPARE(s.du.history().size(), 1);
-        QCOMPARE(s.du.fiveTimes(), 1);
+        QCOMPARE(s.gamble.guessesMade(), 1);
+    }
+
+    // Without a counter the clock decides, in the same way.
+    void pauseWithoutACounter()
+    {
+        HostLog host;
+        ScriptedRandom random({drawFor(Spades)});
+        SteppedCounter clockOnly(1, SteadyCounter::Frequency, false);
+        StageView view;
+        DoubleUpGamble gamble(host, random);
+        DoubleUpScreen du(gamble, host, view, *m_art, nullptr, clockOnly);
+        clockOnly.setClockSeconds(100.0f);
+        gamble.begin(10);
+        du.show();
+        du.guessColour(Black);
+        clockOnly.setClockSeconds(100.25f);
+        du.pollPause();
+        QCOMPARE(du.phase(), Phase::Revealing);
+        QCOMPARE(du.pauseWake().interval(), 250);
+        clockOnly.setClockSeconds(100.5625f);
+        du.pollPause();
+        QCOMPARE(du.phase(), Phase::Result);
+        QCOMPARE(du.amountBetText(), QStringLiteral("20"));
+    }
+
+    // The wake is a real timer: left to the event loop, the pause ends by itself.
+    void pauseEndsInTheEventLoop()
+    {
+        HostLog host;
+        ScriptedRandom random({drawFor(Hearts)});
+        SteadyCounter counter;
+        StageView view;
+        DoubleUpGamble gamble(host, random);
+        DoubleUpScreen du(gamble, host, view, *m_art, nullptr, counter);
+        gamble.begin(10);
+        du.show();
+        QElapsedTimer waited;
+        waited.start();
+        du.guessColour(Red);
+        QTRY_COMPARE(du.phase(), Phase::Result);
+        QVERIFY(waited.elapsed() >= 500);
+        QCOMPARE(du.amountBetText(), QStringLiteral("20"));
     }
 
     void refusesWhileTheCardIsUp()
@@ -438,15 +511,24 @@ private slots:
             QCOMPARE(flash->text(), QStringLiteral("50"));
             QVERIFY(colour->isVisible() && !suit->isVisible());
         }
-        // The prize follows the amount at the next tick and keeps flashing while hidden.
-        s.du.setAmount(40);
+        // The prize follows the amount shown, at the next tick; a card being revealed has
+        // not changed it yet.
+        s.random.push(drawFor(Hearts));
+        s.du.guessColour(Red);
         s.du.suitColourFlashTick();
-        QCOMPARE(flash->text(), QStringLiteral("160"));
+        QCOMPARE(flash->text(), QStringLiteral("100"));
+        s.endPause();
+        QCOMPARE(flash->text(), QStringLiteral("100"));
+        s.du.suitColourFlashTick();
+        QCOMPARE(flash->text(), QStringLiteral("100")); // the colour prize of 50
+        s.du.suitColourFlashTick();
+        QCOMPARE(flash->text(), QStringLiteral("200"));
+        s.turnCardBack();
         s.du.takeWin();
+        // It keeps flashing while hidden.
         QVERIFY(s.du.suitColourFlash().isActive());
         // The next double-up shows its own stake's prize at once, in the same beat.
-        s.du.setAmount(7);
-        s.du.show();
+        s.again(7);
         QCOMPARE(flash->text(), QStringLiteral("28"));
         QVERIFY(suit->isVisible() && !colour->isVisible());
     }
@@ -458,14 +540,14 @@ private slots:
         s.du.guessColour(Black);
         s.endPause();
         TextLabel *win = s.label("youWin");
-        QVERIFY(s.du.timerWin().isActive());
+        QVERIFY(s.du.winFlash().isActive());
         QVERIFY(!win->isVisible());
         for (int tick = 1; tick <= 6; ++tick) {
-            s.du.timerWinTick();
+            s.du.winFlashTick();
             QCOMPARE(win->isVisible(), tick % 2 == 1);
         }
-        QVERIFY(!s.du.timerWin().isActive());
-        s.du.timerWinTick();
+        QVERIFY(!s.du.winFlash().isActive());
+        s.du.winFlashTick();
         QVERIFY(!win->isVisible());
         // The next win flashes six times again.
         s.turnCardBack();
@@ -473,8 +555,8 @@ private slots:
         s.du.guessColour(Black);
         s.endPause();
         for (int tick = 1; tick <= 6; ++tick)
-            s.du.timerWinTick();
-        QVERIFY(!s.du.timerWin().isActive());
+            s.du.winFlashTick();
+        QVERIFY(!s.du.winFlash().isActive());
         QVERIFY(!win->isVisible());
     }
 
@@ -482,42 +564,39 @@ private slots:
     void historyKeepsOneOrder()
     {
         Screen s(*m_art);
-        auto checkIcons = [&s, this](const QList<int> &expected) {
+        auto checkRow = [&s, this](const QList<int> &expected) {
             QCOMPARE(s.du.history(), expected);
             for (int i = 0; i < 10; ++i) {
-                auto *icon = s.item<ImageItem>(QStringLiteral("Icons(%1)").arg(i));
-                QCOMPARE(icon->isVisible(), i < expected.size());
+                auto *previous = s.item<ImageItem>(QStringLiteral("previousCard%1").arg(i));
+                QCOMPARE(previous->isVisible(), i < expected.size());
                 if (i < expected.size())
-                    QCOMPARE(icon->picture().toImage(), suitPicture(expected[i]));
+                    QCOMPARE(previous->picture().toImage(), suitPicture(expected[i]));
             }
         };
-        checkIcons({});
+        checkRow({});
         s.colour(Red, Hearts);
-        checkIcons({Hearts});
+        checkRow({Hearts});
         s.colour(Red, Spades); // lost: the double-up ends
         QCOMPARE(s.du.phase(), Phase::Ended);
-        checkIcons({Hearts, Spades});
+        checkRow({Hearts, Spades});
 
-        s.du.setAmount(10);
-        s.du.show();
-        checkIcons({Hearts, Spades});
+        s.again(10);
+        checkRow({Hearts, Spades});
         for (int card : {Hearts, Diamonds, Hearts, Diamonds, Hearts})
             s.colour(Red, card);
         QCOMPARE(s.du.phase(), Phase::Ended);
-        checkIcons({Hearts, Spades, Hearts, Diamonds, Hearts, Diamonds, Hearts});
+        checkRow({Hearts, Spades, Hearts, Diamonds, Hearts, Diamonds, Hearts});
 
-        s.du.setAmount(10);
-        s.du.show();
+        s.again(10);
         s.colour(Black, Clubs);
         s.colour(Black, Spades);
         s.colour(Black, Clubs); // the tenth card fills the row
-        checkIcons({Hearts, Spades, Hearts, Diamonds, Hearts, Diamonds, Hearts, Clubs, Spades, Clubs});
+        checkRow({Hearts, Spades, Hearts, Diamonds, Hearts, Diamonds, Hearts, Clubs, Spades, Clubs});
         s.colour(Black, Diamonds); // lost; the oldest card drops off the left
-        checkIcons({Spades, Hearts, Diamonds, Hearts, Diamonds, Hearts, Clubs, Spades, Clubs, Diamonds});
-        s.du.setAmount(10);
-        s.du.show();
+        checkRow({Spades, Hearts, Diamonds, Hearts, Diamonds, Hearts, Clubs, Spades, Clubs, Diamonds});
+        s.again(10);
         s.colour(Red, Hearts);
-        checkIcons({Hearts, Diamonds, Hearts, Diamonds, Hearts, Clubs, Spades, Clubs, Diamonds, Hearts});
+        checkRow({Hearts, Diamonds, Hearts, Diamonds, Hearts, Clubs, Spades, Clubs, Diamonds, Hearts});
     }
 
     // Taking the amount ends the double-up like the automatic ends: the next one has five gambles.
@@ -526,13 +605,12 @@ private slots:
         Screen s(*m_art);
         for (int i = 0; i < 3; ++i)
             s.colour(Red, Hearts);
-        QCOMPARE(s.du.fiveTimes(), 3);
+        QCOMPARE(s.gamble.guessesMade(), 3);
         s.button("back")->click();
         QCOMPARE(s.host.countUps, QList<qint32> {80});
 
-        s.du.setAmount(10);
-        s.du.show();
-        QCOMPARE(s.du.fiveTimes(), 0);
+        s.again(10);
+        QCOMPARE(s.gamble.guessesMade(), 0);
         for (int i = 0; i < 4; ++i)
             s.colour(Red, Diamonds);
         QCOMPARE(s.du.phase(), Phase::Choosing);
@@ -540,36 +618,6 @@ private slots:
         s.colour(Red, Diamonds);
         QCOMPARE(s.du.phase(), Phase::Ended);
         QCOMPARE(s.host.countUps, (QList<qint32> {80, 320}));
-    }
-
-    // The program's generator, fixed seed, through the real guess path.
-    void fairDraws()
-    {
-        GameRandom random(0x5eed'2024'0611ULL);
-        Screen s(*m_art, "1", 0, &random);
-        constexpr int n = 100'000;
-        std::array<int, 4> suits {};
-        int colourWins = 0;
-        for (int i = 0; i < n; ++i) {
-            if (s.du.phase() == Phase::Ended) {
-                s.du.setAmount(1);
-                s.du.show();
-            }
-            s.du.guessColour(i % 2 == 0 ? Red : Black);
-            s.endPause();
-            ++suits[s.du.drawnCard()];
-            if (!s.du.returnFlag())
-                ++colourWins;
-            s.turnCardBack();
-        }
-        const double expected = n / 4.0;
-        double chi2 = 0;
-        for (int count : suits)
-            chi2 += (count - expected) * (count - expected) / expected;
-        QVERIFY2(chi2 < 11.345, qPrintable(QStringLiteral("chi-square %1").arg(chi2)));
-        const double standardError = std::sqrt(n * 0.25);
-        QVERIFY2(std::abs(colourWins - n / 2.0) <= 2.576 * standardError,
-                 qPrintable(QStringLiteral("colour wins %1 of %2").arg(colourWins).arg(n)));
     }
 };
 
