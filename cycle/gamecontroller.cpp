@@ -33,7 +33,6 @@ GameController::GameController(const Services &services, QObject *parent)
     , m_session({services.random, services.counter, services.sound, services.store},
                 [this]() -> CreditMeters & { return meters(); })
     , m_screenSize(services.view)
-    , m_gamble(*this, services.random)
 {
     m_repaintTimer.setSingleShot(true);
     m_repaintTimer.setInterval(20);
@@ -155,9 +154,11 @@ bool GameController::menuShown() const
 
 DoubleUpScreen &GameController::doubleUpScreen()
 {
-    if (!m_doubleUp)
-        m_doubleUp = std::make_unique<DoubleUpScreen>(m_gamble, *this, *m_services.view, m_services.art,
+    if (!m_doubleUp) {
+        m_doubleUp = std::make_unique<DoubleUpScreen>(m_session.doubleUp(), *m_services.view, m_services.art,
                                                       m_services.sound, m_services.counter);
+        connect(m_doubleUp.get(), &DoubleUpScreen::finished, this, &GameController::showMainScreen);
+    }
     return *m_doubleUp;
 }
 
@@ -213,26 +214,13 @@ void GameController::repaintNow()
 
 void GameController::doubleUpClicked()
 {
-    if (!m_session.machine().canTakeDoubleUp() || !m_services.view || m_gamble.inProgress())
+    if (!m_services.view || !m_session.beginDoubleUp())
         return;
     DoubleUpScreen &d = doubleUpScreen();
-    m_gamble.begin(*m_session.beginDoubleUp());
     // The menu's take-out would pay the win being gambled; it can be opened again afterwards.
     if (m_menu)
         m_menu->hide();
     d.show();
-}
-
-void GameController::doubleUpEnded(qint32 amount)
-{
-    m_session.endDoubleUp(amount);
-}
-
-void GameController::guessSettled(const QString &guess, const QString &card, qint32 amountAfter)
-{
-    // Machine.ini (and then the meters) before the card is shown: a run cut off in the
-    // reveal keeps the outcome.
-    m_session.accounts().gambleGuessed(guess, card, amountAfter);
 }
 
 // ---- notices -------------------------------------------------------------------------

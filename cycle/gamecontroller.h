@@ -4,8 +4,6 @@
 #pragma once
 
 #include "cycle/gamesession.h"
-#include "gamble/doubleupgamble.h"
-#include "gamble/doubleuphost.h"
 #include "presentation/mainscreen.h"
 #include "presentation/paylinemarkers.h"
 #include "presentation/screensize.h"
@@ -30,7 +28,7 @@ class GameHistoryDialog;
 class PlayerMenu;
 class CreditMeters;
 
-class GameController : public QObject, public DoubleUpHost
+class GameController : public QObject
 {
     Q_OBJECT
 public:
@@ -73,10 +71,8 @@ public:
     // its end pause, a count-up or a double-up is under way.
     bool setGameType(qint16 type) { return m_session.setGameType(type); }
 
-    // DoubleUpHost
-    void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override;
-    void doubleUpEnded(qint32 amount) override;
-    void showMainScreen() override;
+    // Puts the main screen back in the view and repaints it.
+    void showMainScreen();
 
     MainScreen &screen() { return *m_screen; }
     WinLineStrokes &winLines() { return *m_winLines; }
@@ -87,7 +83,6 @@ public:
     CreditMeters &meters();
     PlayerMenu &menu();
     DoubleUpScreen &doubleUpScreen();
-    DoubleUpGamble &doubleUpGamble() { return m_gamble; }
     bool menuShown() const;
     bool scoreCardOpen() const { return m_scoreCardOpen; }
 
@@ -113,7 +108,6 @@ private:
     std::unique_ptr<MainScreen> m_screen;
     std::unique_ptr<WinLineStrokes> m_winLines;
     PayLineMarkers m_payLineMarkers;
-    DoubleUpGamble m_gamble; // before its screen, which is destroyed first
 
     QTimer m_repaintTimer;
     QTimer m_noticeTimer;

@@ -18,6 +18,7 @@ GameSession::GameSession(const Services &services, std::function<CreditMeters &(
     , m_accounts(m_machine, services.store, std::move(meters))
     , m_reels(services.random, services.sound)
     , m_reelClock(services.counter, [this] { stepReels(); })
+    , m_gamble(m_gambleBooks, services.random)
 {
     connect(&m_pump, &PreciseWake::woke, this, &GameSession::pumpTick);
     m_endPause.setSingleShot(true);
@@ -149,19 +150,26 @@ bool GameSession::setGameType(qint16 type)
     return m_accounts.switchGameType(type);
 }
 
-std::optional<qint32> GameSession::beginDoubleUp()
+bool GameSession::beginDoubleUp()
 {
-    if (!m_machine.canTakeDoubleUp())
-        return std::nullopt;
-    return m_accounts.beginDoubleUp();
+    if (!m_machine.canTakeDoubleUp() || m_gamble.inProgress())
+        return false;
+    return m_gamble.begin(m_accounts.beginDoubleUp());
 }
 
-void GameSession::endDoubleUp(qint32 amount)
+void GameSession::GambleBooks::guessSettled(const QString &guess, const QString &card, qint32 amountAfter)
 {
-    if (!m_machine.gambling())
+    // Machine.ini (and then the meters) before the card is shown: a run cut off in the reveal
+    // keeps the outcome.
+    session.m_accounts.gambleGuessed(guess, card, amountAfter);
+}
+
+void GameSession::GambleBooks::doubleUpEnded(qint32 amount)
+{
+    if (!session.m_machine.gambling())
         return;
-    m_accounts.endDoubleUp(amount);
-    m_countUpTimer.start();
+    session.m_accounts.endDoubleUp(amount);
+    session.m_countUpTimer.start();
 }
 
 // ---- the game cycle -------------------------------------------------------------------

@@ -7,6 +7,8 @@
 
 #include "cycle/machineaccounts.h"
 #include "cycle/machinestate.h"
+#include "gamble/doubleupgamble.h"
+#include "gamble/doubleuphost.h"
 #include "presentation/precisewake.h"
 #include "presentation/stepclock.h"
 #include "rules/lineevaluator.h"
@@ -74,9 +76,9 @@ public:
     // Autoplay plays game after game from the moment the machine is idle.
     void setAutoPlay(bool on);
     bool setGameType(qint16 type);
-    // The offered win goes to the double-up; returns its stake, or nothing when not offered.
-    std::optional<qint32> beginDoubleUp();
-    void endDoubleUp(qint32 amount);
+    // The offered win goes to the double-up, whose guesses and take-win go to doubleUp().
+    bool beginDoubleUp();
+    DoubleUpGamble &doubleUp() { return m_gamble; }
     bool canQuit() const { return m_machine.canQuit() && !m_reelClock.isEnabled(); }
 
     // ---- the clocks' handlers, public so a test can call them in place of the clocks ----
@@ -107,6 +109,15 @@ signals:
     void notice(const QString &text);
 
 private:
+    // The double-up's outcomes are stored in the books as they are settled.
+    struct GambleBooks final : DoubleUpHost
+    {
+        GameSession &session;
+        explicit GambleBooks(GameSession &s) : session(s) {}
+        void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override;
+        void doubleUpEnded(qint32 amount) override;
+    };
+
     void spinFrom(const GameInFlight &game);
     void startPump();
     void machineChanged();
@@ -121,5 +132,7 @@ private:
     QTimer m_endPause;
     QTimer m_countUpTimer;
     QTimer m_autoPlayNext;
+    GambleBooks m_gambleBooks {*this};
+    DoubleUpGamble m_gamble;
     Phase m_phase = Phase::Starting;
 };

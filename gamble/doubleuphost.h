@@ -15,6 +15,4 @@ public:
     virtual void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) = 0;
     // The double-up has ended with this amount (0 when the gamble was lost).
     virtual void doubleUpEnded(qint32 amount) = 0;
-    // Puts the main screen back in the view and repaints it at once.
-    virtual void showMainScreen() = 0;
 };

@@ -2,7 +2,6 @@
 #include "gamble/doubleupscreen.h"
 
 #include "gamble/cardgamble.h"
-#include "gamble/doubleuphost.h"
 #include "presentation/artwork.h"
 #include "presentation/highrescounter.h"
 #include "presentation/stageitems.h"
@@ -32,11 +31,10 @@ const QString DingSound = QStringLiteral("DU-Ding.wav");
 const QString ClonkSound = QStringLiteral("DU-Clonk.wav");
 } // namespace
 
-DoubleUpScreen::DoubleUpScreen(DoubleUpGamble &gamble, DoubleUpHost &host, StageView &view, const Artwork &art,
+DoubleUpScreen::DoubleUpScreen(DoubleUpGamble &gamble, StageView &view, const Artwork &art,
                                SoundRequest *sound, const HighResCounter &counter, QObject *parent)
     : QObject(parent)
     , m_gamble(gamble)
-    , m_host(host)
     , m_view(view)
     , m_art(art)
     , m_sound(sound)
@@ -351,7 +349,7 @@ void DoubleUpScreen::gambleEnded(qint32 amount)
     m_phase = Phase::Ended;
     m_shown = false;
     writeAmount(amount);
-    m_host.showMainScreen();
+    emit finished();
 }
 
 void DoubleUpScreen::showPrize()

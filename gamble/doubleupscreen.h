@@ -18,7 +18,6 @@
 #include <optional>
 
 class Artwork;
-class DoubleUpHost;
 class HighResCounter;
 class ImageItem;
 class PictureButton;
@@ -40,7 +39,7 @@ public:
     // Ticks of cardTimer (500 ms each) from the result until the card is turned back.
     static constexpr int CardTicksShown = 4;
 
-    DoubleUpScreen(DoubleUpGamble &gamble, DoubleUpHost &host, StageView &view, const Artwork &art,
+    DoubleUpScreen(DoubleUpGamble &gamble, StageView &view, const Artwork &art,
                    SoundRequest *sound, const HighResCounter &counter, QObject *parent = nullptr);
     ~DoubleUpScreen() override;
 
@@ -86,6 +85,10 @@ public:
     QTimer &cardTimer() { return m_cardTimer; }
     QTimer &pauseWake() { return m_pauseWake; }
 
+signals:
+    // The gamble is over and the screen has left the view: the main screen comes back.
+    void finished();
+
 private:
     void buildScene();
     TextLabel *addLabel(const QString &name, const QString &text, const QFont &font, qreal left,
@@ -109,7 +112,6 @@ private:
     void redrawHistory();
 
     DoubleUpGamble &m_gamble;
-    DoubleUpHost &m_host;
     StageView &m_view;
     const Artwork &m_art;
     SoundRequest *m_sound;

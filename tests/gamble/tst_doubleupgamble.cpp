@@ -29,7 +29,6 @@ struct HostLog final : DoubleUpHost
         handedBack << amount;
         calls << QStringLiteral("ended %1").arg(amount);
     }
-    void showMainScreen() override { calls << QStringLiteral("showMainScreen"); }
 };
 
 // The draw that gives a card.

@@ -35,7 +35,6 @@ struct HostLog final : DoubleUpHost
         countUps << amount;
         calls << QStringLiteral("doubleUpEnded");
     }
-    void showMainScreen() override { calls << QStringLiteral("showMainScreen"); }
     void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override
     {
         calls << QStringLiteral("guessSettled %1 %2 %3%4").arg(guess, card).arg(amountAfter).arg(cardUp() ? " (card up)" : "");
@@ -74,8 +73,9 @@ struct Screen
     DoubleUpScreen du;
 
     explicit Screen(const Artwork &art, const QString &stake = QStringLiteral("10"))
-        : du(gamble, host, view, art, &sound, counter)
+        : du(gamble, view, art, &sound, counter)
     {
+        QObject::connect(&du, &DoubleUpScreen::finished, [this] { host.calls << QStringLiteral("showMainScreen"); });
         host.cardUp = [this] {
             for (const QString &face : CardFaces)
                 if (du.control(face)->isVisible())
@@ -400,7 +400,7 @@ private slots:
         SteppedCounter clockOnly(1, SteadyCounter::Frequency, false);
         StageView view;
         DoubleUpGamble gamble(host, random);
-        DoubleUpScreen du(gamble, host, view, *m_art, nullptr, clockOnly);
+        DoubleUpScreen du(gamble, view, *m_art, nullptr, clockOnly);
         clockOnly.setClockSeconds(100.0f);
         gamble.begin(10);
         du.show();
@@ -423,7 +423,7 @@ private slots:
         SteadyCounter counter;
         StageView view;
         DoubleUpGamble gamble(host, random);
-        DoubleUpScreen du(gamble, host, view, *m_art, nullptr, counter);
+        DoubleUpScreen du(gamble, view, *m_art, nullptr, counter);
         gamble.begin(10);
         du.show();
         QElapsedTimer waited;
