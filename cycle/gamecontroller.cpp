@@ -3,6 +3,7 @@
 
 #include "accounting/playermenu.h"
 #include "accounting/creditmeters.h"
+#include "accounting/meterswindow.h"
 #include "accounting/gamehistorydialog.h"
 #include "cycle/gamerecall.h"
 #include "accounting/scorecard.h"
@@ -155,14 +156,21 @@ bool GameController::setGameType(qint16 type)
 CreditMeters &GameController::meters()
 {
     if (!m_meters)
-        m_meters = std::make_unique<CreditMeters>(m_services.store, m_services.view);
+        m_meters = std::make_unique<CreditMeters>(m_services.store);
     return *m_meters;
+}
+
+MetersWindow &GameController::metersWindow()
+{
+    if (!m_metersWindow)
+        m_metersWindow = std::make_unique<MetersWindow>(meters(), m_services.view);
+    return *m_metersWindow;
 }
 
 PlayerMenu &GameController::menu()
 {
     if (!m_menu) {
-        m_menu = std::make_unique<PlayerMenu>(m_accounts, [this]() -> CreditMeters & { return meters(); }, m_services.view);
+        m_menu = std::make_unique<PlayerMenu>(m_accounts, [this]() -> MetersWindow & { return metersWindow(); }, m_services.view);
         connect(m_menu.get(), &PlayerMenu::gameHistoryRequested, this, &GameController::showGameHistory);
     }
     return *m_menu;

@@ -34,6 +34,7 @@ class DoubleUpScreen;
 class GameHistoryDialog;
 class PlayerMenu;
 class CreditMeters;
+class MetersWindow;
 
 class GameController : public QObject, public DoubleUpHost
 {
@@ -115,7 +116,9 @@ public:
     QTimer &endPause() { return m_endPause; }
     QTimer &countUpTimer() { return m_countUpTimer; }
     QTimer &noticeTimer() { return m_noticeTimer; }
+    // The meters, loaded on first use; the "Meters" window only shows them.
     CreditMeters &meters();
+    MetersWindow &metersWindow();
     PlayerMenu &menu();
     DoubleUpScreen &doubleUpScreen();
     bool menuShown() const;
@@ -170,6 +173,7 @@ private:
     bool m_scoreCardOpen = false;
     bool m_drawReels = true;
     std::unique_ptr<CreditMeters> m_meters;
+    std::unique_ptr<MetersWindow> m_metersWindow; // after m_meters: gone before the meters it shows
     std::unique_ptr<PlayerMenu> m_menu;
     std::unique_ptr<GameHistoryDialog> m_history;
     std::unique_ptr<DoubleUpScreen> m_doubleUp;
