@@ -42,7 +42,6 @@ void MachineState::restoreCredits(qint64 balance, qint64 uncollectedWin)
         return;
     m_balance = std::clamp(balance, BalanceBottom, BalanceTop);
     m_uncollectedWin = std::max<qint64>(0, uncollectedWin);
-    m_winShown = m_uncollectedWin > 0;
     emit changed();
 }
 
