@@ -299,6 +299,32 @@ private slots:
         QCOMPARE(g.meter("CredWon"), QStringLiteral("70"));
     }
 
+    // A start request and a take-out reach the meters even with nothing to record, so the
+    // first of them in a run loads the meters and every meter is stored from then on.
+    void zeroAmountsStillReachTheMeters_data()
+    {
+        QTest::addColumn<bool>("takeOut");
+        QTest::newRow("start request") << false;
+        QTest::newRow("take-out") << true;
+    }
+    void zeroAmountsStillReachTheMeters()
+    {
+        QFETCH(bool, takeOut);
+        Game g;
+        if (takeOut) {
+            g.form.menuClicked();
+            answerNextBox(QMessageBox::Yes);
+            g.form.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
+        } else {
+            g.form.betClicked(1); // nothing to stake: the menu opens instead
+            QVERIFY(g.form.menuShown());
+        }
+        for (const char *key : {"CredIn", "CredOut", "CredPlayed", "CredWon"})
+            QCOMPARE(g.store.read(QStringLiteral("Ostravel"), QStringLiteral("meters"), QLatin1String(key),
+                                  QStringLiteral("<absent>")),
+                     QStringLiteral("0"));
+    }
+
     // A few hundred games with credits added, wins gambled and credits taken out: the balance
     // always equals in - out - played + won, and the stored meters equal the sums.
     void theBooksBalance()
