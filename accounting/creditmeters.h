@@ -1,35 +1,43 @@
 // SPDX-License-Identifier: MIT
-// The four credit meters, kept in the settings store, and their "Meters" window.
+// The four credit meters, kept in the settings store. The "Meters" window shows them.
 #pragma once
 
-#include <QDialog>
+#include <QObject>
 
-class QLabel;
+#include <array>
+
 class SettingsStore;
 
-// Object names for findChild: creditsInTitle, creditsOutTitle, creditsPlayedTitle, creditsWonTitle,
-// credInValue, credOutValue, credPlayedValue, credWonValue (by stored key), exitButton.
-class CreditMeters : public QDialog
+class CreditMeters : public QObject
 {
     Q_OBJECT
 public:
-    // Loading runs the meter load step: every meter is rewritten unchanged, so all four keys
-    // exist from the first run on and the labels show the stored totals.
-    explicit CreditMeters(SettingsStore &store, QWidget *parent = nullptr);
+    enum class Meter { In, Out, Played, Won };
 
-    // Each adds to the stored total with one read and one write and shows the new total.
+    // Loading runs the meter load step: every meter is rewritten unchanged, so all four keys
+    // exist from the first run on.
+    explicit CreditMeters(SettingsStore &store, QObject *parent = nullptr);
+
+    // Each adds to the stored total with one read and one write, then signals changed().
     // Totals are 64-bit and stop at the 64-bit limits, so no amount wraps a meter round.
     void addToCreditsIn(qint64 amount);
     void addToCreditsOut(qint64 amount);
     void addToCreditsPlayed(qint64 amount);
     void addToCreditsWon(qint64 amount);
 
+    // What the meter came to at its last change (the load step sets every meter). For showing
+    // only: each addition reads the store afresh.
+    qint64 total(Meter meter) const { return m_totals[int(meter)]; }
+
+    // The stored key of a meter: "CredIn", "CredOut", "CredPlayed" or "CredWon".
+    static QString key(Meter meter);
+
+signals:
+    void changed();
+
 private:
-    void addToMeter(const QString &key, QLabel *label, qint64 amount);
+    void addToMeter(Meter meter, qint64 amount);
 
     SettingsStore &m_store;
-    QLabel *m_creditsIn;
-    QLabel *m_creditsOut;
-    QLabel *m_creditsPlayed;
-    QLabel *m_creditsWon;
+    std::array<qint64, 4> m_totals {};
 };

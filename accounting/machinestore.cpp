@@ -238,7 +238,8 @@ MachineSnapshot MachineStore::load() const
                                 whole(file, QStringLiteral("GamesPlayed"))};
         file.endGroup();
     }
-    const int count = file.beginReadArray(QStringLiteral("history"));
+    // A damaged size can be any int; a negative one holds nothing.
+    const int count = std::max(0, file.beginReadArray(QStringLiteral("history")));
     for (int i = std::max(0, count - HistorySize); i < count; ++i) {
         file.setArrayIndex(i);
         if (const auto record = readRecord(file))

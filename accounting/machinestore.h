@@ -85,7 +85,11 @@ public:
     bool save(const MachineSnapshot &snapshot);
 
     // What the file holds. A damaged or hand-edited figure is logged and read as 0, and never
-    // makes credits: a balance is held within the 32-bit limits, a negative win reads as 0,
-    // a game or double-up that does not make sense is dropped.
+    // makes credits. Whatever the file says: the game type is 0 or -1; the balance is held
+    // within the 32-bit limits; the uncollected win is 0 to the 32-bit top; a game in flight
+    // has 1, 3, 5, 7 or 10 lines, a bet of 1, 2, 5, 10 or 20, the stake lines x bet and stops
+    // 1..20, or it is dropped; a double-up in flight has an amount of 0 or more and 0 to 5
+    // guesses; the history holds at most HistorySize games, each with such lines, bet and
+    // stops and no negative win or amount.
     MachineSnapshot load() const;
 };

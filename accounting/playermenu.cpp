@@ -2,7 +2,7 @@
 #include "accounting/playermenu.h"
 
 #include "accounting/dialoglayout.h"
-#include "accounting/creditmeters.h"
+#include "accounting/meterswindow.h"
 #include "accounting/playermenuhost.h"
 #include "rules/captionnumber.h"
 
@@ -80,10 +80,10 @@ QString takeOutQuestion(qint64 total)
 }
 } // namespace
 
-PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<CreditMeters &()> meters, QWidget *parent)
+PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<MetersWindow &()> metersWindow, QWidget *parent)
     : QDialog(parent)
     , m_host(host)
-    , m_meters(std::move(meters))
+    , m_metersWindow(std::move(metersWindow))
 {
     setWindowTitle(QStringLiteral("Player Menu"));
     setFixedSize(pixels(3780), pixels(2910));
@@ -213,8 +213,8 @@ void PlayerMenu::takeOutCredits()
 
 void PlayerMenu::showMeters()
 {
-    CreditMeters &meters = m_meters();
-    meters.show();
-    meters.raise();
-    meters.activateWindow();
+    MetersWindow &window = m_metersWindow();
+    window.show();
+    window.raise();
+    window.activateWindow();
 }

@@ -10,7 +10,7 @@ class QGroupBox;
 class QLabel;
 class QRadioButton;
 class PlayerMenuHost;
-class CreditMeters;
+class MetersWindow;
 
 // Object names for findChild: gameTypeBox, creditsOption, percentOption, incrementBox,
 // increment100, increment1000, creditsBox, addCreditsButton, amountLabel, raiseButton,
@@ -20,8 +20,8 @@ class PlayerMenu : public QDialog
 {
     Q_OBJECT
 public:
-    // The meters window is fetched through `meters` only when it is asked for.
-    PlayerMenu(PlayerMenuHost &host, std::function<CreditMeters &()> meters, QWidget *parent = nullptr);
+    // The meters window is fetched through `metersWindow` only when it is asked for.
+    PlayerMenu(PlayerMenuHost &host, std::function<MetersWindow &()> metersWindow, QWidget *parent = nullptr);
 
     qint32 increment() const { return m_increment; }
     // The amount "Add Credits" takes in.
@@ -43,7 +43,7 @@ private:
     void showMeters();
 
     PlayerMenuHost &m_host;
-    std::function<CreditMeters &()> m_meters;
+    std::function<MetersWindow &()> m_metersWindow;
     qint32 m_increment = 1000;
     QGroupBox *m_incrementBox;
     QGroupBox *m_creditsBox;

@@ -3,6 +3,7 @@
 
 #include "accounting/playermenu.h"
 #include "accounting/creditmeters.h"
+#include "accounting/meterswindow.h"
 #include "accounting/gamehistorydialog.h"
 #include "cycle/gamerecall.h"
 #include "accounting/scorecard.h"
@@ -30,8 +31,7 @@
 GameController::GameController(const Services &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-    , m_session({services.random, services.counter, services.sound, services.store},
-                [this]() -> CreditMeters & { return meters(); })
+    , m_session({services.random, services.counter, services.sound, services.store})
     , m_screenSize(services.view)
 {
     m_repaintTimer.setSingleShot(true);
@@ -131,17 +131,17 @@ void GameController::showMachine()
 
 // ---- accounting and other windows ------------------------------------------------------
 
-CreditMeters &GameController::meters()
+MetersWindow &GameController::metersWindow()
 {
-    if (!m_meters)
-        m_meters = std::make_unique<CreditMeters>(m_services.store, m_services.view);
-    return *m_meters;
+    if (!m_metersWindow)
+        m_metersWindow = std::make_unique<MetersWindow>(m_session.meters(), m_services.view);
+    return *m_metersWindow;
 }
 
 PlayerMenu &GameController::menu()
 {
     if (!m_menu) {
-        m_menu = std::make_unique<PlayerMenu>(m_session.accounts(), [this]() -> CreditMeters & { return meters(); }, m_services.view);
+        m_menu = std::make_unique<PlayerMenu>(m_session.accounts(), [this]() -> MetersWindow & { return metersWindow(); }, m_services.view);
         connect(m_menu.get(), &PlayerMenu::gameHistoryRequested, this, &GameController::showGameHistory);
     }
     return *m_menu;

@@ -27,6 +27,7 @@ class DoubleUpScreen;
 class GameHistoryDialog;
 class PlayerMenu;
 class CreditMeters;
+class MetersWindow;
 
 class GameController : public QObject
 {
@@ -80,7 +81,8 @@ public:
     ScreenSize &screenSize() { return m_screenSize; }
     QTimer &repaintTimer() { return m_repaintTimer; }
     QTimer &noticeTimer() { return m_noticeTimer; }
-    CreditMeters &meters();
+    // The meters, loaded on first use; the "Meters" window only shows them.
+    MetersWindow &metersWindow();
     PlayerMenu &menu();
     DoubleUpScreen &doubleUpScreen();
     bool menuShown() const;
@@ -116,7 +118,7 @@ private:
     QPixmap m_payTableOnScreen; // the same, drawn at the size the screen last showed it
 
     bool m_scoreCardOpen = false;
-    std::unique_ptr<CreditMeters> m_meters;
+    std::unique_ptr<MetersWindow> m_metersWindow;
     std::unique_ptr<PlayerMenu> m_menu;
     std::unique_ptr<GameHistoryDialog> m_history;
     std::unique_ptr<DoubleUpScreen> m_doubleUp;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cycle/gamesession.h"
 
+#include "accounting/creditmeters.h"
 #include "presentation/highrescounter.h"
 #include "rules/gametables.h"
 #include "rules/randomsource.h"
@@ -12,10 +13,10 @@
 
 Q_LOGGING_CATEGORY(lcFrames, "farrowind.frames", QtWarningMsg)
 
-GameSession::GameSession(const Services &services, std::function<CreditMeters &()> meters, QObject *parent)
+GameSession::GameSession(const Services &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-    , m_accounts(m_machine, services.store, std::move(meters))
+    , m_accounts(m_machine, services.store, [this]() -> CreditMeters & { return meters(); })
     , m_reels(services.random, services.sound)
     , m_reelClock(services.counter, [this] { stepReels(); })
     , m_gamble(m_gambleBooks, services.random)
@@ -37,6 +38,13 @@ GameSession::GameSession(const Services &services, std::function<CreditMeters &(
 }
 
 GameSession::~GameSession() = default;
+
+CreditMeters &GameSession::meters()
+{
+    if (!m_meters)
+        m_meters = std::make_unique<CreditMeters>(m_services.store);
+    return *m_meters;
+}
 
 void GameSession::start()
 {

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcFrames)
 
@@ -50,8 +51,7 @@ public:
         SettingsStore &store;
     };
 
-    // The meters are fetched through `meters` only when something is recorded.
-    GameSession(const Services &services, std::function<CreditMeters &()> meters, QObject *parent = nullptr);
+    explicit GameSession(const Services &services, QObject *parent = nullptr);
     ~GameSession() override;
 
     // Puts back what the last run left and makes the machine ready; a game that a kill cut
@@ -62,6 +62,8 @@ public:
     MachineState &machine() { return m_machine; }
     const MachineState &machine() const { return m_machine; }
     MachineAccounts &accounts() { return m_accounts; }
+    // The stored credit meters, loaded the first time anything is recorded or shown.
+    CreditMeters &meters();
     Reels &reels() { return m_reels; }
     const Reels &reels() const { return m_reels; }
     // What the game in play (or the last one) pays, worked out when it started.
@@ -123,6 +125,7 @@ private:
     void machineChanged();
 
     Services m_services;
+    std::unique_ptr<CreditMeters> m_meters;
     MachineState m_machine;
     MachineAccounts m_accounts;
     Reels m_reels;

@@ -70,11 +70,17 @@ MeterTotals MachineAccounts::storedMeters() const
 
 void MachineAccounts::commit(const MeterChange &change)
 {
+    saveState(change);
+    recordMeters(change);
+}
+
+void MachineAccounts::saveState(const MeterChange &change)
+{
     MeterTotals after = storedMeters();
-    after.in = addSaturated(after.in, change.in);
-    after.out = addSaturated(after.out, change.out);
-    after.played = addSaturated(after.played, change.played);
-    after.won = addSaturated(after.won, change.won);
+    after.in = addSaturated(after.in, change.in.value_or(0));
+    after.out = addSaturated(after.out, change.out.value_or(0));
+    after.played = addSaturated(after.played, change.played.value_or(0));
+    after.won = addSaturated(after.won, change.won.value_or(0));
     after.games = addSaturated(after.games, change.games);
     MachineSnapshot s;
     s.gameType = m_machine.gameType();
@@ -86,7 +92,10 @@ void MachineAccounts::commit(const MeterChange &change)
     s.history = m_history;
     if (m_saving)
         m_file.save(s);
+}
 
+void MachineAccounts::recordMeters(const MeterChange &change)
+{
     // The game is counted before its stake is recorded, as it always was: a kill in between
     // leaves a game counted with its stake still to come, never a stake without its game.
     if (change.games)
@@ -94,13 +103,13 @@ void MachineAccounts::commit(const MeterChange &change)
     if (change.in || change.out || change.played || change.won) {
         CreditMeters &meters = m_meters();
         if (change.in)
-            meters.addToCreditsIn(change.in);
+            meters.addToCreditsIn(*change.in);
         if (change.out)
-            meters.addToCreditsOut(change.out);
+            meters.addToCreditsOut(*change.out);
         if (change.played)
-            meters.addToCreditsPlayed(change.played);
+            meters.addToCreditsPlayed(*change.played);
         if (change.won)
-            meters.addToCreditsWon(change.won);
+            meters.addToCreditsWon(*change.won);
     }
 }
 
@@ -109,7 +118,13 @@ bool MachineAccounts::switchGameType(qint16 type)
     MachineState::Payout payout;
     if (!m_machine.setGameType(type, &payout))
         return false;
-    commit({.out = payout.out, .won = payout.won});
+    // The meters hear of a switch only when it paid credits out.
+    MeterChange change;
+    if (payout.out != 0 || payout.won != 0) {
+        change.out = payout.out;
+        change.won = payout.won;
+    }
+    commit(change);
     return true;
 }
 
@@ -118,23 +133,27 @@ bool MachineAccounts::addCredits(qint64 amount)
     if (!m_machine.addCredits(amount))
         return false;
     commit({.in = amount});
-    // Recorded even for an amount of 0, as the meter window shows the add was made.
-    if (amount == 0)
-        m_meters().addToCreditsIn(0);
     return true;
 }
 
 void MachineAccounts::takeOutCredits()
 {
+    // The Percent type holds no credits, and its play never reaches the meters.
+    if (!m_machine.isCredits())
+        return;
     const MachineState::Payout payout = m_machine.takeOut();
     commit({.out = payout.out, .won = payout.won});
 }
 
 qint64 MachineAccounts::collectWin()
 {
+    if (!m_machine.isCredits())
+        return 0;
     const qint64 won = m_machine.collectWin();
-    if (won > 0)
-        commit({.won = won});
+    // The won meter hears of every collection; the machine's file changes only when credits moved.
+    if (won != 0)
+        saveState({.won = won});
+    recordMeters({.won = won});
     return won;
 }
 
@@ -143,7 +162,10 @@ void MachineAccounts::startGame(const GameInFlight &game)
     m_machine.startGame(game.stake);
     m_game = game;
     m_resumed = false;
-    commit({.played = m_machine.isCredits() ? game.stake : 0, .games = 1});
+    MeterChange change {.games = 1};
+    if (m_machine.isCredits())
+        change.played = game.stake;
+    commit(change);
 }
 
 void MachineAccounts::resumeGame(const GameInFlight &game)

@@ -13,10 +13,12 @@
 class CreditMeters;
 class SettingsStore;
 
-// How much each meter grows in one change.
+// How much each meter grows in one change. A meter given an amount is recorded even when it
+// is 0: the first record of a run loads the meters, which stores every one of them.
 struct MeterChange
 {
-    qint64 in = 0, out = 0, played = 0, won = 0, games = 0;
+    std::optional<qint64> in {}, out {}, played {}, won {};
+    qint64 games = 0;
 };
 
 class MachineAccounts final : public PlayerMenuHost
@@ -66,6 +68,8 @@ private:
     MeterTotals storedMeters() const;
     // Stores the machine's state with the meters as they will stand, then the meters.
     void commit(const MeterChange &change = {});
+    void saveState(const MeterChange &change);
+    void recordMeters(const MeterChange &change);
 
     MachineState &m_machine;
     SettingsStore &m_store;

@@ -42,7 +42,6 @@ void MachineState::restoreCredits(qint64 balance, qint64 uncollectedWin)
         return;
     m_balance = std::clamp(balance, BalanceBottom, BalanceTop);
     m_uncollectedWin = std::max<qint64>(0, uncollectedWin);
-    m_winShown = m_uncollectedWin > 0;
     emit changed();
 }
 
@@ -65,7 +64,7 @@ MachineState::Payout MachineState::takeOut()
     const Payout out {m_balance + m_uncollectedWin, m_uncollectedWin};
     m_balance = 0;
     m_uncollectedWin = 0;
-    withdrawDoubleUp();
+    withdrawOfferShown();
     emit changed();
     return out;
 }
@@ -82,7 +81,7 @@ qint64 MachineState::collectWin()
     m_balance += moved;
     m_uncollectedWin -= moved;
     // The win is in the balance now; staking it in the double-up would pay it twice.
-    withdrawDoubleUp();
+    withdrawOfferShown();
     emit changed();
     return moved;
 }
@@ -202,4 +201,12 @@ void MachineState::withdrawDoubleUp()
 {
     m_doubleUpOffered = false;
     m_doubleUpStake = 0;
+}
+
+void MachineState::withdrawOfferShown()
+{
+    // In the pause after a game nothing is on offer yet: the stake is that game's own win,
+    // which the player does not hold, and the game offers it when the pause ends.
+    if (m_doubleUpOffered)
+        withdrawDoubleUp();
 }

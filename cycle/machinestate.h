@@ -74,10 +74,11 @@ public:
 
     // Credits in from the Player Menu; refused when the balance could not hold them.
     bool addCredits(qint64 amount);
-    // Everything the player holds leaves the machine; nothing in the Percent type.
+    // Everything the player holds leaves the machine; nothing in the Percent type. The
+    // double-up offer on show goes with it; a game in its end pause still offers its win.
     Payout takeOut();
     // Moves the uncollected win into the balance, as far as the 32-bit top lets it; returns
-    // the credits moved. Only a win actually moved withdraws the double-up offer.
+    // the credits moved. Only a win actually moved withdraws the double-up offer on show.
     qint64 collectWin();
 
     void setLines(qint16 lines) { m_values.linesPlayed = lines; }
@@ -109,12 +110,14 @@ signals:
 
 private:
     void withdrawDoubleUp();
+    // Withdraws the offer on show, if any: its win has just been paid out or collected.
+    void withdrawOfferShown();
 
     GameValues m_values;
     Phase m_phase = Phase::Starting;
     qint64 m_balance = 0;        // Credits type
     qint64 m_uncollectedWin = 0; // Credits: not yet in the balance; Percent: the last win, shown only
-    bool m_winShown = false;
+    bool m_winShown = true; // the last win is in view from the start; only a game hides it
     qint32 m_lastStake = 0;
     qint64 m_played = 0;   // Percent type
     qint64 m_returned = 0; // counted up in both types, shown in the Percent type

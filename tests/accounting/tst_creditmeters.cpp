@@ -2,16 +2,16 @@
 #include "accounting/creditmeters.h"
 #include "accounting/settingsstore.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QLabel>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace StoredSettings;
+using Meter = CreditMeters::Meter;
 
 namespace {
 const QStringList MeterKeys {CredIn, CredOut, CredPlayed, CredWon};
@@ -28,9 +28,14 @@ void store(const QString &key, const QString &text)
     QVERIFY(SettingsStore().write(MetersApplication, MetersSection, key, text));
 }
 
-QString caption(const CreditMeters &meters, const QString &key)
+// What the meters say a meter came to, as the window shows it.
+QString totalOf(const CreditMeters &meters, const QString &key)
 {
-    return meters.findChild<QLabel *>(key.left(4).toLower() + key.mid(4) + QStringLiteral("Value"))->text();
+    for (Meter m : {Meter::In, Meter::Out, Meter::Played, Meter::Won}) {
+        if (CreditMeters::key(m) == key)
+            return QString::number(meters.total(m));
+    }
+    return QStringLiteral("<no such meter>");
 }
 } // namespace
 
@@ -56,11 +61,11 @@ private slots:
         CreditMeters meters(settings);
         for (const QString &key : MeterKeys) {
             QCOMPARE(stored(key), QStringLiteral("0"));
-            QCOMPARE(caption(meters, key), QStringLiteral("0"));
+            QCOMPARE(totalOf(meters, key), QStringLiteral("0"));
         }
         meters.addToCreditsIn(1000);
         QCOMPARE(stored(CredIn), QStringLiteral("1000"));
-        QCOMPARE(caption(meters, CredIn), QStringLiteral("1000"));
+        QCOMPARE(totalOf(meters, CredIn), QStringLiteral("1000"));
         for (const QString &key : {CredOut, CredPlayed, CredWon})
             QCOMPARE(stored(key), QStringLiteral("0"));
     }
@@ -71,7 +76,7 @@ private slots:
         store(CredWon, QStringLiteral("40"));
         SettingsStore settings;
         CreditMeters meters(settings);
-        QCOMPARE(caption(meters, CredIn), QStringLiteral("1500"));
+        QCOMPARE(totalOf(meters, CredIn), QStringLiteral("1500"));
         meters.addToCreditsOut(290);
         meters.addToCreditsPlayed(10);
         meters.addToCreditsWon(5);
@@ -80,7 +85,7 @@ private slots:
         QCOMPARE(stored(CredOut), QStringLiteral("290"));
         QCOMPARE(stored(CredPlayed), QStringLiteral("10"));
         QCOMPARE(stored(CredWon), QStringLiteral("45"));
-        QCOMPARE(caption(meters, CredWon), QStringLiteral("45"));
+        QCOMPARE(totalOf(meters, CredWon), QStringLiteral("45"));
     }
 
     void noCachedCopy()
@@ -119,7 +124,7 @@ private slots:
         SettingsStore settings;
         CreditMeters meters(settings);
         QCOMPARE(stored(CredOut), normal);
-        QCOMPARE(caption(meters, CredOut), normal);
+        QCOMPARE(totalOf(meters, CredOut), normal);
     }
 
     void sumsNeverWrap_data()
@@ -145,31 +150,22 @@ private slots:
         store(CredWon, start);
         meters.addToCreditsWon(amount);
         QCOMPARE(stored(CredWon), total);
-        QCOMPARE(caption(meters, CredWon), total);
+        QCOMPARE(totalOf(meters, CredWon), total);
     }
 
-    void windowLayoutAndExit()
+    // Every addition tells the window once, with the new total already in place.
+    void eachAdditionSignalsOnce()
     {
         SettingsStore settings;
         CreditMeters meters(settings);
-        QCOMPARE(meters.windowTitle(), QStringLiteral("Meters"));
-        QCOMPARE(meters.size(), QSize(147, 179));
-        // The colons of the four row captions line up; the values start at one edge.
-        const auto *label1 = meters.findChild<QLabel *>(QStringLiteral("creditsInTitle"));
-        for (const char *name : {"creditsOutTitle", "creditsPlayedTitle", "creditsWonTitle"})
-            QCOMPARE(meters.findChild<QLabel *>(QLatin1String(name))->geometry().right(), label1->geometry().right());
-        for (const QString &key : MeterKeys)
-            QCOMPARE(meters.findChild<QLabel *>(key.left(4).toLower() + key.mid(4) + QStringLiteral("Value"))->x(), 89);
-        QCOMPARE(meters.findChild<QLabel *>(QStringLiteral("creditsPlayedTitle"))->text(), QStringLiteral("Credits Played :"));
-
-        meters.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&meters));
-        auto *exit = meters.findChild<QPushButton *>(QStringLiteral("exitButton"));
-        QCOMPARE(exit->text(), QStringLiteral("Exit"));
-        QTest::mouseClick(exit, Qt::LeftButton);
-        QVERIFY(!meters.isVisible());
-        meters.addToCreditsIn(5); // a hidden window still keeps count
-        QCOMPARE(caption(meters, CredIn), QStringLiteral("5"));
+        QSignalSpy changed(&meters, &CreditMeters::changed);
+        QString seen;
+        connect(&meters, &CreditMeters::changed, this, [&] { seen = totalOf(meters, CredPlayed); });
+        meters.addToCreditsPlayed(25);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(seen, QStringLiteral("25"));
+        meters.addToCreditsOut(0);
+        QCOMPARE(changed.count(), 2);
     }
 
 private:
@@ -181,7 +177,7 @@ int main(int argc, char *argv[])
     // The settings folder is fixed once per process, so it is chosen before anything starts.
     QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     TestCreditMeters test(configHome.path());
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "accounting/playermenu.h"
-#include "accounting/creditmeters.h"
+#include "accounting/meterswindow.h"
 #include "cycle/machineaccounts.h"
 #include "accounting/settingsstore.h"
 
@@ -33,9 +33,10 @@ struct MenuRig
 {
     SettingsStore settings;
     std::unique_ptr<CreditMeters> meters;
+    std::unique_ptr<MetersWindow> metersWindow;
     MachineState machine;
     MachineAccounts accounts {machine, settings, [this]() -> CreditMeters & { return loadMeters(); }};
-    PlayerMenu menu {accounts, [this]() -> CreditMeters & { return loadMeters(); }};
+    PlayerMenu menu {accounts, [this]() -> MetersWindow & { return openMeters(); }};
 
     MenuRig()
     {
@@ -57,6 +58,12 @@ struct MenuRig
         if (!meters)
             meters = std::make_unique<CreditMeters>(settings);
         return *meters;
+    }
+    MetersWindow &openMeters()
+    {
+        if (!metersWindow)
+            metersWindow = std::make_unique<MetersWindow>(loadMeters());
+        return *metersWindow;
     }
     void click(const char *name) const { QTest::mouseClick(control(name), Qt::LeftButton); }
     QString amount() const { return control<QLabel>("amountLabel")->text(); }
@@ -356,9 +363,9 @@ private slots:
         QVERIFY(!metersButton->isVisible());
 
         metersButton->click(); // the window it opens does not block
-        QVERIFY(rig.meters);
-        QVERIFY(rig.meters->isVisible());
-        QVERIFY(!rig.meters->isModal());
+        QVERIFY(rig.metersWindow);
+        QVERIFY(rig.metersWindow->isVisible());
+        QVERIFY(!rig.metersWindow->isModal());
     }
 
     void exitHidesAndKeepsState()

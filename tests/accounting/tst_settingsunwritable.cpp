@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,7 +42,7 @@ private slots:
         CreditMeters meters(store);
         expectFailedWrites(1);
         meters.addToCreditsIn(1000);
-        QCOMPARE(meters.findChild<QLabel *>(QStringLiteral("credInValue"))->text(), QStringLiteral("1000"));
+        QCOMPARE(meters.total(CreditMeters::Meter::In), 1000);
 
         expectFailedWrites(1);
         QCOMPARE(GamesPlayedCounter::countGame(store), 1);

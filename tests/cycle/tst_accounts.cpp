@@ -222,12 +222,22 @@ private slots:
             QCOMPARE(g.meter(key), QStringLiteral("0"));
     }
 
-    // Autoplay or a bet pressed in the pause after a win collects nothing; the win's double-up
-    // must still be offered when the pause ends.
+    // Autoplay or a bet pressed in the pause after a win starts nothing; the win's double-up
+    // must still be offered when the pause ends, also when the press collects a win that the
+    // balance's 32-bit top held back.
+    void pressDuringThePauseKeepsTheOffer_data()
+    {
+        QTest::addColumn<qint64>("balance");
+        QTest::addColumn<qint64>("pending");
+        QTest::newRow("nothing pending") << qint64(100) << qint64(0);
+        QTest::newRow("a win held back") << qint64(std::numeric_limits<qint32>::max() - 5) << qint64(30);
+    }
     void pressDuringThePauseKeepsTheOffer()
     {
+        QFETCH(qint64, balance);
+        QFETCH(qint64, pending);
         Game g;
-        g.form.session().machine().restoreCredits(100, 0);
+        g.form.session().machine().restoreCredits(balance, pending);
         g.script(Outcome::Line1Pays2);
         g.form.betClicked(5);
         g.spin();
@@ -236,7 +246,37 @@ private slots:
         g.form.session().endPauseElapsed();
         QVERIFY(g.s().doubleUpButton->isVisible());
         QCOMPARE(g.form.session().machine().doubleUpStake(), 40);
-        QCOMPARE(g.meter("CredWon"), QStringLiteral("0"));
+        // Every credit won is in the won meter or still to be collected, once.
+        QCOMPARE(g.meter("CredWon").toLongLong() + g.form.session().machine().uncollectedWin(), pending + 40);
+    }
+
+    // A take-out in the pause after a win pays what the player held; the win of the game that
+    // is ending is its own, and its double-up is still offered when the pause ends.
+    void takeOutDuringThePauseKeepsTheOffer()
+    {
+        Game g;
+        g.form.session().machine().restoreCredits(100, 0);
+        g.form.menuClicked();
+        g.script(Outcome::Line1Pays2);
+        g.form.betClicked(5); // 1 line at 20: the win is 40
+        g.spin();
+        QVERIFY(g.form.session().endPause().isActive());
+        answerNextBox(QMessageBox::Yes);
+        g.form.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
+        QCOMPARE(g.meter("CredOut"), QStringLiteral("80"));
+        g.form.session().endPauseElapsed();
+        QVERIFY(g.s().doubleUpButton->isVisible());
+        QCOMPARE(g.form.session().machine().doubleUpStake(), 40);
+        QCOMPARE(g.s().winValue->text(), QStringLiteral("40"));
+
+        // A take-out now pays that win too, and the offer goes with it.
+        answerNextBox(QMessageBox::Yes);
+        g.form.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
+        QVERIFY(!g.s().doubleUpButton->isVisible());
+        g.form.doubleUpClicked();
+        QVERIFY(!g.form.doubleUpScreen().isShown());
+        QCOMPARE(g.meter("CredOut"), QStringLiteral("120"));
+        QCOMPARE(g.meter("CredWon"), QStringLiteral("40"));
     }
 
     // What the balance's 32-bit top holds back stays uncollected; a later win joins it.
@@ -258,6 +298,32 @@ private slots:
         g.form.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
         QCOMPARE(g.meter("CredOut"), QString::number(top - 20 + 65));
         QCOMPARE(g.meter("CredWon"), QStringLiteral("70"));
+    }
+
+    // A start request and a take-out reach the meters even with nothing to record, so the
+    // first of them in a run loads the meters and every meter is stored from then on.
+    void zeroAmountsStillReachTheMeters_data()
+    {
+        QTest::addColumn<bool>("takeOut");
+        QTest::newRow("start request") << false;
+        QTest::newRow("take-out") << true;
+    }
+    void zeroAmountsStillReachTheMeters()
+    {
+        QFETCH(bool, takeOut);
+        Game g;
+        if (takeOut) {
+            g.form.menuClicked();
+            answerNextBox(QMessageBox::Yes);
+            g.form.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
+        } else {
+            g.form.betClicked(1); // nothing to stake: the menu opens instead
+            QVERIFY(g.form.menuShown());
+        }
+        for (const char *key : {"CredIn", "CredOut", "CredPlayed", "CredWon"})
+            QCOMPARE(g.store.read(QStringLiteral("Ostravel"), QStringLiteral("meters"), QLatin1String(key),
+                                  QStringLiteral("<absent>")),
+                     QStringLiteral("0"));
     }
 
     // A few hundred games with credits added, wins gambled and credits taken out: the balance

@@ -32,6 +32,7 @@ private slots:
         QCOMPARE(g.s().balanceTitle->text(), QStringLiteral("Credits"));
         for (TextLabel *l : {g.s().balanceValue, g.s().stakeValue, g.s().winValue})
             QCOMPARE(l->text(), QStringLiteral("0"));
+        QVERIFY(g.s().winValue->isVisible());
         for (TextLabel *l : {g.s().returnTitle, g.s().returnValue, g.s().percentTitle, g.s().percentValue, g.s().percentSign})
             QVERIFY(!l->isVisible());
         QCOMPARE(g.form.session().machine().values().linesPlayed, qint16(1));
@@ -73,6 +74,31 @@ private slots:
         for (TextLabel *l : {g.s().returnTitle, g.s().returnValue, g.s().percentTitle, g.s().percentValue, g.s().percentSign})
             QCOMPARE(l->isVisible(), percentShown);
         QVERIFY(g.s().balanceValue->isVisible());
+        QVERIFY(g.s().winValue->isVisible());
+    }
+
+    // The last win stays in view between games; a game hides it while it runs and shows it
+    // again only when it wins.
+    void winShownBetweenGames()
+    {
+        Game g;
+        g.form.session().machine().restoreCredits(100, 0);
+        QVERIFY(g.s().winValue->isVisible());
+        g.script(Outcome::NoWin);
+        g.form.betClicked(1);
+        QVERIFY(!g.s().winValue->isVisible());
+        g.spin();
+        g.form.session().endPauseElapsed();
+        QVERIFY(!g.s().winValue->isVisible());
+        QVERIFY(g.form.setGameType(-1)); // a switch neither shows nor hides it
+        QVERIFY(!g.s().winValue->isVisible());
+        g.play(Outcome::Line1Pays2);
+        QVERIFY(g.s().winValue->isVisible());
+        QCOMPARE(g.s().winValue->text(), QStringLiteral("2"));
+        g.countUp();
+        QVERIFY(g.form.setGameType(0));
+        QVERIFY(g.s().winValue->isVisible());
+        QCOMPARE(g.s().winValue->text(), QStringLiteral("0"));
     }
 
     void creditsGameTakesTheStakeAndPaysAtTheNextStart()
