@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "accounting/creditmeters.h"
-#include "accounting/settingsstore.h"
+#include "machine/creditmeters.h"
+#include "machine/settingsstore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "accounting/meterswindow.h"
-#include "accounting/settingsstore.h"
+#include "ui/meterswindow.h"
+#include "machine/settingsstore.h"
 
 #include <QApplication>
 #include <QDir>

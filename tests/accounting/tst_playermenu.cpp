@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "accounting/playermenu.h"
-#include "accounting/meterswindow.h"
-#include "cycle/machineaccounts.h"
-#include "accounting/settingsstore.h"
+#include "ui/playermenu.h"
+#include "ui/meterswindow.h"
+#include "machine/machineaccounts.h"
+#include "machine/settingsstore.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The player's preferences on the real INI file: defaults, what is written, damaged files.
-#include "accounting/preferences.h"
+#include "app/preferences.h"
 
 #include <QDir>
 #include <QFile>

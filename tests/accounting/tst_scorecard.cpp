@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "accounting/scorecard.h"
-#include "accounting/paytablepicture.h"
-#include "presentation/artwork.h"
-#include "presentation/stageitems.h"
-#include "presentation/stageview.h"
+#include "ui/scorecard.h"
+#include "ui/paytablepicture.h"
+#include "ui/artwork.h"
+#include "ui/stageitems.h"
+#include "ui/stageview.h"
 #include "rules/gamerules.h"
 #include "rules/lineevaluator.h"
 

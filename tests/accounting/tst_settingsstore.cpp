@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "accounting/gamesplayedcounter.h"
-#include "accounting/settingsstore.h"
+#include "machine/gamesplayedcounter.h"
+#include "machine/settingsstore.h"
 #include "rules/captionnumber.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A settings folder that cannot be created: writes fail loudly, the game carries on.
-#include "accounting/creditmeters.h"
-#include "accounting/gamesplayedcounter.h"
-#include "accounting/settingsstore.h"
+#include "machine/creditmeters.h"
+#include "machine/gamesplayedcounter.h"
+#include "machine/settingsstore.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "support/gamefixture.h"
 #include "rules/gametables.h"
 
-#include "accounting/playermenu.h"
-#include "gamble/doubleupscreen.h"
+#include "ui/playermenu.h"
+#include "ui/doubleupscreen.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -7,9 +7,9 @@
 // balance must equal the stored credits in - out - played + won, across every type switch.
 #include "support/gamefixture.h"
 
-#include "accounting/playermenu.h"
-#include "gamble/cardgamble.h"
-#include "gamble/doubleupscreen.h"
+#include "ui/playermenu.h"
+#include "rules/cardgamble.h"
+#include "ui/doubleupscreen.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "support/gamefixture.h"
 
-#include "accounting/playermenu.h"
-#include "presentation/mainlayout.h"
-#include "presentation/winlinestrokes.h"
+#include "ui/playermenu.h"
+#include "ui/mainlayout.h"
+#include "ui/winlinestrokes.h"
 
 #include <QApplication>
 #include <QPainter>

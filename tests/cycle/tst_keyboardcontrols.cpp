@@ -2,9 +2,9 @@
 // The keys of each screen, pressed as a player would, and the close of the window.
 #include "support/gamefixture.h"
 
-#include "cycle/closeguard.h"
-#include "cycle/keyboardcontrols.h"
-#include "gamble/doubleupscreen.h"
+#include "app/closeguard.h"
+#include "app/keyboardcontrols.h"
+#include "ui/doubleupscreen.h"
 
 #include <QCloseEvent>
 #include <QSignalSpy>

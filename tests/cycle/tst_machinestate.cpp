@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The machine's figures and which actions it allows, without any screen.
-#include "cycle/machinestate.h"
+#include "machine/machinestate.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -5,11 +5,11 @@
 // balance: in - out - played + won.
 #include "support/gamefixture.h"
 
-#include "accounting/gamehistorydialog.h"
-#include "accounting/machinestore.h"
-#include "accounting/playermenu.h"
-#include "cycle/gamerecall.h"
-#include "gamble/doubleupscreen.h"
+#include "ui/gamehistorydialog.h"
+#include "machine/machinestore.h"
+#include "ui/playermenu.h"
+#include "ui/gamerecall.h"
+#include "ui/doubleupscreen.h"
 
 #include <QFile>
 #include <QLabel>

@@ -4,8 +4,8 @@
 // back the same after it is saved and loaded again.
 #include "fuzzcheck.h"
 
-#include "accounting/machinestore.h"
-#include "accounting/settingsstore.h"
+#include "machine/machinestore.h"
+#include "machine/settingsstore.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -4,8 +4,8 @@
 // eight of the bytes also make a double for the whole-number conversions.
 #include "fuzzcheck.h"
 
-#include "accounting/gamesplayedcounter.h"
-#include "accounting/settingsstore.h"
+#include "machine/gamesplayedcounter.h"
+#include "machine/settingsstore.h"
 #include "rules/captionnumber.h"
 
 #include <QByteArray>

@@ -5,8 +5,8 @@
 // they read before, and must leave a file the INI reader takes without complaint.
 #include "fuzzcheck.h"
 
-#include "accounting/gamesplayedcounter.h"
-#include "accounting/settingsstore.h"
+#include "machine/gamesplayedcounter.h"
+#include "machine/settingsstore.h"
 #include "rules/captionnumber.h"
 
 #include <QDateTime>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gamble/cardgamble.h"
+#include "rules/cardgamble.h"
 
 #include "rules/randomsource.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The double-up's rules on their own: scripted cards, a host that logs what it is asked to
 // store, and the order in which the outcome is stored and announced.
-#include "gamble/doubleupgamble.h"
+#include "machine/doubleupgamble.h"
 
-#include "gamble/cardgamble.h"
-#include "gamble/doubleuphost.h"
+#include "rules/cardgamble.h"
+#include "machine/doubleuphost.h"
 #include "rules/randomsource.h"
 
 #include <QTest>

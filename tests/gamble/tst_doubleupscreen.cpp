@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "gamble/doubleupscreen.h"
+#include "ui/doubleupscreen.h"
 
-#include "gamble/cardgamble.h"
-#include "gamble/doubleupgamble.h"
-#include "gamble/doubleuphost.h"
-#include "presentation/artwork.h"
-#include "presentation/highrescounter.h"
-#include "presentation/stageitems.h"
-#include "presentation/stageview.h"
+#include "rules/cardgamble.h"
+#include "machine/doubleupgamble.h"
+#include "machine/doubleuphost.h"
+#include "ui/artwork.h"
+#include "machine/highrescounter.h"
+#include "ui/stageitems.h"
+#include "ui/stageview.h"
 #include "rules/randomsource.h"
 #include "rules/soundrequest.h"
 

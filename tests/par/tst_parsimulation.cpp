@@ -2,7 +2,7 @@
 // The Monte-Carlo run through the main window, headless, in the test's own process.
 #include "simulation.h"
 
-#include "accounting/settingsstore.h"
+#include "machine/settingsstore.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "presentation/artwork.h"
+#include "ui/artwork.h"
 
 #include <QApplication>
 #include <QRegularExpression>

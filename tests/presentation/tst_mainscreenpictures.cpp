@@ -2,12 +2,12 @@
 // What the bet and lines buttons and the line plates of the main screen show after a click.
 #include "support/reelfixture.h"
 
-#include "accounting/settingsstore.h"
-#include "cycle/gamecontroller.h"
-#include "presentation/artwork.h"
-#include "presentation/highrescounter.h"
-#include "presentation/stageitems.h"
-#include "presentation/stageview.h"
+#include "machine/settingsstore.h"
+#include "ui/gamecontroller.h"
+#include "ui/artwork.h"
+#include "machine/highrescounter.h"
+#include "ui/stageitems.h"
+#include "ui/stageview.h"
 #include "rules/gamerules.h"
 #include "rules/randomsource.h"
 

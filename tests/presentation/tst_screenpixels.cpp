@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "presentation/artwork.h"
-#include "presentation/stageitems.h"
-#include "presentation/stageview.h"
+#include "ui/artwork.h"
+#include "ui/stageitems.h"
+#include "ui/stageview.h"
 
 #include <QDir>
 #include <QFile>

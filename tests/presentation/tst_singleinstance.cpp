@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "presentation/singleinstance.h"
+#include "app/singleinstance.h"
 
 #include <QFile>
 #include <QProcess>

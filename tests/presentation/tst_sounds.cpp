@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "presentation/sounds.h"
+#include "ui/sounds.h"
 
 #include <QApplication>
 #include <QDir>

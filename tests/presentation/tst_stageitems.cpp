@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "presentation/stageitems.h"
+#include "ui/stageitems.h"
 
 #include <QApplication>
 #include <QFontInfo>

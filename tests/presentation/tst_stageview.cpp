@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "presentation/stageview.h"
+#include "ui/stageview.h"
 
 #include <QApplication>
 #include <QGraphicsRectItem>

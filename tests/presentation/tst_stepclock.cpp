@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "presentation/intervalclock.h"
-#include "presentation/highrescounter.h"
-#include "presentation/stepclock.h"
+#include "machine/intervalclock.h"
+#include "machine/highrescounter.h"
+#include "machine/stepclock.h"
 
 #include <QTest>
 

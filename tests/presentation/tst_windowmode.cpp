@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Full screen and the window: where the window goes, and what a switch does to the view.
-#include "presentation/stageview.h"
-#include "presentation/windowmode.h"
+#include "ui/stageview.h"
+#include "app/windowmode.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The strokes of winning lines, read back from the pixels of the reel window as the screen
 // draws it at one device pixel per logical pixel.
-#include "presentation/reelwindowitem.h"
-#include "presentation/winlinestrokes.h"
+#include "ui/reelwindowitem.h"
+#include "ui/winlinestrokes.h"
 #include "rules/randomsource.h"
 #include "rules/reels.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/reelfixture.h"
 
-#include "presentation/fatalmessage.h"
+#include "app/fatalmessage.h"
 #include "rules/randomsource.h"
 #include "rules/reeloutcome.h"
 #include "rules/symbol.h"

@@ -4,13 +4,13 @@
 
 #include "support/reelfixture.h"
 
-#include "accounting/settingsstore.h"
-#include "cycle/gamecontroller.h"
-#include "presentation/artwork.h"
-#include "presentation/highrescounter.h"
-#include "presentation/stageitems.h"
-#include "presentation/stageview.h"
-#include "presentation/reelwindowitem.h"
+#include "machine/settingsstore.h"
+#include "ui/gamecontroller.h"
+#include "ui/artwork.h"
+#include "machine/highrescounter.h"
+#include "ui/stageitems.h"
+#include "ui/stageview.h"
+#include "ui/reelwindowitem.h"
 #include "rules/captionnumber.h"
 #include "rules/randomsource.h"
 

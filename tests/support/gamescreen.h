@@ -5,7 +5,7 @@
 
 #include "support/xsession.h"
 
-#include "presentation/artwork.h"
+#include "ui/artwork.h"
 
 #include <QPainter>
 

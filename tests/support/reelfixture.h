@@ -3,8 +3,8 @@
 // place by block copies: the reference the screen is held to.
 #pragma once
 
-#include "presentation/reelwindowitem.h"
-#include "presentation/winlinestrokes.h"
+#include "ui/reelwindowitem.h"
+#include "ui/winlinestrokes.h"
 #include "rules/gametables.h"
 #include "rules/reel.h"
 #include "rules/reels.h"

@@ -7,7 +7,7 @@
 #include "report.h"
 #include "simulation.h"
 
-#include "cycle/gamecontroller.h"
+#include "ui/gamecontroller.h"
 #include "rules/gametables.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "parsheet.h"
 
-#include "gamble/cardgamble.h"
+#include "rules/cardgamble.h"
 #include "rules/lineevaluator.h"
 #include "rules/randomsource.h"
 #include "rules/reeloutcome.h"

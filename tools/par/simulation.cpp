@@ -3,10 +3,10 @@
 
 #include "parsheet.h"
 
-#include "accounting/settingsstore.h"
-#include "cycle/gamecontroller.h"
-#include "presentation/artwork.h"
-#include "presentation/highrescounter.h"
+#include "machine/settingsstore.h"
+#include "ui/gamecontroller.h"
+#include "ui/artwork.h"
+#include "machine/highrescounter.h"
 #include "rules/gamerules.h"
 #include "rules/gametables.h"
 #include "rules/randomsource.h"

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#include "app/quitsignals.h"
+
+#include <QLoggingCategory>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcQuitSignals, "farrowind.signals")
+
+namespace {
+int g_sockets[2] = {-1, -1};
+
+void onSignal(int signalNumber)
+{
+    const unsigned char byte = static_cast<unsigned char>(signalNumber);
+    [[maybe_unused]] const ssize_t written = ::write(g_sockets[0], &byte, 1);
+}
+} // namespace
+
+QuitSignals::QuitSignals(QObject *parent)
+    : QObject(parent)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_sockets) != 0) {
+        qCWarning(lcQuitSignals) << "No socket for termination signals; they will end the game abruptly";
+        return;
+    }
+    m_notifier = new QSocketNotifier(g_sockets[1], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &QuitSignals::readSignal);
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signalNumber, &action, nullptr);
+}
+
+QuitSignals::~QuitSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signalNumber, &action, nullptr);
+    for (int &fd : g_sockets) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+}
+
+void QuitSignals::readSignal()
+{
+    unsigned char byte = 0;
+    if (::read(g_sockets[1], &byte, 1) == 1) {
+        qCInfo(lcQuitSignals) << "Ending on signal" << int(byte);
+        emit quitRequested(int(byte));
+    }
+}

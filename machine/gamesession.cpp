@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: MIT
+#include "machine/gamesession.h"
+
+#include "machine/creditmeters.h"
+#include "machine/highrescounter.h"
+#include "rules/gametables.h"
+#include "rules/randomsource.h"
+#include "rules/reeloutcome.h"
+#include "rules/reelstrips.h"
+#include "rules/soundrequest.h"
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcFrames, "farrowind.frames", QtWarningMsg)
+
+GameSession::GameSession(const Services &services, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_accounts(m_machine, services.store, [this]() -> CreditMeters & { return meters(); })
+    , m_reels(services.random, services.sound)
+    , m_reelClock(services.counter, [this] { stepReels(); })
+    , m_gamble(m_gambleBooks, services.random)
+{
+    connect(&m_pump, &PreciseWake::woke, this, &GameSession::pumpTick);
+    m_endPause.setSingleShot(true);
+    m_endPause.setInterval(EndPauseMs);
+    connect(&m_endPause, &QTimer::timeout, this, &GameSession::endPauseElapsed);
+    m_countUpTimer.setInterval(CountUpMs);
+    connect(&m_countUpTimer, &QTimer::timeout, this, &GameSession::countUpTick);
+    // Autoplay's next game starts from the event loop, not from inside the step that ended
+    // the last one.
+    m_autoPlayNext.setSingleShot(true);
+    m_autoPlayNext.setInterval(0);
+    connect(&m_autoPlayNext, &QTimer::timeout, this, &GameSession::continueAutoPlay);
+    connect(&m_machine, &MachineState::changed, this, &GameSession::machineChanged);
+    m_reelClock.setInterval(StepMs);
+    ReelStrips::fillReels(m_reels);
+}
+
+GameSession::~GameSession() = default;
+
+CreditMeters &GameSession::meters()
+{
+    if (!m_meters)
+        m_meters = std::make_unique<CreditMeters>(m_services.store);
+    return *m_meters;
+}
+
+void GameSession::start()
+{
+    m_machine.setAutoPlay(false);
+    m_machine.setGameType(GameRules::GameTypeCredits); // the stored type comes back below
+    m_machine.setLines(GameTables::LineChoices[0]);
+    m_machine.setBet(GameTables::BetChoices[0]);
+    m_machine.setPhase(MachineState::Phase::Idle);
+
+    const MachineAccounts::Recovered found = m_accounts.recover();
+    if (found.game) {
+        m_accounts.resumeGame(*found.game);
+        emit gameResumed(*found.game);
+        qCDebug(lcFrames) << "resume" << m_services.counter.count();
+        spinFrom(*found.game);
+        emit notice(tr("An interrupted game was completed"));
+    } else if (found.gambleSettled) {
+        emit notice(tr("An interrupted double-up was taken"));
+    }
+}
+
+GameSession::Phase GameSession::phase() const
+{
+    const MachineState &m = m_machine;
+    if (m.gambling())
+        return Phase::DoubleUp;
+    switch (m.phase()) {
+    case MachineState::Phase::Starting: return Phase::Starting;
+    case MachineState::Phase::Spinning: return Phase::Spinning;
+    case MachineState::Phase::EndPause: return Phase::EndPause;
+    case MachineState::Phase::Idle: break;
+    }
+    return m.countUpRemaining() > 0 ? Phase::CountUp : Phase::Idle;
+}
+
+void GameSession::machineChanged()
+{
+    const Phase now = phase();
+    if (now == m_phase)
+        return;
+    m_phase = now;
+    emit phaseChanged(now);
+    if (now == Phase::Idle && m_machine.autoPlayOn())
+        m_autoPlayNext.start();
+}
+
+void GameSession::continueAutoPlay()
+{
+    if (m_machine.autoPlayOn() && phase() == Phase::Idle)
+        playGame();
+}
+
+// ---- the player's actions ---------------------------------------------------------------
+
+bool GameSession::chooseLines(qint16 lines)
+{
+    if (GameTables::choiceIndex(GameTables::LineChoices, lines) < 0 || m_reelClock.isEnabled() || !m_machine.canChooseLines())
+        return false;
+    m_machine.setLines(lines);
+    return true;
+}
+
+bool GameSession::chooseBet(qint16 bet)
+{
+    if (GameTables::choiceIndex(GameTables::BetChoices, bet) < 0 || m_reelClock.isEnabled() || !m_machine.canChooseBet())
+        return false;
+    m_machine.setBet(bet);
+    return true;
+}
+
+bool GameSession::playGame()
+{
+    // While a win is being gambled its amount is not settled: collecting it, or starting a
+    // game that would collect it, would pay it on top of what the double-up hands back.
+    if (m_machine.gambling())
+        return false;
+    const qint32 stake = m_machine.values().stake();
+    if (m_machine.isCredits()) {
+        m_accounts.collectWin();
+        if (m_machine.balance() < stake) {
+            m_machine.setAutoPlay(false);
+            emit creditsNeeded();
+            return false;
+        }
+    }
+    if (m_reelClock.isEnabled() || !m_machine.canStartGame())
+        return false;
+
+    GameInFlight game;
+    game.stake = stake;
+    game.lines = m_machine.values().linesPlayed;
+    game.bet = m_machine.values().betPerLine;
+    for (qint16 &stop : game.stops)
+        stop = qint16(std::floor(m_services.random.next() * GameTables::StopsPerReel) + 1);
+    // Stored with its stops before a reel moves, so a game cut off can be spun again.
+    m_accounts.startGame(game);
+    qCDebug(lcFrames) << "start" << m_services.counter.count();
+    spinFrom(game);
+    return true;
+}
+
+void GameSession::setAutoPlay(bool on)
+{
+    m_machine.setAutoPlay(on);
+    if (on)
+        playGame();
+}
+
+bool GameSession::setGameType(qint16 type)
+{
+    return m_accounts.switchGameType(type);
+}
+
+bool GameSession::beginDoubleUp()
+{
+    if (!m_machine.canTakeDoubleUp() || m_gamble.inProgress())
+        return false;
+    return m_gamble.begin(m_accounts.beginDoubleUp());
+}
+
+void GameSession::GambleBooks::guessSettled(const QString &guess, const QString &card, qint32 amountAfter)
+{
+    // Machine.ini (and then the meters) before the card is shown: a run cut off in the reveal
+    // keeps the outcome.
+    session.m_accounts.gambleGuessed(guess, card, amountAfter);
+}
+
+void GameSession::GambleBooks::doubleUpEnded(qint32 amount)
+{
+    if (!session.m_machine.gambling())
+        return;
+    session.m_accounts.endDoubleUp(amount);
+    session.m_countUpTimer.start();
+}
+
+// ---- the game cycle -------------------------------------------------------------------
+
+void GameSession::spinFrom(const GameInFlight &game)
+{
+    m_outcome = LineEvaluator::evaluate(ReelOutcome::window(game.stops), game.lines, game.bet);
+    emit spinStarted();
+    m_countUpTimer.stop();
+    for (int k = 1; k <= GameTables::ReelCount; ++k) {
+        m_reels(k).setStartSymbol(game.stops[std::size_t(k - 1)]);
+        m_reels(k).setSymbolsToAnimate(GameTables::SpinLengths[std::size_t(k - 1)]);
+    }
+    m_reelClock.setEnabled(true);
+    startPump();
+}
+
+void GameSession::startPump()
+{
+    if (!m_pump.isPending())
+        m_pump.wakeAfter(0);
+}
+
+void GameSession::pumpTick()
+{
+    if (!m_reelClock.isEnabled())
+        return;
+    m_reelClock.poll();
+    if (!m_reelClock.isEnabled())
+        return;
+    // Sleep in the event loop until the next step is due, so the frame clock is polled about
+    // once per step and never in a busy loop.
+    qint64 frequency = 0;
+    m_services.counter.frequency(frequency);
+    const qint64 counts = m_reelClock.countsUntilDue();
+    const qint64 ns = frequency > 0 ? qMin<qint64>(10'000'000, (counts * 1'000'000'000 + frequency - 1) / frequency) : 1'000'000;
+    m_pump.wakeAfter(ns);
+}
+
+void GameSession::stepReels()
+{
+    qCDebug(lcFrames) << "step" << m_services.counter.count();
+    bool moving = false;
+    for (int k = 1; k <= GameTables::ReelCount; ++k) {
+        Reel &reel = m_reels(k);
+        const quint32 scrolled = reel.scrollCount();
+        moving = reel.step() || moving;
+        if (reel.scrollCount() != scrolled)
+            emit reelScrolled(k);
+    }
+    if (moving)
+        return;
+    m_reelClock.setEnabled(false);
+    qCDebug(lcFrames) << "stopped" << m_services.counter.count();
+    m_machine.reelsStopped(m_outcome.total);
+    m_endPause.start();
+}
+
+void GameSession::endPauseElapsed()
+{
+    m_endPause.stop();
+    if (m_machine.phase() != MachineState::Phase::EndPause)
+        return;
+    const qint32 win = m_outcome.total;
+    emit gameEnded(m_outcome);
+    if (win > 0 && m_services.sound)
+        m_services.sound->playSound(WinSound, false);
+    m_accounts.endGame(win, m_outcome.credits);
+    if (win > 0)
+        m_countUpTimer.start();
+}
+
+void GameSession::countUpTick()
+{
+    if (!m_machine.countUpTick())
+        m_countUpTimer.stop();
+}
+
+void GameSession::restoreReelWindows()
+{
+    for (int k = 1; k <= GameTables::ReelCount; ++k)
+        m_reels(k).restoreWindow();
+}

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: MIT
+// The game itself, with no window: the machine's money and its stored books, the reels, the
+// game cycle in its phases, autoplay and the win count-up. Every player action is a method
+// that says whether it was allowed; what happens is reported through signals, and the screens
+// only show it.
+#pragma once
+
+#include "machine/machineaccounts.h"
+#include "machine/machinestate.h"
+#include "machine/doubleupgamble.h"
+#include "machine/doubleuphost.h"
+#include "machine/precisewake.h"
+#include "machine/stepclock.h"
+#include "rules/lineevaluator.h"
+#include "rules/reels.h"
+
+#include <QLoggingCategory>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcFrames)
+
+class CreditMeters;
+class HighResCounter;
+class RandomSource;
+class SettingsStore;
+class SoundRequest;
+
+class GameSession : public QObject
+{
+    Q_OBJECT
+public:
+    // Starting: before start(). Spinning: the reels turn. EndPause: they rest and the
+    // half-second pause runs. CountUp: the win is counted up. DoubleUp: the win is gambled.
+    enum class Phase { Starting, Idle, Spinning, EndPause, CountUp, DoubleUp };
+    Q_ENUM(Phase)
+
+    static inline const QString WinSound = QStringLiteral("FW-Win.wav");
+    static constexpr int StepMs = 10;
+    static constexpr int EndPauseMs = 500;
+    static constexpr int CountUpMs = 100;
+
+    struct Services
+    {
+        RandomSource &random;
+        const HighResCounter &counter;
+        SoundRequest *sound;
+        SettingsStore &store;
+    };
+
+    explicit GameSession(const Services &services, QObject *parent = nullptr);
+    ~GameSession() override;
+
+    // Puts back what the last run left and makes the machine ready; a game that a kill cut
+    // off spins again from its stops, a double-up cut off is paid as taken.
+    void start();
+
+    Phase phase() const;
+    MachineState &machine() { return m_machine; }
+    const MachineState &machine() const { return m_machine; }
+    MachineAccounts &accounts() { return m_accounts; }
+    // The stored credit meters, loaded the first time anything is recorded or shown.
+    CreditMeters &meters();
+    Reels &reels() { return m_reels; }
+    const Reels &reels() const { return m_reels; }
+    // What the game in play (or the last one) pays, worked out when it started.
+    const LineWins &outcome() const { return m_outcome; }
+
+    // ---- the player's actions; each says whether it was allowed ----
+    bool chooseLines(qint16 lines);
+    bool chooseBet(qint16 bet);
+    // In the Credits type the pending win joins the balance first; a balance that cannot pay
+    // the stake asks for credits (creditsNeeded) and stops autoplay.
+    bool playGame();
+    // Autoplay plays game after game from the moment the machine is idle.
+    void setAutoPlay(bool on);
+    bool setGameType(qint16 type);
+    // The offered win goes to the double-up, whose guesses and take-win go to doubleUp().
+    bool beginDoubleUp();
+    DoubleUpGamble &doubleUp() { return m_gamble; }
+    bool canQuit() const { return m_machine.canQuit() && !m_reelClock.isEnabled(); }
+
+    // ---- the clocks' handlers, public so a test can call them in place of the clocks ----
+    void pumpTick();
+    void stepReels();
+    void endPauseElapsed();
+    void countUpTick();
+    // Autoplay's next game, started from the event loop once the machine is idle.
+    void continueAutoPlay();
+    StepClock &reelClock() { return m_reelClock; }
+    QTimer &endPause() { return m_endPause; }
+    QTimer &countUpTimer() { return m_countUpTimer; }
+
+    // Sets every reel's window from where it rests, as a repaint of the screen needs.
+    void restoreReelWindows();
+
+signals:
+    void phaseChanged(GameSession::Phase phase);
+    // A game starts: the strokes of the last one come off before a reel moves.
+    void spinStarted();
+    void reelScrolled(int reel);
+    // The pause after a game is over; the played lines that won are in wins.
+    void gameEnded(const LineWins &wins);
+    // A game found in flight at start spins again at its own lines and bet.
+    void gameResumed(const GameInFlight &game);
+    void creditsNeeded();
+    // A short message for the player that goes by itself.
+    void notice(const QString &text);
+
+private:
+    // The double-up's outcomes are stored in the books as they are settled.
+    struct GambleBooks final : DoubleUpHost
+    {
+        GameSession &session;
+        explicit GambleBooks(GameSession &s) : session(s) {}
+        void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override;
+        void doubleUpEnded(qint32 amount) override;
+    };
+
+    void spinFrom(const GameInFlight &game);
+    void startPump();
+    void machineChanged();
+
+    Services m_services;
+    std::unique_ptr<CreditMeters> m_meters;
+    MachineState m_machine;
+    MachineAccounts m_accounts;
+    Reels m_reels;
+    LineWins m_outcome;
+    StepClock m_reelClock;
+    PreciseWake m_pump;
+    QTimer m_endPause;
+    QTimer m_countUpTimer;
+    QTimer m_autoPlayNext;
+    GambleBooks m_gambleBooks {*this};
+    DoubleUpGamble m_gamble;
+    Phase m_phase = Phase::Starting;
+};

@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: MIT
+#include "machine/machinestate.h"
+
+#include "rules/captionnumber.h"
+
+#include <algorithm>
+
+MachineState::MachineState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+bool MachineState::canSwitchGameType() const
+{
+    // A game, its pause or a count-up that spans the switch would settle its win in the other
+    // type: a free Percent game could pay credits.
+    return m_phase == Phase::Starting || (m_phase == Phase::Idle && m_countUpRemaining == 0 && !m_gambling);
+}
+
+bool MachineState::setGameType(qint16 type, Payout *payout)
+{
+    if (!canSwitchGameType())
+        return false;
+    const Payout out = takeOut();
+    if (payout)
+        *payout = out;
+    m_lastStake = 0;
+    m_uncollectedWin = 0;
+    m_balance = 0;
+    m_played = 0;
+    m_returned = 0;
+    m_percent = 0;
+    withdrawDoubleUp();
+    m_values.gameType = type == GameRules::GameTypePercent ? GameRules::GameTypePercent : GameRules::GameTypeCredits;
+    emit changed();
+    return true;
+}
+
+void MachineState::restoreCredits(qint64 balance, qint64 uncollectedWin)
+{
+    if (!isCredits())
+        return;
+    m_balance = std::clamp(balance, BalanceBottom, BalanceTop);
+    m_uncollectedWin = std::max<qint64>(0, uncollectedWin);
+    emit changed();
+}
+
+bool MachineState::addCredits(qint64 amount)
+{
+    const qint64 balance = m_balance + amount;
+    // Credits the balance could not hold are not taken in at all, so the meter never records
+    // credits that are not there.
+    if (!isCredits() || balance > BalanceTop || balance < BalanceBottom)
+        return false;
+    m_balance = balance;
+    emit changed();
+    return true;
+}
+
+MachineState::Payout MachineState::takeOut()
+{
+    if (!isCredits())
+        return {};
+    const Payout out {m_balance + m_uncollectedWin, m_uncollectedWin};
+    m_balance = 0;
+    m_uncollectedWin = 0;
+    withdrawOfferShown();
+    emit changed();
+    return out;
+}
+
+qint64 MachineState::collectWin()
+{
+    if (!isCredits())
+        return 0;
+    // The balance is a 32-bit figure: what would carry it past the top stays uncollected, to
+    // be collected once stakes have made room or paid by the take-out.
+    const qint64 moved = std::min(m_uncollectedWin, std::max<qint64>(0, BalanceTop - m_balance));
+    if (moved <= 0)
+        return 0;
+    m_balance += moved;
+    m_uncollectedWin -= moved;
+    // The win is in the balance now; staking it in the double-up would pay it twice.
+    withdrawOfferShown();
+    emit changed();
+    return moved;
+}
+
+void MachineState::setAutoPlay(bool on)
+{
+    m_autoPlayOn = on;
+    emit changed();
+}
+
+void MachineState::setPhase(Phase phase)
+{
+    m_phase = phase;
+    emit changed();
+}
+
+void MachineState::startGame(qint32 stake)
+{
+    withdrawDoubleUp();
+    m_phase = Phase::Spinning;
+    m_winShown = false;
+    m_lastStake = stake;
+    if (isCredits())
+        m_balance -= stake;
+    else
+        m_played += stake;
+    m_countUpRemaining = 0;
+    updatePercent();
+    emit changed();
+}
+
+void MachineState::resumeGame(qint32 stake)
+{
+    withdrawDoubleUp();
+    m_phase = Phase::Spinning;
+    m_winShown = false;
+    m_lastStake = stake;
+    emit changed();
+}
+
+void MachineState::reelsStopped(qint32 win)
+{
+    m_doubleUpStake = win;
+    m_phase = Phase::EndPause;
+    emit changed();
+}
+
+void MachineState::endGame(qint32 win)
+{
+    if (win > 0) {
+        startCountUp(win);
+        // A part held back at the balance's top is kept: the new win joins it.
+        m_uncollectedWin = isCredits() ? m_uncollectedWin + win : win;
+        m_winShown = true;
+    }
+    m_doubleUpOffered = m_doubleUpStake > 0;
+    m_phase = Phase::Idle;
+    emit changed();
+}
+
+void MachineState::startCountUp(qint32 credits)
+{
+    // A count-up still running is replaced: what it had not added yet is dropped.
+    m_countUpRemaining = credits;
+    m_countUpStep = std::max(1, CaptionNumber::toInt32(credits / 10.0));
+    emit changed();
+}
+
+bool MachineState::countUpTick()
+{
+    if (m_countUpRemaining == 0) {
+        updatePercent();
+        emit changed();
+        return false;
+    }
+    m_countUpStep = std::min(m_countUpStep, m_countUpRemaining);
+    m_returned += m_countUpStep;
+    m_countUpRemaining -= m_countUpStep;
+    emit changed();
+    return true;
+}
+
+void MachineState::updatePercent()
+{
+    // With nothing played the quotient has no value; the percent stays as it was.
+    if (isCredits() || m_returned == 0 || m_played == 0)
+        return;
+    m_percent = double(m_returned) / double(m_played) * 100.0;
+}
+
+qint32 MachineState::beginDoubleUp()
+{
+    const qint32 stake = m_doubleUpStake;
+    // The win, counted up or still being counted, no longer counts as returned.
+    m_returned -= stake;
+    if (isCredits())
+        m_uncollectedWin -= stake;
+    m_amountInGamble = stake;
+    m_gambling = true;
+    withdrawDoubleUp();
+    emit changed();
+    return stake;
+}
+
+void MachineState::endDoubleUp(qint32 amount)
+{
+    m_gambling = false;
+    m_amountInGamble = 0;
+    startCountUp(amount);
+    // In the Percent type the shown win stays the game's own; nothing there is money.
+    if (isCredits())
+        m_uncollectedWin += amount;
+    emit changed();
+}
+
+void MachineState::withdrawDoubleUp()
+{
+    m_doubleUpOffered = false;
+    m_doubleUpStake = 0;
+}
+
+void MachineState::withdrawOfferShown()
+{
+    // In the pause after a game nothing is on offer yet: the stake is that game's own win,
+    // which the player does not hold, and the game offers it when the pause ends.
+    if (m_doubleUpOffered)
+        withdrawDoubleUp();
+}

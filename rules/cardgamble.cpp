@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+#include "rules/cardgamble.h"
+
+#include "rules/randomsource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace CardGamble {
+
+int drawCard(RandomSource &random)
+{
+    // The clamp only guards against a source that breaks its promise of [0, 1).
+    const double r = random.next();
+    if (!(r >= 0.0))
+        return Spades;
+    return int(std::min(std::floor(r * 4.0), 3.0));
+}
+
+int colourOf(int card)
+{
+    return card == Hearts || card == Diamonds ? Red : Black;
+}
+
+qint32 times(qint64 amount, int factor)
+{
+    constexpr qint64 lo = std::numeric_limits<qint32>::min();
+    constexpr qint64 hi = std::numeric_limits<qint32>::max();
+    const qint64 a = std::clamp(amount, lo, hi);
+    return qint32(std::clamp(a * factor, lo, hi));
+}
+
+QString suitName(int card)
+{
+    switch (card) {
+    case Spades: return QStringLiteral("spades");
+    case Clubs: return QStringLiteral("clubs");
+    case Hearts: return QStringLiteral("hearts");
+    case Diamonds: return QStringLiteral("diamonds");
+    }
+    return {};
+}
+
+} // namespace CardGamble

@@ -1,0 +1,323 @@
+// SPDX-License-Identifier: MIT
+#include "ui/artwork.h"
+
+#include <QColor>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+
+Q_LOGGING_CATEGORY(lcArtwork, "farrowind.artwork")
+
+namespace {
+
+constexpr int symbolCount = 7;
+constexpr int SymbolSize = 128;
+
+const char *const symbolIds[symbolCount] = {
+    "single-bar", "double-bar", "triple-bar", "bell", "cherries", "plum", "orange",
+};
+
+// Every picture besides the symbols; the size of each comes from its SVG file.
+QStringList pictureIds()
+{
+    QStringList ids;
+    for (int bet : {1, 2, 5, 10, 20})
+        ids << QStringLiteral("bet%1").arg(bet) << QStringLiteral("bet%1-sel").arg(bet);
+    for (int lines : {1, 3, 5, 7, 10})
+        ids << QStringLiteral("lines%1").arg(lines) << QStringLiteral("lines%1-sel").arg(lines);
+    for (int line = 1; line <= 10; ++line)
+        ids << QStringLiteral("plate%1").arg(line) << QStringLiteral("plate%1-off").arg(line);
+    for (const char *suit : {"spades", "clubs", "hearts", "diamonds"})
+        ids << QStringLiteral("card-%1").arg(QLatin1String(suit)) << QStringLiteral("suit-%1").arg(QLatin1String(suit));
+    ids << QStringLiteral("autoplay") << QStringLiteral("autoplay-stop") << QStringLiteral("doubleup")
+        << QStringLiteral("scorecard") << QStringLiteral("quit") << QStringLiteral("menu")
+        << QStringLiteral("dollar-plate") << QStringLiteral("card-back") << QStringLiteral("history-strip")
+        << QStringLiteral("guess-red") << QStringLiteral("guess-black") << QStringLiteral("guess-heart")
+        << QStringLiteral("guess-diamond") << QStringLiteral("guess-spade") << QStringLiteral("guess-club")
+        << QStringLiteral("take-win") << QStringLiteral("arrow-up") << QStringLiteral("arrow-down");
+    return ids;
+}
+
+// Renders one SVG file onto a transparent image, at its own size or the one given; null if
+// it cannot be read.
+QImage renderSvg(const QString &path, QSize size = {})
+{
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid()) {
+        qCWarning(lcArtwork) << "cannot read picture" << path;
+        return {};
+    }
+    if (size.isEmpty())
+        size = renderer.defaultSize();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    return image;
+}
+
+QImage onBackdrop(const QImage &art, Artwork::Backdrop backdrop, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    if (backdrop == Artwork::Backdrop::Split) {
+        // The centre reel is shared by both halves of the machine: its pictures show the border.
+        const int half = (size.width() + 1) / 2;
+        painter.fillRect(0, 0, half, size.height(), Artwork::backdropColour(Artwork::Backdrop::Gold));
+        painter.fillRect(half, 0, size.width() - half, size.height(), Artwork::backdropColour(Artwork::Backdrop::Silver));
+    } else {
+        painter.fillRect(image.rect(), Artwork::backdropColour(backdrop));
+    }
+    if (!art.isNull())
+        painter.drawImage(image.rect(), art);
+    return image;
+}
+
+QString symbolPath(const QString &id)
+{
+    return QStringLiteral(":/art/symbols/%1.svg").arg(id);
+}
+
+// A picture's file; the symbols, kept in their own folder, can be asked for transparent too.
+QString picturePath(const QString &id)
+{
+    for (const char *symbol : symbolIds)
+        if (id == QLatin1String(symbol))
+            return symbolPath(id);
+    static const QStringList known = pictureIds();
+    if (!known.contains(id))
+        return {};
+    return QStringLiteral(":/art/%1.svg").arg(id);
+}
+
+constexpr int SizesKeptPerPicture = 3;
+
+QString symbolKey(const QString &id, Artwork::Backdrop backdrop)
+{
+    return QStringLiteral("%1@%2").arg(id).arg(int(backdrop));
+}
+
+// Rendered pictures kept on disk between runs, so a start with a warm cache shows its first
+// frame without rendering SVG. A file is named for the art's content, the Qt that drew it and
+// the size, and holds the raw pixels behind a small header.
+class DiskCache
+{
+public:
+    static QString fileFor(const QString &id, const QString &svgPath, const QSize &size)
+    {
+        static const QString folder = [] {
+            const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+            return base.isEmpty() ? QString() : base + QStringLiteral("/farrowind/art");
+        }();
+        if (folder.isEmpty())
+            return {};
+        QFile svg(svgPath);
+        if (!svg.open(QIODevice::ReadOnly))
+            return {};
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.addData(svg.readAll());
+        hash.addData(QByteArray(qVersion()));
+        hash.addData(id.toUtf8());
+        return QStringLiteral("%1/%2-%3x%4.raw")
+            .arg(folder, QString::fromLatin1(hash.result().toHex().left(24)))
+            .arg(size.width())
+            .arg(size.height());
+    }
+
+    static QImage read(const QString &file, const QSize &size)
+    {
+        QFile in(file);
+        if (file.isEmpty() || !in.open(QIODevice::ReadOnly))
+            return {};
+        Header header {};
+        if (in.read(reinterpret_cast<char *>(&header), sizeof header) != qint64(sizeof header) || header.magic != Magic
+            || QSize(header.width, header.height) != size
+            || (header.format != QImage::Format_RGB32 && header.format != QImage::Format_ARGB32_Premultiplied))
+            return {};
+        QImage image(size, QImage::Format(header.format));
+        const qint64 bytes = image.sizeInBytes();
+        if (in.size() != qint64(sizeof header) + bytes
+            || in.read(reinterpret_cast<char *>(image.bits()), bytes) != bytes)
+            return {};
+        return image;
+    }
+
+    static void write(const QString &file, const QImage &image)
+    {
+        if (file.isEmpty() || image.isNull())
+            return;
+        QDir().mkpath(QFileInfo(file).path());
+        QSaveFile out(file);
+        const Header header {Magic, image.width(), image.height(), int(image.format())};
+        if (!out.open(QIODevice::WriteOnly))
+            return;
+        out.write(reinterpret_cast<const char *>(&header), sizeof header);
+        out.write(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
+        if (!out.commit())
+            qCDebug(lcArtwork) << "cannot keep rendered picture" << file;
+    }
+
+private:
+    static constexpr quint32 Magic = 0x31415746; // "FWA1"
+    struct Header
+    {
+        quint32 magic;
+        qint32 width;
+        qint32 height;
+        qint32 format;
+    };
+};
+
+} // namespace
+
+Artwork::Artwork()
+{
+    for (int s = 0; s < symbolCount; ++s) {
+        const QString id = symbolId(s);
+        const QSize size(SymbolSize, SymbolSize);
+        QImage art; // rendered only for a backdrop the disk cache does not hold
+        for (Backdrop b : {Backdrop::Gold, Backdrop::Split, Backdrop::Silver}) {
+            const QString file = DiskCache::fileFor(symbolKey(id, b), symbolPath(id), size);
+            QImage picture = DiskCache::read(file, size);
+            if (picture.isNull()) {
+                if (art.isNull())
+                    art = renderSvg(symbolPath(id));
+                picture = onBackdrop(art, b, size);
+                DiskCache::write(file, picture);
+            }
+            m_symbols[size_t(b)][size_t(s)] = picture;
+        }
+    }
+    // The other pictures are rendered the first time they are asked for, once each: the
+    // double-up's cards need not delay the first frame of the main screen.
+}
+
+const QImage &Artwork::symbol(int symbol, Backdrop backdrop) const
+{
+    if (symbol < 0 || symbol >= symbolCount) {
+        static const QImage none;
+        qCWarning(lcArtwork) << "no symbol" << symbol;
+        return none;
+    }
+    return m_symbols[size_t(backdrop)][size_t(symbol)];
+}
+
+QImage Artwork::symbol(int symbol, Backdrop backdrop, const QSize &size) const
+{
+    if (symbol < 0 || symbol >= symbolCount || size.isEmpty())
+        return {};
+    if (size == QSize(SymbolSize, SymbolSize))
+        return m_symbols[size_t(backdrop)][size_t(symbol)];
+    const QString id = symbolId(symbol);
+    return sized(symbolKey(id, backdrop), symbolPath(id), size, [&] { return onBackdrop(renderSvg(symbolPath(id), size), backdrop, size); }).toImage();
+}
+
+QPixmap Artwork::pixmap(const QString &id) const
+{
+    const auto it = m_pictures.constFind(id);
+    if (it != m_pictures.constEnd())
+        return *it;
+    const QString path = picturePath(id);
+    if (path.isEmpty()) {
+        qCWarning(lcArtwork) << "no picture named" << id;
+        return {};
+    }
+    // At its own size, as an earlier run kept it or rendered now: only the file's size is read
+    // before the disk is asked.
+    const QSize size = QSvgRenderer(path).defaultSize();
+    const QString file = DiskCache::fileFor(id, path, size);
+    QImage picture = DiskCache::read(file, size);
+    if (picture.isNull()) {
+        picture = renderSvg(path);
+        DiskCache::write(file, picture);
+    }
+    if (picture.isNull())
+        return {};
+    const QPixmap pixmap = QPixmap::fromImage(picture);
+    m_pictures.insert(id, pixmap);
+    m_idByKey.insert(pixmap.cacheKey(), id);
+    return pixmap;
+}
+
+QImage Artwork::image(const QString &id) const
+{
+    return pixmap(id).toImage();
+}
+
+QPixmap Artwork::pixmap(const QPixmap &logical, const QSize &size) const
+{
+    if (logical.isNull() || size.isEmpty())
+        return {};
+    if (size == logical.size())
+        return logical;
+    const auto it = m_idByKey.constFind(logical.cacheKey());
+    if (it == m_idByKey.constEnd())
+        return logical.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QString id = *it;
+    return sized(id, picturePath(id), size, [&] { return renderSvg(picturePath(id), size); });
+}
+
+std::function<QPixmap(const QPixmap &, const QSize &)> Artwork::deviceSource() const
+{
+    return [this](const QPixmap &logical, const QSize &size) { return pixmap(logical, size); };
+}
+
+QPixmap Artwork::sized(const QString &id, const QString &svgPath, const QSize &size,
+                       const std::function<QImage()> &render) const
+{
+    const SizedKey key {id, size};
+    const auto it = m_sized.constFind(key);
+    if (it != m_sized.constEnd())
+        return *it;
+    const QString file = DiskCache::fileFor(id, svgPath, size);
+    QImage rendered = DiskCache::read(file, size);
+    if (rendered.isNull()) {
+        rendered = render();
+        DiskCache::write(file, rendered);
+    }
+    const QPixmap image = QPixmap::fromImage(std::move(rendered));
+    if (image.isNull())
+        return image;
+    int kept = 0;
+    for (const SizedKey &k : std::as_const(m_sizedOrder))
+        kept += k.id == id;
+    if (kept >= SizesKeptPerPicture) {
+        for (qsizetype i = 0; i < m_sizedOrder.size(); ++i) {
+            if (m_sizedOrder[i].id == id) {
+                m_sized.remove(m_sizedOrder.takeAt(i));
+                break;
+            }
+        }
+    }
+    m_sized.insert(key, image);
+    m_sizedOrder.append(key);
+    return image;
+}
+
+QString Artwork::symbolId(int symbol)
+{
+    if (symbol < 0 || symbol >= symbolCount)
+        return {};
+    return QLatin1String(symbolIds[symbol]);
+}
+
+QColor Artwork::backdropColour(Backdrop backdrop)
+{
+    switch (backdrop) {
+    case Backdrop::Gold:
+    case Backdrop::Split:
+        return QColor(0x6b, 0x7a, 0x1e); // olive green
+    case Backdrop::Silver:
+        return QColor(0x9c, 0x9c, 0x9c); // grey
+    }
+    return {};
+}

@@ -1,0 +1,412 @@
+// SPDX-License-Identifier: MIT
+#include "ui/doubleupscreen.h"
+
+#include "rules/cardgamble.h"
+#include "ui/artwork.h"
+#include "machine/highrescounter.h"
+#include "ui/stageitems.h"
+#include "ui/stageview.h"
+#include "rules/captionnumber.h"
+#include "rules/soundrequest.h"
+
+#include <QColor>
+#include <QFont>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The form stands at (-11, -5) on the screen; its controls are laid out from its own corner.
+constexpr qreal FormLeft = -11;
+constexpr qreal FormTop = -5;
+
+const QColor WinColour(0xff, 0xc0, 0x80); // orange
+
+// Guess buttons in the order of m_choices: colours first, then suits by suit code.
+enum Choice { ChoiceRed, ChoiceBlack, ChoiceSpade, ChoiceClub, ChoiceHeart, ChoiceDiamond };
+
+constexpr int PreviousCardLeft[10] = {359, 399, 439, 479, 519, 559, 599, 639, 680, 718};
+
+const QString DingSound = QStringLiteral("DU-Ding.wav");
+const QString ClonkSound = QStringLiteral("DU-Clonk.wav");
+} // namespace
+
+DoubleUpScreen::DoubleUpScreen(DoubleUpGamble &gamble, StageView &view, const Artwork &art,
+                               SoundRequest *sound, const HighResCounter &counter, QObject *parent)
+    : QObject(parent)
+    , m_gamble(gamble)
+    , m_view(view)
+    , m_art(art)
+    , m_sound(sound)
+    , m_counter(counter)
+{
+    setObjectName(QStringLiteral("DoubleUpScreen"));
+    buildScene();
+
+    m_suitColourFlash.setObjectName(QStringLiteral("suitColourFlash"));
+    m_suitColourFlash.setInterval(1000);
+    m_winFlash.setObjectName(QStringLiteral("winFlash"));
+    m_winFlash.setInterval(300);
+    m_cardTimer.setObjectName(QStringLiteral("cardTimer"));
+    m_cardTimer.setInterval(500);
+    // One wake at the end of the pause; the counter has the last word on whether it is over.
+    m_pauseWake.setObjectName(QStringLiteral("pauseWake"));
+    m_pauseWake.setTimerType(Qt::PreciseTimer);
+    m_pauseWake.setSingleShot(true);
+
+    connect(&m_suitColourFlash, &QTimer::timeout, this, &DoubleUpScreen::suitColourFlashTick);
+    connect(&m_winFlash, &QTimer::timeout, this, &DoubleUpScreen::winFlashTick);
+    connect(&m_cardTimer, &QTimer::timeout, this, &DoubleUpScreen::cardTimerTick);
+    connect(&m_pauseWake, &QTimer::timeout, this, &DoubleUpScreen::pollPause);
+    connect(&m_gamble, &DoubleUpGamble::guessed, this, &DoubleUpScreen::revealCard);
+    connect(&m_gamble, &DoubleUpGamble::ended, this, &DoubleUpScreen::gambleEnded);
+}
+
+// A scene takes itself out of its views when it goes, so the view needs no help here.
+DoubleUpScreen::~DoubleUpScreen() = default;
+
+TextLabel *DoubleUpScreen::addLabel(const QString &name, const QString &text, const QFont &font, qreal left,
+                              qreal top, qreal width, qreal height, Qt::Alignment alignment)
+{
+    auto *label = new TextLabel;
+    label->setObjectName(name);
+    label->setFont(font);
+    label->setColour(Qt::white);
+    label->setBackground(Qt::black);
+    label->setAlignment(alignment);
+    label->setGeometry(QRectF(FormLeft + left, FormTop + top, width, height));
+    label->setText(text);
+    m_scene.addItem(label);
+    return label;
+}
+
+PictureButton *DoubleUpScreen::addButton(const QString &name, const QString &picture, qreal left, qreal top,
+                                   qreal width, qreal height)
+{
+    auto *button = new PictureButton;
+    button->setObjectName(name);
+    button->setDeviceSource(m_art.deviceSource());
+    button->setPicture(m_art.pixmap(picture));
+    button->setSize(QSizeF(width, height));
+    button->setPos(FormLeft + left, FormTop + top);
+    m_scene.addItem(button);
+    return button;
+}
+
+ImageItem *DoubleUpScreen::addImage(const QString &name, const QString &picture, qreal left, qreal top,
+                              qreal width, qreal height)
+{
+    auto *image = new ImageItem;
+    image->setObjectName(name);
+    image->setDeviceSource(m_art.deviceSource());
+    if (!picture.isEmpty())
+        image->setPicture(m_art.pixmap(picture));
+    image->setStretchSize(QSizeF(width, height));
+    image->setPos(FormLeft + left, FormTop + top);
+    m_scene.addItem(image);
+    return image;
+}
+
+void DoubleUpScreen::buildScene()
+{
+    for (int card = 0; card < 4; ++card)
+        m_suitPictures[card] = m_art.pixmap(QStringLiteral("suit-") + CardGamble::suitName(card));
+
+    m_scene.setSceneRect(0, 0, 800, 600);
+    m_scene.setBackgroundBrush(Qt::black);
+
+    const QFont caption = GameFont::sans(15.75);
+    const QFont amount = GameFont::sans(24);
+
+    addLabel(QStringLiteral("chooseTitle"), QStringLiteral("Choose a SUIT, RED/BLACK or TAKE WIN"), caption,
+             205, 26, 417, 25, Qt::AlignLeft);
+
+    // The strip lies behind the history row and its heading.
+    ImageItem *strip = addImage(QStringLiteral("historyStrip"), QStringLiteral("history-strip"), 30, 113, 758, 24);
+    strip->setZValue(-1);
+    addLabel(QStringLiteral("previousCardsTitle"), QStringLiteral("Previous Cards"), caption, 164, 113, 153, 25,
+             Qt::AlignHCenter);
+    for (int i = 0; i < 10; ++i) {
+        m_previousCards[i] = addImage(QStringLiteral("previousCard%1").arg(i), QString(), PreviousCardLeft[i], 113, 29, 29);
+        m_previousCards[i]->setVisible(false);
+    }
+
+    m_backCard = addImage(QStringLiteral("backCard"), QStringLiteral("card-back"), 344, 195, 141, 200);
+    const QString faceNames[4] = {QStringLiteral("spadeCard"), QStringLiteral("clubCard"),
+                                  QStringLiteral("heartCard"), QStringLiteral("diamondCard")};
+    for (int card = 0; card < 4; ++card) {
+        m_faces[card] = addImage(faceNames[card], QStringLiteral("card-") + CardGamble::suitName(card), 344,
+                                 195, 141, 200);
+        m_faces[card]->setVisible(false);
+    }
+
+    addLabel(QStringLiteral("gamble"), QStringLiteral("Gamble Amount"), caption, 90, 263, 153, 25, Qt::AlignLeft);
+    m_amountBet = addLabel(QStringLiteral("amountBet"), CaptionNumber::text(qint64(m_shownAmount)), amount, 98, 320, 129, 33, Qt::AlignHCenter);
+    addLabel(QStringLiteral("gambleToWinTitle"), QStringLiteral("Gamble to Win"), caption, 601, 264, 145, 25, Qt::AlignLeft);
+    m_redBlackTitle = addLabel(QStringLiteral("redBlackTitle"), QStringLiteral("Red/Black"), caption, 598, 288, 145,
+                             25, Qt::AlignHCenter);
+    m_suitTitle = addLabel(QStringLiteral("suitTitle"), QStringLiteral("Suit"), caption, 605, 289, 129, 25,
+                         Qt::AlignHCenter);
+    m_prizeFlash = addLabel(QStringLiteral("prizeFlash"), QStringLiteral("10"), amount, 604, 320, 129, 33,
+                          Qt::AlignHCenter);
+
+    // Over the card, so the flash shows across it. The words are a little wider than the box
+    // in this font, so the label sizes itself about the box's centre rather than wrap "WIN!!!" away.
+    m_youWin = addLabel(QStringLiteral("youWin"), QStringLiteral("YOU WIN!!!"), GameFont::sans(26.25, true), 320,
+                        275, 185, 41, Qt::AlignHCenter);
+    m_youWin->setAutoSize(true);
+    m_youWin->setColour(WinColour);
+    m_youWin->setZValue(1);
+    m_youWin->setVisible(false);
+
+    m_choices[ChoiceRed] = addButton(QStringLiteral("red"), QStringLiteral("guess-red"), 92, 456, 142, 35);
+    m_choices[ChoiceBlack] = addButton(QStringLiteral("black"), QStringLiteral("guess-black"), 600, 456, 142, 33);
+    m_choices[ChoiceHeart] = addButton(QStringLiteral("heart"), QStringLiteral("guess-heart"), 92, 520, 63, 33);
+    m_choices[ChoiceDiamond] =
+        addButton(QStringLiteral("diamond"), QStringLiteral("guess-diamond"), 174, 520, 63, 33);
+    m_choices[ChoiceSpade] = addButton(QStringLiteral("spade"), QStringLiteral("guess-spade"), 600, 520, 63, 33);
+    m_choices[ChoiceClub] = addButton(QStringLiteral("club"), QStringLiteral("guess-club"), 677, 520, 63, 33);
+    m_back = addButton(QStringLiteral("back"), QStringLiteral("take-win"), 324, 515, 185, 41);
+
+    connect(m_choices[ChoiceRed], &PictureButton::clicked, this, [this] { guessColour(CardGamble::Red); });
+    connect(m_choices[ChoiceBlack], &PictureButton::clicked, this, [this] { guessColour(CardGamble::Black); });
+    connect(m_choices[ChoiceSpade], &PictureButton::clicked, this, [this] { guessSuit(CardGamble::Spades); });
+    connect(m_choices[ChoiceClub], &PictureButton::clicked, this, [this] { guessSuit(CardGamble::Clubs); });
+    connect(m_choices[ChoiceHeart], &PictureButton::clicked, this, [this] { guessSuit(CardGamble::Hearts); });
+    connect(m_choices[ChoiceDiamond], &PictureButton::clicked, this,
+            [this] { guessSuit(CardGamble::Diamonds); });
+    connect(m_back, &PictureButton::clicked, this, &DoubleUpScreen::takeWin);
+}
+
+QGraphicsObject *DoubleUpScreen::control(const QString &name) const
+{
+    for (QGraphicsItem *item : m_scene.items()) {
+        QGraphicsObject *object = item->toGraphicsObject();
+        if (object && object->objectName() == name)
+            return object;
+    }
+    return nullptr;
+}
+
+QString DoubleUpScreen::amountBetText() const
+{
+    return CaptionNumber::text(qint64(m_shownAmount));
+}
+
+void DoubleUpScreen::writeAmount(qint32 amount)
+{
+    m_shownAmount = amount;
+    m_amountBet->setText(CaptionNumber::text(qint64(amount)));
+}
+
+void DoubleUpScreen::show()
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        m_flashFlag = false;
+        m_suitColourFlash.start();
+    }
+    if (m_phase == Phase::Ended) {
+        // A flash left over from the last double-up must not greet the next one.
+        stopWinFlash();
+        hideCard();
+        enableChoices();
+        writeAmount(m_gamble.amount());
+        m_phase = Phase::Choosing;
+        // The prize shown so far belongs to the last amount; show this stake's prize at once,
+        // in the phase the flash is in, so the alternation keeps its beat.
+        showPrize();
+    }
+    m_shown = true;
+    m_view.showScene(&m_scene);
+}
+
+void DoubleUpScreen::disableChoices()
+{
+    m_back->setVisible(false);
+    for (PictureButton *button : m_choices)
+        button->setEnabled(false);
+}
+
+void DoubleUpScreen::enableChoices()
+{
+    m_back->setVisible(true);
+    for (PictureButton *button : m_choices)
+        button->setEnabled(true);
+}
+
+void DoubleUpScreen::showCard(int card)
+{
+    m_backCard->setVisible(false);
+    for (int c = 0; c < 4; ++c)
+        m_faces[c]->setVisible(c == card);
+}
+
+void DoubleUpScreen::hideCard()
+{
+    for (ImageItem *face : m_faces)
+        face->setVisible(false);
+    m_backCard->setVisible(true);
+}
+
+void DoubleUpScreen::guessSuit(int suit)
+{
+    if (m_phase == Phase::Choosing)
+        m_gamble.guessSuit(suit);
+}
+
+void DoubleUpScreen::guessColour(int colour)
+{
+    if (m_phase == Phase::Choosing)
+        m_gamble.guessColour(colour);
+}
+
+void DoubleUpScreen::takeWin()
+{
+    if (m_phase == Phase::Choosing)
+        m_gamble.takeWin();
+}
+
+void DoubleUpScreen::revealCard()
+{
+    // The outcome is stored by now; the screen only takes its time to show it.
+    if (m_phase == Phase::Ended)
+        return;
+    m_cardTimer.stop();
+    disableChoices();
+    showCard(m_gamble.lastCard());
+    m_phase = Phase::Revealing;
+    m_pause.emplace(m_counter);
+    m_pause->setTimeMark();
+    m_pauseMarkCount = m_counter.count();
+    m_pauseMarkSeconds = m_counter.clockSeconds();
+    m_pauseWake.start(PauseMs);
+}
+
+int DoubleUpScreen::pauseMsLeft() const
+{
+    // More than PauseMs must pass on the counter (or the clock without one); the wake is
+    // rounded up to the next whole millisecond.
+    qint64 frequency = 0;
+    double left = 0;
+    if (m_counter.frequency(frequency) && frequency > 0) {
+        const qint64 needed = qint64(std::floor(double(frequency) * PauseMs / 1000.0)) + 1;
+        left = double(needed - (m_counter.count() - m_pauseMarkCount)) * 1000.0 / double(frequency);
+    } else {
+        left = PauseMs - double(m_counter.clockSeconds() - m_pauseMarkSeconds) * 1000.0;
+    }
+    return int(std::clamp(std::ceil(left), 1.0, double(PauseMs)));
+}
+
+void DoubleUpScreen::pollPause()
+{
+    if (m_phase != Phase::Revealing || !m_pause)
+        return;
+    if (!m_pause->timeUp(PauseMs)) {
+        m_pauseWake.start(pauseMsLeft());
+        return;
+    }
+    m_pauseWake.stop();
+    m_pause.reset();
+    finishPause();
+}
+
+void DoubleUpScreen::finishPause()
+{
+    addToHistory(m_gamble.lastCard());
+    m_cardTicks = 0;
+    const bool won = m_gamble.lastGuessWon();
+    if (won)
+        m_winFlash.start();
+    writeAmount(m_gamble.amount());
+    if (m_sound)
+        m_sound->playSound(won ? DingSound : ClonkSound, true);
+    m_phase = Phase::Result;
+    m_cardTimer.start();
+}
+
+void DoubleUpScreen::cardTimerTick()
+{
+    if (m_phase != Phase::Result)
+        return;
+    ++m_cardTicks;
+    if (m_cardTicks < CardTicksShown)
+        return;
+    m_cardTimer.stop();
+    hideCard();
+    enableChoices();
+    m_phase = Phase::Choosing;
+    // A loss or the fifth guess ends the double-up by itself.
+    if (m_gamble.isFinished())
+        takeWin();
+}
+
+void DoubleUpScreen::gambleEnded(qint32 amount)
+{
+    m_pauseWake.stop();
+    m_pause.reset();
+    m_cardTimer.stop();
+    m_phase = Phase::Ended;
+    m_shown = false;
+    writeAmount(amount);
+    emit finished();
+}
+
+void DoubleUpScreen::showPrize()
+{
+    // flashFlag True: the suit prize is up (the next tick brings the colour prize back).
+    m_suitTitle->setVisible(m_flashFlag);
+    m_redBlackTitle->setVisible(!m_flashFlag);
+    m_prizeFlash->setText(CaptionNumber::text(qint64(CardGamble::times(m_shownAmount, m_flashFlag ? 4 : 2))));
+}
+
+void DoubleUpScreen::suitColourFlashTick()
+{
+    if (!m_loaded)
+        return;
+    m_flashFlag = !m_flashFlag;
+    showPrize();
+}
+
+void DoubleUpScreen::winFlashTick()
+{
+    if (!m_winFlash.isActive())
+        return;
+    m_youWin->setVisible(!m_youWin->isVisible());
+    m_youWin->update();
+    if (m_winFlashCount < 5) {
+        ++m_winFlashCount;
+    } else {
+        m_winFlash.stop();
+        m_winFlashCount = 0;
+    }
+}
+
+void DoubleUpScreen::stopWinFlash()
+{
+    m_winFlash.stop();
+    m_winFlashCount = 0;
+    m_youWin->setVisible(false);
+}
+
+void DoubleUpScreen::addToHistory(int card)
+{
+    if (card < CardGamble::Spades || card > CardGamble::Diamonds)
+        return;
+    // Newest on the right in both phases: the row fills from previousCard0, then the oldest
+    // drops off the left.
+    if (m_history.size() == int(m_previousCards.size()))
+        m_history.removeFirst();
+    m_history.append(card);
+    redrawHistory();
+}
+
+void DoubleUpScreen::redrawHistory()
+{
+    for (int i = 0; i < int(m_previousCards.size()); ++i) {
+        const bool shown = i < m_history.size();
+        if (shown)
+            m_previousCards[i]->setPicture(m_suitPictures[m_history[i]]);
+        m_previousCards[i]->setVisible(shown);
+    }
+}

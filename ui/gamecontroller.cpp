@@ -1,0 +1,325 @@
+// SPDX-License-Identifier: MIT
+#include "ui/gamecontroller.h"
+
+#include "ui/playermenu.h"
+#include "machine/creditmeters.h"
+#include "ui/meterswindow.h"
+#include "ui/gamehistorydialog.h"
+#include "ui/gamerecall.h"
+#include "ui/scorecard.h"
+#include "machine/gamesplayedcounter.h"
+#include "ui/paytablepicture.h"
+#include "machine/settingsstore.h"
+#include "ui/doubleupscreen.h"
+#include "ui/artwork.h"
+#include "machine/highrescounter.h"
+#include "ui/stageitems.h"
+#include "ui/stageview.h"
+#include "ui/reelwindowitem.h"
+#include "rules/captionnumber.h"
+#include "rules/gametables.h"
+#include "rules/paylines.h"
+#include "rules/reelstrips.h"
+#include "rules/randomsource.h"
+#include "rules/soundrequest.h"
+
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+GameController::GameController(const Services &services, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_session({services.random, services.counter, services.sound, services.store})
+    , m_screenSize(services.view)
+{
+    m_repaintTimer.setSingleShot(true);
+    m_repaintTimer.setInterval(20);
+    connect(&m_repaintTimer, &QTimer::timeout, this, &GameController::repaintNow);
+    m_noticeTimer.setSingleShot(true);
+    m_noticeTimer.setInterval(NoticeMs);
+    connect(&m_noticeTimer, &QTimer::timeout, this, [this] { m_screen->notice->setVisible(false); });
+
+    connect(&m_session.machine(), &MachineState::changed, this, &GameController::showMachine);
+    connect(&m_session, &GameSession::spinStarted, this, [this] { m_winLines->eraseAllWinLines(); });
+    connect(&m_session, &GameSession::reelScrolled, this,
+            [this](int reel) { m_screen->reelWindow->changed(ReelWindowItem::column(reel)); });
+    connect(&m_session, &GameSession::gameEnded, this, [this](const LineWins &wins) {
+        for (qint16 line = 1; line <= GameTables::LineCount; ++line)
+            if (wins.won(line))
+                m_winLines->drawWinLine(line);
+    });
+    connect(&m_session, &GameSession::gameResumed, this, [this](const GameInFlight &game) {
+        markLines(GameTables::choiceIndex(GameTables::LineChoices, game.lines) + 1);
+        markBet(GameTables::choiceIndex(GameTables::BetChoices, game.bet) + 1);
+    });
+    connect(&m_session, &GameSession::creditsNeeded, this, &GameController::showPlayerMenu);
+    connect(&m_session, &GameSession::notice, this, &GameController::showNotice);
+}
+
+GameController::~GameController() = default;
+
+void GameController::start()
+{
+    // The second-copy check runs in main(), before this window exists.
+    m_screenSize.saveDesktopSize();
+    m_screenSize.setLogicalSize(800, 600);
+
+    m_screen = std::make_unique<MainScreen>(m_services.art, m_screenSize.screenWidth(), m_screenSize.screenHeight());
+    initGame();
+
+    MainScreen &s = *m_screen;
+    for (qint16 line = 1; line <= 10; ++line)
+        m_payLineMarkers.add(line, plate(line), s.platePictures[line], s.plateOffPictures[line]);
+    plate(1)->setVisible(true);
+    m_payLineMarkers.arrange();
+    m_payLineMarkers.show(1);
+
+    m_session.start();
+    // The screen is complete before it is shown: the reels stand where they rest.
+    repaintNow();
+    if (m_services.view)
+        m_services.view->showScene(s.scene());
+}
+
+void GameController::initGame()
+{
+    MainScreen &s = *m_screen;
+    m_winLines = std::make_unique<WinLineStrokes>([this](const QRect &r) { m_screen->reelWindow->changed(r); });
+    m_winLines->setErasedHandler([this](qint16 line) { m_screen->reelWindow->strokeErased(line); });
+    // The screen draws the reels' strips and the strokes from pictures at its own pixel size.
+    const Artwork *art = &m_services.art;
+    s.reelWindow->setReels(&m_session.reels(), [art](int reel, qint16 symbol, const QSize &size) {
+        return art->symbol(symbol, Artwork::reelBackdrop(reel), size);
+    });
+    s.reelWindow->setWinLines(m_winLines.get());
+
+    for (int i = 1; i <= 5; ++i) {
+        connect(s.betButtons[i], &PictureButton::clicked, this, [this, i] { betClicked(i); });
+        connect(s.lineButtons[i], &PictureButton::clicked, this, [this, i] { linesClicked(i); });
+    }
+    connect(s.autoPlayButton, &PictureButton::clicked, this, &GameController::autoPlayClicked);
+    connect(s.scoreCardButton, &PictureButton::clicked, this, &GameController::scoreCardClicked);
+    connect(s.menuButton, &PictureButton::clicked, this, &GameController::menuClicked);
+    connect(s.doubleUpButton, &PictureButton::clicked, this, &GameController::doubleUpClicked);
+    connect(s.quitButton, &PictureButton::clicked, this, &GameController::quitClicked);
+    showMachine();
+}
+
+// ---- the machine's figures on the screen ----------------------------------------------
+
+void GameController::showMachine()
+{
+    if (!m_screen)
+        return;
+    MainScreen &s = *m_screen;
+    const MachineState &m = m_session.machine();
+    const bool percentType = !m.isCredits();
+    s.stakeValue->setText(CaptionNumber::text(qint64(m.lastStake())));
+    s.winValue->setText(CaptionNumber::text(m.uncollectedWin()));
+    s.winValue->setVisible(m.winShown());
+    s.balanceTitle->setText(percentType ? QStringLiteral("Played") : QStringLiteral("Credits"));
+    s.balanceValue->setText(CaptionNumber::text(percentType ? m.played() : m.balance()));
+    s.returnValue->setText(CaptionNumber::text(m.returned()));
+    s.percentValue->setText(CaptionNumber::text(m.percent()));
+    for (TextLabel *label : {s.returnTitle, s.returnValue, s.percentTitle, s.percentValue, s.percentSign})
+        label->setVisible(percentType);
+    s.doubleUpButton->setVisible(m.doubleUpOffered());
+    s.autoPlayButton->setPicture(m.autoPlayOn() ? s.autoPlayStopPicture : s.autoPlayPicture);
+}
+
+// ---- accounting and other windows ------------------------------------------------------
+
+MetersWindow &GameController::metersWindow()
+{
+    if (!m_metersWindow)
+        m_metersWindow = std::make_unique<MetersWindow>(m_session.meters(), m_services.view);
+    return *m_metersWindow;
+}
+
+PlayerMenu &GameController::menu()
+{
+    if (!m_menu) {
+        m_menu = std::make_unique<PlayerMenu>(m_session.accounts(), [this]() -> MetersWindow & { return metersWindow(); }, m_services.view);
+        connect(m_menu.get(), &PlayerMenu::gameHistoryRequested, this, &GameController::showGameHistory);
+    }
+    return *m_menu;
+}
+
+bool GameController::menuShown() const
+{
+    return m_menu && m_menu->isVisible();
+}
+
+DoubleUpScreen &GameController::doubleUpScreen()
+{
+    if (!m_doubleUp) {
+        m_doubleUp = std::make_unique<DoubleUpScreen>(m_session.doubleUp(), *m_services.view, m_services.art,
+                                                      m_services.sound, m_services.counter);
+        connect(m_doubleUp.get(), &DoubleUpScreen::finished, this, &GameController::showMainScreen);
+    }
+    return *m_doubleUp;
+}
+
+void GameController::showGameHistory()
+{
+    if (!m_history) {
+        m_history = std::make_unique<GameHistoryDialog>(
+            [this](const GameRecord &record) { return GameRecall::reelWindow(m_services.art, record); },
+            m_services.view);
+    }
+    m_history->setRecords(m_session.accounts().history());
+    m_history->show();
+    m_history->raise();
+    m_history->activateWindow();
+}
+
+void GameController::showPlayerMenu()
+{
+    PlayerMenu &m = menu();
+    // The type in play may have been chosen before the menu was first made.
+    m.showGameType(m_session.machine().gameType());
+    m.show();
+    m.raise();
+    m.activateWindow();
+}
+
+void GameController::showMainScreen()
+{
+    if (m_services.view)
+        m_services.view->showScene(m_screen->scene());
+    requestRepaint();
+}
+
+// ---- drawing the reels ------------------------------------------------------------------
+
+void GameController::requestRepaint()
+{
+    // Requests while one is pending join it; restarting the timer would put it off for ever
+    // under a stream of requests.
+    if (!m_repaintTimer.isActive())
+        m_repaintTimer.start();
+}
+
+void GameController::repaintNow()
+{
+    m_repaintTimer.stop();
+    m_session.restoreReelWindows();
+    m_screen->reelWindow->reelsRepainted();
+    m_screen->reelWindow->changed(QRect(QPoint(0, 0), ReelWindowItem::LogicalSize));
+}
+
+// ---- the double-up -------------------------------------------------------------------
+
+void GameController::doubleUpClicked()
+{
+    if (!m_services.view || !m_session.beginDoubleUp())
+        return;
+    DoubleUpScreen &d = doubleUpScreen();
+    // The menu's take-out would pay the win being gambled; it can be opened again afterwards.
+    if (m_menu)
+        m_menu->hide();
+    d.show();
+}
+
+// ---- notices -------------------------------------------------------------------------
+
+void GameController::showNotice(const QString &text)
+{
+    TextLabel *notice = m_screen->notice;
+    notice->setText(text);
+    notice->setVisible(true);
+    // It goes by itself: play never waits for it.
+    m_noticeTimer.start();
+}
+
+// ---- the player's buttons ---------------------------------------------------------------
+
+void GameController::betClicked(int button)
+{
+    if (button < 1 || button > 5 || !m_session.chooseBet(GameTables::BetChoices[std::size_t(button - 1)]))
+        return;
+    markBet(button);
+    m_session.playGame();
+}
+
+void GameController::markBet(int button)
+{
+    MainScreen &s = *m_screen;
+    for (int i = 1; i <= 5; ++i)
+        s.betButtons[i]->setPicture(i == button ? s.betSelectedPictures[i] : s.betPictures[i]);
+}
+
+void GameController::linesClicked(int button)
+{
+    if (button < 1 || button > 5 || !m_session.chooseLines(GameTables::LineChoices[std::size_t(button - 1)]))
+        return;
+    markLines(button);
+}
+
+void GameController::markLines(int button)
+{
+    MainScreen &s = *m_screen;
+    for (int i = 1; i <= 5; ++i) {
+        s.lineButtons[i]->setEnabled(i != button);
+        s.lineButtons[i]->setPicture(i == button ? s.lineSelectedPictures[i] : s.linePictures[i]);
+    }
+    const qint16 lines = GameTables::LineChoices[std::size_t(button - 1)];
+    for (qint16 line = 1; line <= 10; ++line)
+        plate(line)->setVisible(line <= lines);
+    m_payLineMarkers.show(lines);
+}
+
+void GameController::autoPlayClicked()
+{
+    m_session.setAutoPlay(!m_session.machine().autoPlayOn());
+}
+
+void GameController::scoreCardClicked()
+{
+    if (!m_session.machine().canOpenWindows() || !m_services.view || m_scoreCardOpen)
+        return;
+    m_scoreCardOpen = true;
+    // Composed once, from the live pay table, so the scorecard can never disagree with the rules.
+    if (m_payTablePicture.isNull())
+        m_payTablePicture = PayTablePicture::compose(m_services.art);
+    {
+        ScoreCard card(m_payTablePicture, m_services.view->logicalSize(), nullptr,
+                       [this](const QPixmap &, const QSize &size) {
+                           if (m_payTableOnScreen.size() != size)
+                               m_payTableOnScreen = QPixmap::fromImage(PayTablePicture::compose(m_services.art, size));
+                           return m_payTableOnScreen;
+                       });
+        card.exec(*m_services.view);
+    }
+    m_scoreCardOpen = false;
+    requestRepaint();
+}
+
+void GameController::menuClicked()
+{
+    if (!m_session.machine().canOpenWindows())
+        return;
+    showPlayerMenu();
+}
+
+void GameController::quitClicked()
+{
+    if (!m_session.canQuit())
+        return;
+    m_screenSize.setLogicalSize(m_screenSize.savedWidth(), m_screenSize.savedHeight());
+    emit quitRequested();
+}
+
+void GameController::chooseBet(int button)
+{
+    if (button < 1 || button > 5 || !m_session.chooseBet(GameTables::BetChoices[std::size_t(button - 1)]))
+        return;
+    markBet(button);
+}
+
+ImageItem *GameController::plate(qint16 line) const
+{
+    return m_screen->linePlates[std::size_t(PayLines::line(line).markerSlot + 1)];
+}

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+// The main screen's controller: shows the game session on the main screen, forwards the
+// player's buttons to it, and opens the other screens and dialogs.
+#pragma once
+
+#include "machine/gamesession.h"
+#include "ui/mainscreen.h"
+#include "ui/paylinemarkers.h"
+#include "ui/screensize.h"
+#include "ui/winlinestrokes.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPixmap>
+#include <QTimer>
+
+#include <memory>
+
+class Artwork;
+class ImageItem;
+class HighResCounter;
+class RandomSource;
+class SettingsStore;
+class SoundRequest;
+class StageView;
+class DoubleUpScreen;
+class GameHistoryDialog;
+class PlayerMenu;
+class CreditMeters;
+class MetersWindow;
+
+class GameController : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int NoticeMs = 6000;
+
+    struct Services
+    {
+        const Artwork &art;
+        RandomSource &random;
+        const HighResCounter &counter;
+        SoundRequest *sound;
+        SettingsStore &store;
+        StageView *view; // null in tests that need no screen
+    };
+
+    explicit GameController(const Services &services, QObject *parent = nullptr);
+    ~GameController() override;
+
+    // Builds the main screen, starts the game session and shows the screen.
+    void start();
+
+    GameSession &session() { return m_session; }
+    const GameSession &session() const { return m_session; }
+
+    void requestRepaint();
+    void repaintNow();
+
+    // The main screen's buttons; bet and lines buttons are numbered 1 to 5 from the left.
+    void betClicked(int button);
+    void linesClicked(int button);
+    void autoPlayClicked();
+    void scoreCardClicked();
+    void menuClicked();
+    void doubleUpClicked();
+    void quitClicked();
+    // Marks a bet button and sets the bet per line without starting a game (Left/Right).
+    void chooseBet(int button);
+
+    // Switches the game type: -1 Percent, anything else Credits. Refused (false) while a game,
+    // its end pause, a count-up or a double-up is under way.
+    bool setGameType(qint16 type) { return m_session.setGameType(type); }
+
+    // Puts the main screen back in the view and repaints it.
+    void showMainScreen();
+
+    MainScreen &screen() { return *m_screen; }
+    WinLineStrokes &winLines() { return *m_winLines; }
+    PayLineMarkers &payLineMarkers() { return m_payLineMarkers; }
+    ScreenSize &screenSize() { return m_screenSize; }
+    QTimer &repaintTimer() { return m_repaintTimer; }
+    QTimer &noticeTimer() { return m_noticeTimer; }
+    // The meters, loaded on first use; the "Meters" window only shows them.
+    MetersWindow &metersWindow();
+    PlayerMenu &menu();
+    DoubleUpScreen &doubleUpScreen();
+    bool menuShown() const;
+    bool scoreCardOpen() const { return m_scoreCardOpen; }
+
+signals:
+    // QUIT was accepted: every window closes, which ends the program.
+    void quitRequested();
+
+private:
+    void initGame();
+    void showPlayerMenu();
+    void showGameHistory();
+    void showNotice(const QString &text);
+    void markBet(int button);
+    void markLines(int button);
+    // The plate that marks a pay line.
+    ImageItem *plate(qint16 line) const;
+    // Puts the machine's figures into the main screen's captions.
+    void showMachine();
+
+    Services m_services;
+    GameSession m_session;
+    ScreenSize m_screenSize;
+    std::unique_ptr<MainScreen> m_screen;
+    std::unique_ptr<WinLineStrokes> m_winLines;
+    PayLineMarkers m_payLineMarkers;
+
+    QTimer m_repaintTimer;
+    QTimer m_noticeTimer;
+
+    QImage m_payTablePicture;
+    QPixmap m_payTableOnScreen; // the same, drawn at the size the screen last showed it
+
+    bool m_scoreCardOpen = false;
+    std::unique_ptr<MetersWindow> m_metersWindow;
+    std::unique_ptr<PlayerMenu> m_menu;
+    std::unique_ptr<GameHistoryDialog> m_history;
+    std::unique_ptr<DoubleUpScreen> m_doubleUp;
+};

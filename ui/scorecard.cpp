@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#include "ui/scorecard.h"
+
+#include "ui/stageitems.h"
+#include "ui/stageview.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+constexpr QSizeF Command2Size {108, 39}; // 1620 x 585 twips
+constexpr QPointF Command2Place {700, 550};
+
+// A plain raised grey push button face.
+QPixmap buttonFace(const QSize &size)
+{
+    QPixmap face(size);
+    face.fill(QColor(0xd4, 0xd0, 0xc8));
+    QPainter p(&face);
+    const int r = size.width() - 1;
+    const int b = size.height() - 1;
+    p.setPen(Qt::white);
+    p.drawLine(0, 0, r - 1, 0);
+    p.drawLine(0, 0, 0, b - 1);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawLine(1, b - 1, r - 1, b - 1);
+    p.drawLine(r - 1, 1, r - 1, b - 1);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.drawLine(0, b, r, b);
+    p.drawLine(r, 0, r, b);
+    return face;
+}
+} // namespace
+
+ScoreCard::ScoreCard(const QImage &picture, const QSize &screen, QObject *parent,
+                     std::function<QPixmap(const QPixmap &, const QSize &)> pictureAtSize)
+    : QObject(parent)
+    , m_picture1(new ImageItem)
+    , m_command2(new PictureButton(m_picture1))
+{
+    m_scene.setSceneRect(QRectF(QPointF(0, 0), screen));
+    m_scene.setBackgroundBrush(Qt::black);
+
+    m_picture1->setPicture(QPixmap::fromImage(picture));
+    m_picture1->setDeviceSource(std::move(pictureAtSize));
+    // The button runs past the picture's right edge and is cut off there.
+    m_picture1->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+    m_scene.addItem(m_picture1);
+
+    m_command2->setPicture(buttonFace(Command2Size.toSize()));
+    // The bevel stays one screen pixel wide at every size.
+    m_command2->setDeviceSource([](const QPixmap &, const QSize &size) { return buttonFace(size); });
+    m_command2->setSize(Command2Size);
+    m_command2->setText(QStringLiteral("Exit Scorecard"), GameFont::sans(8), Qt::black);
+    m_command2->setPos(Command2Place);
+    m_command2->setToolTip(tr("Exit Scorecard (Esc)"));
+    connect(m_command2, &PictureButton::clicked, this, &ScoreCard::command2Click);
+
+    centrePicture(screen);
+}
+
+void ScoreCard::centrePicture(const QSize &screen)
+{
+    // Real division: an odd difference leaves the picture on a half pixel, still centred.
+    const QSizeF picture = m_picture1->boundingRect().size();
+    m_picture1->setPos((screen.width() - picture.width()) / 2.0, (screen.height() - picture.height()) / 2.0);
+    m_picture1->setVisible(true);
+}
+
+void ScoreCard::exec(StageView &view)
+{
+    m_view = &view;
+    view.runBlocking(&m_scene);
+    m_view = nullptr;
+}
+
+void ScoreCard::command2Click()
+{
+    if (m_view)
+        m_view->closeBlocking();
+}

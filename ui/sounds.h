@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+// Wave playback for the game's four sounds.
+#pragma once
+
+#include "ui/soundmixer.h"
+#include "rules/soundrequest.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+class QAudioSink;
+
+// Plays "FW-QuietClonk.wav", "FW-Win.wav", "DU-Ding.wav" and "DU-Clonk.wav". A file in the
+// working folder is preferred; otherwise the copy built into the program is used. Every
+// sound is read once at construction.
+//
+// The sounds are mixed into one stream of the game's own, opened at the first sound and
+// closed after a second of silence. (One stream per sound, as QSoundEffect opens, loses
+// sounds on PulseAudio: a stream shorter than the server's pre-buffer never starts, and one
+// that ends is dropped with whatever the server still held of it.) Without an audio device
+// nothing is heard and nothing is reported as an error. Muted, no request makes a sound and
+// no stream is open.
+class Sounds final : public QObject, public SoundRequest
+{
+    Q_OBJECT
+public:
+    static constexpr int SampleRate = 44100;
+    static constexpr int Channels = 2;
+    static constexpr int BufferMs = 80;
+    static constexpr int CloseAfterSilenceMs = 1000;
+
+    explicit Sounds(QObject *parent = nullptr);
+    ~Sounds() override;
+
+    void playSound(const QString &fileName, bool defaultAlert) override;
+
+    // Where a sound is read from (the working folder's file or the built-in copy);
+    // empty for a name that is not one of the game's sounds.
+    QUrl source(const QString &fileName) const;
+    // The sound could be read and is ready to play.
+    bool isReadable(const QString &fileName) const { return m_samples.contains(fileName); }
+    // The sound is under way in the stream.
+    bool isPlaying(const QString &fileName) const { return m_mixer.isPlaying(fileName); }
+    // The stream to the audio output is open.
+    bool isStreaming() const;
+
+    // What stands in for a sound that cannot be played where a request allows it; by default
+    // the desktop's alert sound.
+    using Alert = std::function<void()>;
+    void setAlert(Alert alert) { m_alert = std::move(alert); }
+
+    void setMuted(bool muted);
+    bool isMuted() const { return m_muted; }
+
+signals:
+    void mutedChanged(bool muted);
+
+private:
+    bool openStream();
+    void closeWhenQuiet();
+    void dropStream();
+
+    QHash<QString, QUrl> m_sources;
+    QHash<QString, QVector<qint16>> m_samples;
+    SoundMixer m_mixer;
+    std::unique_ptr<QAudioSink> m_output;
+    QTimer m_quietCheck;
+    bool m_muted = false;
+    Alert m_alert;
+};
