@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "app/quitsignals.h"
 
-#include <QLoggingCategory>
+#include "machine/logging.h"
+
 #include <QSocketNotifier>
 
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
-
-Q_LOGGING_CATEGORY(lcQuitSignals, "farrowind.signals")
 
 namespace {
 int g_sockets[2] = {-1, -1};

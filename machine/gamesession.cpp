@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "machine/gamesession.h"
 
+#include "machine/logging.h"
 #include "machine/creditmeters.h"
 #include "machine/highrescounter.h"
 #include "rules/gametables.h"
@@ -10,8 +11,6 @@
 #include "rules/soundrequest.h"
 
 #include <cmath>
-
-Q_LOGGING_CATEGORY(lcFrames, "farrowind.frames", QtWarningMsg)
 
 GameSession::GameSession(const Services &services, QObject *parent)
     : QObject(parent)

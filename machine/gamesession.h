@@ -14,14 +14,12 @@
 #include "rules/lineevaluator.h"
 #include "rules/reels.h"
 
-#include <QLoggingCategory>
+#include "machine/logging.h"
 #include <QObject>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
-
-Q_DECLARE_LOGGING_CATEGORY(lcFrames)
 
 class CreditMeters;
 class HighResCounter;

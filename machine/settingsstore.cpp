@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "machine/settingsstore.h"
 
+#include "machine/logging.h"
 #include "rules/captionnumber.h"
 
 #include <QSettings>
@@ -9,8 +10,6 @@
 #include <QVariant>
 
 #include <limits>
-
-Q_LOGGING_CATEGORY(lcSettings, "farrowind.settings")
 
 namespace {
 // The one place that decides where an application's values live. Fallbacks are off so a key

@@ -2,10 +2,8 @@
 // The per-user store of the meters and the games counter: one INI file per application.
 #pragma once
 
-#include <QLoggingCategory>
+#include "machine/logging.h"
 #include <QString>
-
-Q_DECLARE_LOGGING_CATEGORY(lcSettings)
 
 // Every name the game stores under; nothing else is ever written.
 namespace StoredSettings {

@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "ui/artwork.h"
 
+#include "machine/logging.h"
+
 #include <QColor>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QSvgRenderer>
-
-Q_LOGGING_CATEGORY(lcArtwork, "farrowind.artwork")
 
 namespace {
 

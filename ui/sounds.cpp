@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/sounds.h"
 
+#include "machine/logging.h"
 #include "ui/wavesound.h"
 
 #include <QApplication>
@@ -10,10 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QMediaDevices>
-
-Q_LOGGING_CATEGORY(lcSound, "farrowind.sound", QtWarningMsg)
 
 namespace {
 

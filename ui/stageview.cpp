@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ui/stageview.h"
 
+#include "machine/logging.h"
 #include "machine/highrescounter.h"
 
 #include <QEventLoop>
 #include <QGraphicsScene>
-#include <QLoggingCategory>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -14,8 +14,6 @@
 #include <algorithm>
 
 // Every paint of the view, stamped on the reel steps' clock, for the frame benchmarks.
-Q_LOGGING_CATEGORY(lcPaint, "farrowind.paint", QtWarningMsg)
-
 StageView::StageView(QWidget *parent)
     : QGraphicsView(parent)
 {

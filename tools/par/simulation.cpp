@@ -3,10 +3,9 @@
 
 #include "parsheet.h"
 
-#include "machine/settingsstore.h"
-#include "ui/gamecontroller.h"
-#include "ui/artwork.h"
+#include "machine/gamesession.h"
 #include "machine/highrescounter.h"
+#include "machine/settingsstore.h"
 #include "rules/gamerules.h"
 #include "rules/gametables.h"
 #include "rules/randomsource.h"
@@ -23,13 +22,6 @@ namespace {
 constexpr int MaxPolls = 10'000;
 constexpr int MaxCountUpTicks = 10'000;
 
-// The button (1..5) that chooses a value; 0 when none does.
-template<std::size_t N>
-int buttonOf(const std::array<qint16, N> &values, int value)
-{
-    return GameTables::choiceIndex(values, value) + 1;
-}
-
 } // namespace
 
 std::optional<SimulationResult> simulate(const SimulationSettings &settings, const Progress &progress,
@@ -40,34 +32,30 @@ std::optional<SimulationResult> simulate(const SimulationSettings &settings, con
             *error = why;
         return std::nullopt;
     };
-    const int linesButton = buttonOf(GameTables::LineChoices, settings.lines);
-    const int betButton = buttonOf(GameTables::BetChoices, settings.bet);
-    if (linesButton == 0)
+    if (GameTables::choiceIndex(GameTables::LineChoices, settings.lines) < 0)
         return fail(QStringLiteral("the game offers 1, 3, 5, 7 or 10 lines, not %1").arg(settings.lines));
-    if (betButton == 0)
+    if (GameTables::choiceIndex(GameTables::BetChoices, settings.bet) < 0)
         return fail(QStringLiteral("the game offers bets of 1, 2, 5, 10 or 20, not %1").arg(settings.bet));
 
     QElapsedTimer clock;
     clock.start();
-    const Artwork art;
     GameRandom random(settings.seed);
     SteppedCounter counter;
     SettingsStore store;
-    GameController controller({art, random, counter, nullptr, store, nullptr});
-    controller.start();
-    GameSession &session = controller.session();
+    GameSession session({random, counter, nullptr, store});
+    session.start();
     // Nothing here is a player's money: the machine's own file would only slow the run down.
     session.accounts().setSaving(false);
     // The Percent type needs no balance and keeps the game's own sums of played and won.
     session.setGameType(GameRules::GameTypePercent);
-    controller.linesClicked(linesButton);
+    session.chooseLines(qint16(settings.lines));
+    session.chooseBet(qint16(settings.bet));
     const qint64 step = session.reelClock().intervalCounts() + 1;
 
     SimulationResult r;
     r.settings = settings;
     for (qint64 game = 0; game < settings.games; ++game) {
-        controller.betClicked(betButton);
-        if (!session.reelClock().isEnabled())
+        if (!session.playGame())
             return fail(QStringLiteral("game %1 did not start").arg(game + 1));
         // One frame step per poll. The pump that polls the frame clock on screen only arranges
         // the event loop's next wake-up, which a headless run never waits for.

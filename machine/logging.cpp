@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+#include "machine/logging.h"
+
+Q_LOGGING_CATEGORY(lcFrames, "farrowind.frames", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcSettings, "farrowind.settings", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcPaint, "farrowind.paint", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcArtwork, "farrowind.artwork", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcSound, "farrowind.sound", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcQuitSignals, "farrowind.signals", QtInfoMsg)

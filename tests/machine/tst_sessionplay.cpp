@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+// A thousand games through the game session alone, under QCoreApplication with no display:
+// double-ups, switches of game type, credits added and taken out, and after every step the
+// stored meters give the balance.
+#include "machine/creditmeters.h"
+#include "machine/gamesession.h"
+#include "machine/highrescounter.h"
+#include "machine/settingsstore.h"
+#include "rules/gametables.h"
+#include "rules/lineevaluator.h"
+#include "rules/randomsource.h"
+#include "rules/reeloutcome.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <random>
+
+class TestSessionPlay : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_config;
+
+    qint64 meter(const SettingsStore &store, const QString &key) const
+    {
+        return store.readWhole(StoredSettings::MetersApplication, StoredSettings::MetersSection, key);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        QVERIFY(!QCoreApplication::instance()->inherits("QGuiApplication"));
+    }
+
+    void thousandGamesKeepTheBooks()
+    {
+        GameRandom random(20261214);
+        SteppedCounter counter;
+        SettingsStore store;
+        GameSession session({random, counter, nullptr, store});
+        session.start();
+        std::mt19937 pick(7);
+        const qint64 step = session.reelClock().intervalCounts() + 1;
+
+        qint64 games = 0, doubleUps = 0, switches = 0, takeOuts = 0, won = 0;
+        const auto booksBalance = [&] {
+            const MachineState &m = session.machine();
+            const qint64 books = meter(store, StoredSettings::CredIn) - meter(store, StoredSettings::CredOut)
+                - meter(store, StoredSettings::CredPlayed) + meter(store, StoredSettings::CredWon);
+            return books == m.balance();
+        };
+
+        for (int round = 1; games < 1000; ++round) {
+            QVERIFY2(round < 5000, "the session stopped starting games");
+            const MachineState &m = session.machine();
+            const int action = int(pick() % 40);
+            if (action == 0) {
+                const qint16 other = m.isCredits() ? GameRules::GameTypePercent : GameRules::GameTypeCredits;
+                QVERIFY(session.setGameType(other));
+                ++switches;
+            } else if (action == 1 && m.isCredits()) {
+                session.accounts().takeOutCredits();
+                QCOMPARE(m.balance() + m.uncollectedWin(), 0);
+                ++takeOuts;
+            }
+            if (m.isCredits() && m.balance() + m.uncollectedWin() < 400)
+                QVERIFY(session.accounts().addCredits(1000));
+            QVERIFY2(booksBalance(), qPrintable(QStringLiteral("before game %1").arg(games + 1)));
+
+            QVERIFY(session.chooseLines(GameTables::LineChoices[pick() % 5]));
+            QVERIFY(session.chooseBet(GameTables::BetChoices[pick() % 3]));
+            const qint64 gamesBefore = store.readWhole(StoredSettings::GamesApplication, StoredSettings::GamesSection,
+                                                       StoredSettings::GamesPlayed);
+            QVERIFY(session.playGame());
+            QCOMPARE(session.phase(), GameSession::Phase::Spinning);
+            ++games;
+            QCOMPARE(store.readWhole(StoredSettings::GamesApplication, StoredSettings::GamesSection, StoredSettings::GamesPlayed),
+                     gamesBefore + 1);
+            QVERIFY(!session.playGame()); // one game at a time
+
+            for (int polls = 0; session.reelClock().isEnabled(); ++polls) {
+                QVERIFY(polls < 2000);
+                counter.advance(step);
+                session.pumpTick();
+            }
+            QCOMPARE(session.phase(), GameSession::Phase::EndPause);
+            // The reels rest on a window that pays what was worked out before they moved.
+            SymbolWindow shown {};
+            for (int k = 1; k <= GameTables::ReelCount; ++k)
+                for (int row = 0; row < 3; ++row)
+                    shown[std::size_t(k - 1)][std::size_t(row)] = session.reels()(k).result(qint16(row + 1));
+            const LineWins paid = LineEvaluator::evaluate(shown, m.values().linesPlayed, m.values().betPerLine);
+            QCOMPARE(paid.perCredit, session.outcome().perCredit);
+            QCOMPARE(paid.total, session.outcome().total);
+            const qint32 win = session.outcome().total;
+            session.endPauseElapsed();
+            won += win;
+            QCOMPARE(m.doubleUpOffered(), win > 0);
+
+            if (win > 0 && pick() % 2 == 0) {
+                QVERIFY(session.beginDoubleUp());
+                QCOMPARE(session.phase(), GameSession::Phase::DoubleUp);
+                QVERIFY(!session.playGame()); // nothing starts while a win is gambled
+                DoubleUpGamble &gamble = session.doubleUp();
+                const int guesses = 1 + int(pick() % 3);
+                for (int g = 0; g < guesses && gamble.canGuess(); ++g) {
+                    if (pick() % 2)
+                        QVERIFY(gamble.guessColour(int(pick() % 2)));
+                    else
+                        QVERIFY(gamble.guessSuit(int(pick() % 4)));
+                    // Stored before anything could show the card.
+                    QSettings ini(m_config.path() + QStringLiteral("/farrowind/Machine.ini"), QSettings::IniFormat);
+                    QCOMPARE(ini.value(QStringLiteral("gamble/Amount")).toLongLong(), qint64(gamble.amount()));
+                    QCOMPARE(ini.value(QStringLiteral("gamble/Guesses")).toInt(), gamble.guessesMade());
+                }
+                QVERIFY(gamble.takeWin());
+                ++doubleUps;
+            }
+            for (int ticks = 0; session.countUpTimer().isActive(); ++ticks) {
+                QVERIFY(ticks < 1000);
+                session.countUpTick();
+            }
+            QCOMPARE(session.phase(), GameSession::Phase::Idle);
+            QVERIFY2(booksBalance(), qPrintable(QStringLiteral("after game %1").arg(games)));
+        }
+        QVERIFY(doubleUps > 50);
+        QVERIFY(switches > 5);
+        QVERIFY(takeOuts > 5);
+        QVERIFY(won > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSessionPlay)
+#include "tst_sessionplay.moc"
