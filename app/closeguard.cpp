@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/closeguard.h"
 
-#include "ui/gamecontroller.h"
 #include "ui/doubleupscreen.h"
+#include "ui/gamecontroller.h"
 #include "ui/stageview.h"
 
 #include <QApplication>

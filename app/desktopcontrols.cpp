@@ -2,11 +2,11 @@
 #include "app/desktopcontrols.h"
 
 #include "app/preferences.h"
+#include "app/windowmode.h"
 #include "ui/gamecontroller.h"
 #include "ui/sounds.h"
 #include "ui/speakermark.h"
 #include "ui/stageview.h"
-#include "app/windowmode.h"
 
 #include <QApplication>
 
@@ -19,8 +19,7 @@ DesktopControls::DesktopControls(GameController &game, StageView &view, Sounds &
     , m_windowMode(windowMode)
     , m_speaker(new SpeakerMark)
     , m_keys(game, view,
-             {[&windowMode] { windowMode.toggleFullScreen(); },
-              [&windowMode] { windowMode.setFullScreen(false); },
+             {[&windowMode] { windowMode.toggleFullScreen(); }, [&windowMode] { windowMode.setFullScreen(false); },
               [this] { toggleMute(); }})
 {
     m_sounds.setMuted(m_preferences.muted());

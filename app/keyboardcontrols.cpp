@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/keyboardcontrols.h"
 
-#include "ui/gamecontroller.h"
 #include "rules/cardgamble.h"
 #include "ui/doubleupscreen.h"
+#include "ui/gamecontroller.h"
 #include "ui/stageitems.h"
 #include "ui/stageview.h"
 
@@ -27,8 +27,8 @@ struct Label
 };
 
 const Label DoubleUpLabels[] = {
-    {"red", "Red (R)"},         {"black", "Black (B)"},   {"heart", "Hearts (H)"}, {"diamond", "Diamonds (D)"},
-    {"spade", "Spades (S)"},    {"club", "Clubs (C)"},    {"back", "Take the win (T)"},
+    {"red", "Red (R)"},      {"black", "Black (B)"}, {"heart", "Hearts (H)"},      {"diamond", "Diamonds (D)"},
+    {"spade", "Spades (S)"}, {"club", "Clubs (C)"},  {"back", "Take the win (T)"},
 };
 } // namespace
 
@@ -97,12 +97,9 @@ bool KeyboardControls::press(int key, Qt::KeyboardModifiers modifiers, bool auto
         return true;
     }
     switch (screen) {
-    case Screen::Main:
-        return pressOnMain(key);
-    case Screen::DoubleUp:
-        return pressOnDoubleUp(key);
-    case Screen::ScoreCard:
-        return false;
+    case Screen::Main: return pressOnMain(key);
+    case Screen::DoubleUp: return pressOnDoubleUp(key);
+    case Screen::ScoreCard: return false;
     }
     return false;
 }
@@ -112,9 +109,7 @@ bool KeyboardControls::pressOnMain(int key)
     const int bet = indexOf(GameTables::BetChoices, m_game.session().machine().values().betPerLine);
     const int lines = indexOf(GameTables::LineChoices, m_game.session().machine().values().linesPlayed);
     switch (key) {
-    case Qt::Key_Space:
-        m_game.betClicked(bet);
-        return true;
+    case Qt::Key_Space: m_game.betClicked(bet); return true;
     case Qt::Key_Left:
         if (bet > 1)
             m_game.chooseBet(bet - 1);
@@ -131,18 +126,10 @@ bool KeyboardControls::pressOnMain(int key)
         if (lines > 1)
             m_game.linesClicked(lines - 1);
         return true;
-    case Qt::Key_A:
-        m_game.autoPlayClicked();
-        return true;
-    case Qt::Key_D:
-        m_game.doubleUpClicked();
-        return true;
-    case Qt::Key_S:
-        m_game.scoreCardClicked();
-        return true;
-    case Qt::Key_P:
-        m_game.menuClicked();
-        return true;
+    case Qt::Key_A: m_game.autoPlayClicked(); return true;
+    case Qt::Key_D: m_game.doubleUpClicked(); return true;
+    case Qt::Key_S: m_game.scoreCardClicked(); return true;
+    case Qt::Key_P: m_game.menuClicked(); return true;
     }
     return false;
 }
@@ -151,27 +138,13 @@ bool KeyboardControls::pressOnDoubleUp(int key)
 {
     DoubleUpScreen &d = m_game.doubleUpScreen();
     switch (key) {
-    case Qt::Key_R:
-        d.guessColour(CardGamble::Red);
-        return true;
-    case Qt::Key_B:
-        d.guessColour(CardGamble::Black);
-        return true;
-    case Qt::Key_H:
-        d.guessSuit(CardGamble::Hearts);
-        return true;
-    case Qt::Key_D:
-        d.guessSuit(CardGamble::Diamonds);
-        return true;
-    case Qt::Key_S:
-        d.guessSuit(CardGamble::Spades);
-        return true;
-    case Qt::Key_C:
-        d.guessSuit(CardGamble::Clubs);
-        return true;
-    case Qt::Key_T:
-        d.takeWin();
-        return true;
+    case Qt::Key_R: d.guessColour(CardGamble::Red); return true;
+    case Qt::Key_B: d.guessColour(CardGamble::Black); return true;
+    case Qt::Key_H: d.guessSuit(CardGamble::Hearts); return true;
+    case Qt::Key_D: d.guessSuit(CardGamble::Diamonds); return true;
+    case Qt::Key_S: d.guessSuit(CardGamble::Spades); return true;
+    case Qt::Key_C: d.guessSuit(CardGamble::Clubs); return true;
+    case Qt::Key_T: d.takeWin(); return true;
     }
     return false;
 }
@@ -193,7 +166,8 @@ void KeyboardControls::labelMainButtons()
         s.betButtons[i]->setToolTip(tr("%1 BET: plays a game at %1 credits a line\n"
                                        "Space plays again at the chosen bet; Left/Right choose the bet")
                                         .arg(GameTables::BetChoices[std::size_t(i - 1)]));
-        s.lineButtons[i]->setToolTip(tr("%1 LINES\nUp/Down: more or fewer lines").arg(GameTables::LineChoices[std::size_t(i - 1)]));
+        s.lineButtons[i]->setToolTip(
+            tr("%1 LINES\nUp/Down: more or fewer lines").arg(GameTables::LineChoices[std::size_t(i - 1)]));
     }
     s.autoPlayButton->setToolTip(tr("AUTO PLAY (A)"));
     s.doubleUpButton->setToolTip(tr("DOUBLE UP (D)"));

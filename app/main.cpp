@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: MIT
-#include "app/preferences.h"
-#include "machine/settingsstore.h"
 #include "app/closeguard.h"
 #include "app/desktopcontrols.h"
-#include "ui/gamecontroller.h"
-#include "ui/artwork.h"
 #include "app/fatalmessage.h"
-#include "machine/highrescounter.h"
+#include "app/preferences.h"
 #include "app/quitsignals.h"
 #include "app/singleinstance.h"
+#include "app/windowmode.h"
+#include "machine/highrescounter.h"
+#include "machine/settingsstore.h"
+#include "rules/randomsource.h"
+#include "ui/artwork.h"
+#include "ui/gamecontroller.h"
 #include "ui/sounds.h"
 #include "ui/stageview.h"
-#include "app/windowmode.h"
-#include "rules/randomsource.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -38,9 +38,12 @@ QRect WindowMode::placeWindow(const QRect &wanted, const QRect &screen)
         first.moveCenter(screen.center());
         return first;
     }
-    QRect placed(wanted.topLeft(), wanted.size().boundedTo(screen.size()).expandedTo(QSize(MinimumWidth, MinimumHeight)));
-    placed.moveLeft(std::clamp(placed.left(), screen.left(), std::max(screen.left(), screen.right() + 1 - placed.width())));
-    placed.moveTop(std::clamp(placed.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - placed.height())));
+    QRect placed(wanted.topLeft(),
+                 wanted.size().boundedTo(screen.size()).expandedTo(QSize(MinimumWidth, MinimumHeight)));
+    placed.moveLeft(
+        std::clamp(placed.left(), screen.left(), std::max(screen.left(), screen.right() + 1 - placed.width())));
+    placed.moveTop(
+        std::clamp(placed.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - placed.height())));
     return placed;
 }
 

@@ -77,8 +77,8 @@ int stops(long long games, std::uint64_t seed)
             ++seen[reel][int(std::floor(random.next() * Stops)) + 1];
 
     const double expected = double(games) / Stops;
-    std::printf("Start stops of %lld games, seed %llu: chi-square, 19 degrees of freedom, 99 %% bound %.2f\n",
-                games, static_cast<unsigned long long>(seed), Critical99);
+    std::printf("Start stops of %lld games, seed %llu: chi-square, 19 degrees of freedom, 99 %% bound %.2f\n", games,
+                static_cast<unsigned long long>(seed), Critical99);
     int failed = 0;
     for (int reel = 1; reel <= Reels; ++reel) {
         double chi = 0;

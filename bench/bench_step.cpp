@@ -2,9 +2,9 @@
 // Cost of one frame step of the reels: five reels stepped (the screen's paint is measured by
 // bench/spin).
 #include "rules/gametables.h"
-#include "rules/reelstrips.h"
 #include "rules/randomsource.h"
 #include "rules/reels.h"
+#include "rules/reelstrips.h"
 
 #include <QCoreApplication>
 

@@ -89,10 +89,11 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    const Expected meters {"Ostravel.ini", "meters",
-                           {QStringLiteral("CredIn"), QStringLiteral("CredOut"), QStringLiteral("CredPlayed"),
-                            QStringLiteral("CredWon")},
-                           false};
+    const Expected meters {
+        "Ostravel.ini",
+        "meters",
+        {QStringLiteral("CredIn"), QStringLiteral("CredOut"), QStringLiteral("CredPlayed"), QStringLiteral("CredWon")},
+        false};
     const Expected games {"Games.ini", "Farrowind", {QStringLiteral("GamesPlayed")}, true};
     QList<qint64> m, g;
     if (!readStrict(dir, meters, m) || !readStrict(dir, games, g))

@@ -18,14 +18,10 @@ QString CreditMeters::key(Meter meter)
 {
     using namespace StoredSettings;
     switch (meter) {
-    case Meter::In:
-        return CredIn;
-    case Meter::Out:
-        return CredOut;
-    case Meter::Played:
-        return CredPlayed;
-    case Meter::Won:
-        break;
+    case Meter::In: return CredIn;
+    case Meter::Out: return CredOut;
+    case Meter::Played: return CredPlayed;
+    case Meter::Won: break;
     }
     return CredWon;
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "machine/doubleupgamble.h"
 
-#include "rules/cardgamble.h"
 #include "machine/doubleuphost.h"
+#include "rules/cardgamble.h"
 
 DoubleUpGamble::DoubleUpGamble(DoubleUpHost &host, RandomSource &random, QObject *parent)
     : QObject(parent)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "machine/gamesession.h"
 
-#include "machine/logging.h"
 #include "machine/creditmeters.h"
 #include "machine/highrescounter.h"
+#include "machine/logging.h"
 #include "rules/gametables.h"
 #include "rules/randomsource.h"
 #include "rules/reeloutcome.h"
@@ -100,7 +100,8 @@ void GameSession::continueAutoPlay()
 
 bool GameSession::chooseLines(qint16 lines)
 {
-    if (GameTables::choiceIndex(GameTables::LineChoices, lines) < 0 || m_reelClock.isEnabled() || !m_machine.canChooseLines())
+    if (GameTables::choiceIndex(GameTables::LineChoices, lines) < 0 || m_reelClock.isEnabled()
+        || !m_machine.canChooseLines())
         return false;
     m_machine.setLines(lines);
     return true;
@@ -108,7 +109,8 @@ bool GameSession::chooseLines(qint16 lines)
 
 bool GameSession::chooseBet(qint16 bet)
 {
-    if (GameTables::choiceIndex(GameTables::BetChoices, bet) < 0 || m_reelClock.isEnabled() || !m_machine.canChooseBet())
+    if (GameTables::choiceIndex(GameTables::BetChoices, bet) < 0 || m_reelClock.isEnabled()
+        || !m_machine.canChooseBet())
         return false;
     m_machine.setBet(bet);
     return true;
@@ -212,7 +214,8 @@ void GameSession::pumpTick()
     qint64 frequency = 0;
     m_services.counter.frequency(frequency);
     const qint64 counts = m_reelClock.countsUntilDue();
-    const qint64 ns = frequency > 0 ? qMin<qint64>(10'000'000, (counts * 1'000'000'000 + frequency - 1) / frequency) : 1'000'000;
+    const qint64 ns =
+        frequency > 0 ? qMin<qint64>(10'000'000, (counts * 1'000'000'000 + frequency - 1) / frequency) : 1'000'000;
     m_pump.wakeAfter(ns);
 }
 

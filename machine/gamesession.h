@@ -5,10 +5,10 @@
 // only show it.
 #pragma once
 
-#include "machine/machineaccounts.h"
-#include "machine/machinestate.h"
 #include "machine/doubleupgamble.h"
 #include "machine/doubleuphost.h"
+#include "machine/machineaccounts.h"
+#include "machine/machinestate.h"
 #include "machine/precisewake.h"
 #include "machine/stepclock.h"
 #include "rules/lineevaluator.h"
@@ -113,7 +113,10 @@ private:
     struct GambleBooks final : DoubleUpHost
     {
         GameSession &session;
-        explicit GambleBooks(GameSession &s) : session(s) {}
+        explicit GambleBooks(GameSession &s)
+            : session(s)
+        {
+        }
         void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override;
         void doubleUpEnded(qint32 amount) override;
     };

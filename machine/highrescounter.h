@@ -30,7 +30,11 @@ class SteppedCounter final : public HighResCounter
 {
 public:
     explicit SteppedCounter(qint64 start = 1, qint64 frequency = SteadyCounter::Frequency, bool present = true)
-        : m_now(start), m_frequency(frequency), m_present(present) {}
+        : m_now(start)
+        , m_frequency(frequency)
+        , m_present(present)
+    {
+    }
 
     bool frequency(qint64 &countsPerSecond) const override
     {

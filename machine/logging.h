@@ -6,9 +6,10 @@
 
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcFrames)      // farrowind.frames: each reel step, start and stop, timestamped
-Q_DECLARE_LOGGING_CATEGORY(lcSettings)    // farrowind.settings: stored files that are damaged or cannot be written
-Q_DECLARE_LOGGING_CATEGORY(lcPaint)       // farrowind.paint: what the view paints
-Q_DECLARE_LOGGING_CATEGORY(lcArtwork)     // farrowind.artwork: pictures and their disk cache
-Q_DECLARE_LOGGING_CATEGORY(lcSound)       // farrowind.sound: the sound device and the mixer
-Q_DECLARE_LOGGING_CATEGORY(lcQuitSignals) // farrowind.signals: termination signals (info: the one line that says the program ends on one)
+Q_DECLARE_LOGGING_CATEGORY(lcFrames)   // farrowind.frames: each reel step, start and stop, timestamped
+Q_DECLARE_LOGGING_CATEGORY(lcSettings) // farrowind.settings: stored files that are damaged or cannot be written
+Q_DECLARE_LOGGING_CATEGORY(lcPaint)    // farrowind.paint: what the view paints
+Q_DECLARE_LOGGING_CATEGORY(lcArtwork)  // farrowind.artwork: pictures and their disk cache
+Q_DECLARE_LOGGING_CATEGORY(lcSound)    // farrowind.sound: the sound device and the mixer
+Q_DECLARE_LOGGING_CATEGORY(
+    lcQuitSignals) // farrowind.signals: termination signals (info: the one line that says the program ends on one)

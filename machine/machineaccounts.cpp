@@ -22,9 +22,10 @@ MachineAccounts::Recovered MachineAccounts::recover()
     // The file is written before the meters: a meter behind it missed its write.
     if (s.meters) {
         const MeterTotals now = storedMeters();
-        const std::pair<const QString &, qint64> meters[] = {
-            {CredIn, s.meters->in - now.in}, {CredOut, s.meters->out - now.out},
-            {CredPlayed, s.meters->played - now.played}, {CredWon, s.meters->won - now.won}};
+        const std::pair<const QString &, qint64> meters[] = {{CredIn, s.meters->in - now.in},
+                                                             {CredOut, s.meters->out - now.out},
+                                                             {CredPlayed, s.meters->played - now.played},
+                                                             {CredWon, s.meters->won - now.won}};
         for (const auto &[key, behind] : meters) {
             if (behind > 0) {
                 m_store.write(MetersApplication, MetersSection, key,
@@ -43,7 +44,8 @@ MachineAccounts::Recovered MachineAccounts::recover()
     Recovered found;
     if (s.gamble && !s.game) {
         // Settled as taken at the amount then at stake; no card is drawn for it.
-        m_machine.restoreCredits(m_machine.balance(), m_machine.uncollectedWin() + (m_machine.isCredits() ? s.gamble->amount : 0));
+        m_machine.restoreCredits(m_machine.balance(),
+                                 m_machine.uncollectedWin() + (m_machine.isCredits() ? s.gamble->amount : 0));
         if (!m_history.isEmpty()) {
             m_history.last().gambleResult = s.gamble->amount;
             m_history.last().interrupted = true;

@@ -4,9 +4,9 @@
 // interrupts is found and finished at the next start.
 #pragma once
 
+#include "machine/machinestate.h"
 #include "machine/machinestore.h"
 #include "machine/playermenuhost.h"
-#include "machine/machinestate.h"
 
 #include <functional>
 

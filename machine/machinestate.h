@@ -117,7 +117,7 @@ private:
     Phase m_phase = Phase::Starting;
     qint64 m_balance = 0;        // Credits type
     qint64 m_uncollectedWin = 0; // Credits: not yet in the balance; Percent: the last win, shown only
-    bool m_winShown = true; // the last win is in view from the start; only a game hides it
+    bool m_winShown = true;      // the last win is in view from the start; only a game hides it
     qint32 m_lastStake = 0;
     qint64 m_played = 0;   // Percent type
     qint64 m_returned = 0; // counted up in both types, shown in the Percent type

@@ -39,7 +39,8 @@ qint64 whole(const QSettings &file, const QString &key, bool *present = nullptr)
         *present = stored.isValid();
     if (!stored.isValid())
         return 0;
-    const QString text = stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(u',') : stored.toString();
+    const QString text =
+        stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(u',') : stored.toString();
     bool isNumber = false;
     const qint64 n = SettingsStore::wholeNumber(text, &isNumber);
     if (!isNumber) {
@@ -54,7 +55,8 @@ qint64 whole(const QSettings &file, const QString &key, bool *present = nullptr)
 QList<qint64> numbers(const QSettings &file, const QString &key)
 {
     const QVariant stored = file.value(key);
-    const QString text = stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(u' ') : stored.toString();
+    const QString text =
+        stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(u' ') : stored.toString();
     QList<qint64> out;
     for (const QString &part : text.split(u' ', Qt::SkipEmptyParts)) {
         bool ok = false;
@@ -127,7 +129,8 @@ std::optional<GameRecord> readRecord(const QSettings &file)
     for (const QString &entry : gamble.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList parts = entry.split(u':');
         if (parts.size() == 3)
-            r.guesses << GambleGuess {parts[0], parts[1], qint32(std::clamp<qint64>(parts[2].toLongLong(), 0, Int32Max))};
+            r.guesses << GambleGuess {parts[0], parts[1],
+                                      qint32(std::clamp<qint64>(parts[2].toLongLong(), 0, Int32Max))};
     }
     bool present = false;
     const qint64 result = whole(file, QStringLiteral("GambleResult"), &present);

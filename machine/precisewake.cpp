@@ -24,8 +24,7 @@ PreciseWake::PreciseWake(QObject *parent)
         m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, [this] {
             std::uint64_t expirations = 0;
-            while (::read(m_fd, &expirations, sizeof expirations) < 0 && errno == EINTR) {
-            }
+            while (::read(m_fd, &expirations, sizeof expirations) < 0 && errno == EINTR) { }
             fire();
         });
     }

@@ -6,8 +6,8 @@
 
 #include <QSettings>
 #include <QStringList>
-#include <QtNumeric>
 #include <QVariant>
+#include <QtNumeric>
 
 #include <limits>
 
@@ -27,12 +27,9 @@ public:
 const char *statusName(QSettings::Status status)
 {
     switch (status) {
-    case QSettings::NoError:
-        return "no error";
-    case QSettings::AccessError:
-        return "it cannot be written or read";
-    case QSettings::FormatError:
-        return "it is damaged";
+    case QSettings::NoError: return "no error";
+    case QSettings::AccessError: return "it cannot be written or read";
+    case QSettings::FormatError: return "it is damaged";
     }
     return "unknown error";
 }
@@ -60,8 +57,7 @@ QString SettingsStore::read(const QString &application, const QString &section, 
     return stored.toString();
 }
 
-bool SettingsStore::write(const QString &application, const QString &section, const QString &key,
-                          const QString &value)
+bool SettingsStore::write(const QString &application, const QString &section, const QString &key, const QString &value)
 {
     QSettings::Status status;
     QString fileName;
@@ -82,8 +78,8 @@ bool SettingsStore::write(const QString &application, const QString &section, co
         status = StoreFile(application).status();
     }
     if (status != QSettings::NoError) {
-        qCWarning(lcSettings) << "Could not store" << key << "=" << value << "in" << fileName
-                              << "because" << statusName(status);
+        qCWarning(lcSettings) << "Could not store" << key << "=" << value << "in" << fileName << "because"
+                              << statusName(status);
         return false;
     }
     return true;
@@ -100,8 +96,7 @@ qint64 SettingsStore::wholeNumber(const QString &text, bool *isNumber)
     return CaptionNumber::toInt64(CaptionNumber::value(text));
 }
 
-qint64 SettingsStore::readWhole(const QString &application, const QString &section,
-                                const QString &key) const
+qint64 SettingsStore::readWhole(const QString &application, const QString &section, const QString &key) const
 {
     const QString text = read(application, section, key, QStringLiteral("0"));
     bool isNumber = false;

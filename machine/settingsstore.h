@@ -35,8 +35,7 @@ public:
 
     // Stores the text and syncs the file at once. False (and a warning) when the file could
     // not be written; the caller carries on either way.
-    bool write(const QString &application, const QString &section, const QString &key,
-               const QString &value);
+    bool write(const QString &application, const QString &section, const QString &key, const QString &value);
 
     // A stored whole number, "0" when absent. Text that is not a number reads as the number
     // it starts with (0 when none), rounded half to even, and logs a warning naming the key.

@@ -10,9 +10,18 @@ class HighResCounter;
 
 // Low and high 32-bit halves of a counter reading, the low one read as signed.
 namespace CounterHalves {
-inline qint32 low(qint64 v) { return qint32(quint32(quint64(v) & 0xffffffffu)); }
-inline qint32 high(qint64 v) { return qint32(quint32(quint64(v) >> 32)); }
-inline int sign(qint32 v) { return (v > 0) - (v < 0); }
+inline qint32 low(qint64 v)
+{
+    return qint32(quint32(quint64(v) & 0xffffffffu));
+}
+inline qint32 high(qint64 v)
+{
+    return qint32(quint32(quint64(v) >> 32));
+}
+inline int sign(qint32 v)
+{
+    return (v > 0) - (v < 0);
+}
 // True when the readings lie in different halves or the low half changed sign: a wrap.
 inline bool wrapped(qint64 now, qint64 last)
 {
@@ -83,4 +92,3 @@ private:
     bool m_enabled = false;
     TickReference m_reference;
 };
-

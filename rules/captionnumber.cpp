@@ -48,8 +48,7 @@ qsizetype numberLength(QStringView s, qsizetype i)
     return i - start;
 }
 
-template<typename Int>
-Int roundInto(double v)
+template<typename Int> Int roundInto(double v)
 {
     if (std::isnan(v))
         return 0;

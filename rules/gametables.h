@@ -21,8 +21,7 @@ inline constexpr std::array<qint16, 5> LineChoices = {1, 3, 5, 7, 10};
 inline constexpr std::array<qint16, ReelCount> SpinLengths = {18, 26, 34, 42, 50};
 
 // The button (0..4) that chooses a value, or -1 when no button does.
-template<std::size_t N>
-constexpr int choiceIndex(const std::array<qint16, N> &choices, int value)
+template<std::size_t N> constexpr int choiceIndex(const std::array<qint16, N> &choices, int value)
 {
     for (std::size_t i = 0; i < N; ++i)
         if (choices[i] == value)

@@ -12,9 +12,12 @@ struct LineWins
 {
     std::array<qint16, GameTables::LineCount> perCredit {}; // every line's pay per credit bet, lines 1..10
     std::array<qint32, GameTables::LineCount> credits {};   // the played lines' wins at the bet
-    qint32 total = 0;                                        // the played lines together
+    qint32 total = 0;                                       // the played lines together
 
-    bool won(int line) const { return line >= 1 && line <= GameTables::LineCount && credits[std::size_t(line - 1)] > 0; }
+    bool won(int line) const
+    {
+        return line >= 1 && line <= GameTables::LineCount && credits[std::size_t(line - 1)] > 0;
+    }
 };
 
 namespace LineEvaluator {

@@ -11,13 +11,13 @@
 
 struct PayLine
 {
-    int number = 0;                 // 1..10, as the player knows it
-    std::array<int, 3> reels {};    // the reels read, outer reel first, 0 = leftmost
-    std::array<int, 3> rows {};     // the row read on each of those reels, 0 = top
-    int markerSlot = 0;             // which of the twenty plate places (0..19) shows its marker
-    QPoint marker;                  // where that marker stands in the playing area
-    QLineF stroke;                  // the win stroke, in the reel window's logical pixels
-    bool richBars = false;          // three bars pay more on this line, and it is drawn in blue
+    int number = 0;              // 1..10, as the player knows it
+    std::array<int, 3> reels {}; // the reels read, outer reel first, 0 = leftmost
+    std::array<int, 3> rows {};  // the row read on each of those reels, 0 = top
+    int markerSlot = 0;          // which of the twenty plate places (0..19) shows its marker
+    QPoint marker;               // where that marker stands in the playing area
+    QLineF stroke;               // the win stroke, in the reel window's logical pixels
+    bool richBars = false;       // three bars pay more on this line, and it is drawn in blue
 };
 
 namespace PayLines {

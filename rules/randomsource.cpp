@@ -9,7 +9,7 @@ std::uint64_t startSeed()
     std::random_device device;
     const std::uint64_t fromDevice = (std::uint64_t(device()) << 32) ^ device();
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count()
-        ^ std::chrono::system_clock::now().time_since_epoch().count();
+                       ^ std::chrono::system_clock::now().time_since_epoch().count();
     // splitmix-style mixing so that close clock values give unrelated seeds
     std::uint64_t z = fromDevice ^ std::uint64_t(ticks) ^ 0x9e3779b97f4a7c15ULL;
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;

@@ -13,5 +13,8 @@ inline constexpr qint16 Cherries = 4;
 inline constexpr qint16 Plum = 5;
 inline constexpr qint16 Orange = 6;
 inline constexpr int Count = 7;
-constexpr bool isBar(qint16 s) { return s >= SingleBar && s <= TripleBar; }
+constexpr bool isBar(qint16 s)
+{
+    return s >= SingleBar && s <= TripleBar;
+}
 } // namespace Symbol

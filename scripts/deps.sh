@@ -10,10 +10,11 @@ FARROWIND_PACKAGES=(
   xvfb xauth imagemagick xdotool libx11-dev
 )
 
-# Only ./test needs these: the validators of the menu entry and metainfo, and a sound server
+# Only ./test needs these: the format check, the validators of the menu entry and metainfo, and a sound server
 # for the test that listens to the game. (A desktop whose sound runs on PipeWire keeps it:
 # there the test that needs PulseAudio's own server says why it skips.)
 FARROWIND_TEST_PACKAGES=(
+  clang-format
   desktop-file-utils appstream
   pulseaudio pulseaudio-utils
 )

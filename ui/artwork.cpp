@@ -72,7 +72,8 @@ QImage onBackdrop(const QImage &art, Artwork::Backdrop backdrop, const QSize &si
         // The centre reel is shared by both halves of the machine: its pictures show the border.
         const int half = (size.width() + 1) / 2;
         painter.fillRect(0, 0, half, size.height(), Artwork::backdropColour(Artwork::Backdrop::Gold));
-        painter.fillRect(half, 0, size.width() - half, size.height(), Artwork::backdropColour(Artwork::Backdrop::Silver));
+        painter.fillRect(half, 0, size.width() - half, size.height(),
+                         Artwork::backdropColour(Artwork::Backdrop::Silver));
     } else {
         painter.fillRect(image.rect(), Artwork::backdropColour(backdrop));
     }
@@ -217,7 +218,9 @@ QImage Artwork::symbol(int symbol, Backdrop backdrop, const QSize &size) const
     if (size == QSize(SymbolSize, SymbolSize))
         return m_symbols[size_t(backdrop)][size_t(symbol)];
     const QString id = symbolId(symbol);
-    return sized(symbolKey(id, backdrop), symbolPath(id), size, [&] { return onBackdrop(renderSvg(symbolPath(id), size), backdrop, size); }).toImage();
+    return sized(symbolKey(id, backdrop), symbolPath(id), size,
+                 [&] { return onBackdrop(renderSvg(symbolPath(id), size), backdrop, size); })
+        .toImage();
 }
 
 QPixmap Artwork::pixmap(const QString &id) const
@@ -313,10 +316,8 @@ QColor Artwork::backdropColour(Backdrop backdrop)
 {
     switch (backdrop) {
     case Backdrop::Gold:
-    case Backdrop::Split:
-        return QColor(0x6b, 0x7a, 0x1e); // olive green
-    case Backdrop::Silver:
-        return QColor(0x9c, 0x9c, 0x9c); // grey
+    case Backdrop::Split: return QColor(0x6b, 0x7a, 0x1e);  // olive green
+    case Backdrop::Silver: return QColor(0x9c, 0x9c, 0x9c); // grey
     }
     return {};
 }

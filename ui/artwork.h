@@ -33,7 +33,10 @@ class Artwork
 public:
     enum class Backdrop { Gold, Split, Silver };
     // Reels 1 and 2 show the gold backdrop, the centre reel the split one, reels 4 and 5 silver.
-    static Backdrop reelBackdrop(int reel) { return reel <= 2 ? Backdrop::Gold : reel == 3 ? Backdrop::Split : Backdrop::Silver; }
+    static Backdrop reelBackdrop(int reel)
+    {
+        return reel <= 2 ? Backdrop::Gold : reel == 3 ? Backdrop::Split : Backdrop::Silver;
+    }
 
     // Renders the symbols at their logical size; call once after the application object
     // exists. Other pictures are rendered on first use. Use from the user-interface thread only.
@@ -55,7 +58,7 @@ public:
     // pixmap(logical, size) as a function an item can keep.
     std::function<QPixmap(const QPixmap &, const QSize &)> deviceSource() const;
 
-    static QString symbolId(int symbol); // "single-bar", "double-bar", ... "orange"
+    static QString symbolId(int symbol);             // "single-bar", "double-bar", ... "orange"
     static QColor backdropColour(Backdrop backdrop); // the solid colour (Split: its left half)
 
 private:
@@ -64,15 +67,19 @@ private:
         QString id;
         QSize size;
         friend bool operator==(const SizedKey &a, const SizedKey &b) { return a.id == b.id && a.size == b.size; }
-        friend size_t qHash(const SizedKey &k, size_t seed = 0) { return qHashMulti(seed, k.id, k.size.width(), k.size.height()); }
+        friend size_t qHash(const SizedKey &k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.id, k.size.width(), k.size.height());
+        }
     };
     // Keeps at most a few sizes of one picture at a time: a resized window asks for new sizes,
     // and the old ones are let go. A picture rendered in an earlier run is read from the disk.
-    QPixmap sized(const QString &id, const QString &svgPath, const QSize &size, const std::function<QImage()> &render) const;
+    QPixmap sized(const QString &id, const QString &svgPath, const QSize &size,
+                  const std::function<QImage()> &render) const;
 
     std::array<std::array<QImage, 7>, 3> m_symbols;
     mutable QHash<QString, QPixmap> m_pictures; // logical size, rendered on first use
     mutable QHash<qint64, QString> m_idByKey;   // pixmap cache key -> id
     mutable QHash<SizedKey, QPixmap> m_sized;
-    mutable QList<SizedKey> m_sizedOrder;       // oldest first
+    mutable QList<SizedKey> m_sizedOrder; // oldest first
 };

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "ui/doubleupscreen.h"
 
-#include "rules/cardgamble.h"
-#include "ui/artwork.h"
 #include "machine/highrescounter.h"
+#include "rules/captionnumber.h"
+#include "rules/cardgamble.h"
+#include "rules/soundrequest.h"
+#include "ui/artwork.h"
 #include "ui/stageitems.h"
 #include "ui/stageview.h"
-#include "rules/captionnumber.h"
-#include "rules/soundrequest.h"
 
 #include <QColor>
 #include <QFont>
@@ -31,8 +31,8 @@ const QString DingSound = QStringLiteral("DU-Ding.wav");
 const QString ClonkSound = QStringLiteral("DU-Clonk.wav");
 } // namespace
 
-DoubleUpScreen::DoubleUpScreen(DoubleUpGamble &gamble, StageView &view, const Artwork &art,
-                               SoundRequest *sound, const HighResCounter &counter, QObject *parent)
+DoubleUpScreen::DoubleUpScreen(DoubleUpGamble &gamble, StageView &view, const Artwork &art, SoundRequest *sound,
+                               const HighResCounter &counter, QObject *parent)
     : QObject(parent)
     , m_gamble(gamble)
     , m_view(view)
@@ -65,8 +65,8 @@ DoubleUpScreen::DoubleUpScreen(DoubleUpGamble &gamble, StageView &view, const Ar
 // A scene takes itself out of its views when it goes, so the view needs no help here.
 DoubleUpScreen::~DoubleUpScreen() = default;
 
-TextLabel *DoubleUpScreen::addLabel(const QString &name, const QString &text, const QFont &font, qreal left,
-                              qreal top, qreal width, qreal height, Qt::Alignment alignment)
+TextLabel *DoubleUpScreen::addLabel(const QString &name, const QString &text, const QFont &font, qreal left, qreal top,
+                                    qreal width, qreal height, Qt::Alignment alignment)
 {
     auto *label = new TextLabel;
     label->setObjectName(name);
@@ -81,7 +81,7 @@ TextLabel *DoubleUpScreen::addLabel(const QString &name, const QString &text, co
 }
 
 PictureButton *DoubleUpScreen::addButton(const QString &name, const QString &picture, qreal left, qreal top,
-                                   qreal width, qreal height)
+                                         qreal width, qreal height)
 {
     auto *button = new PictureButton;
     button->setObjectName(name);
@@ -93,8 +93,8 @@ PictureButton *DoubleUpScreen::addButton(const QString &name, const QString &pic
     return button;
 }
 
-ImageItem *DoubleUpScreen::addImage(const QString &name, const QString &picture, qreal left, qreal top,
-                              qreal width, qreal height)
+ImageItem *DoubleUpScreen::addImage(const QString &name, const QString &picture, qreal left, qreal top, qreal width,
+                                    qreal height)
 {
     auto *image = new ImageItem;
     image->setObjectName(name);
@@ -118,8 +118,8 @@ void DoubleUpScreen::buildScene()
     const QFont caption = GameFont::sans(15.75);
     const QFont amount = GameFont::sans(24);
 
-    addLabel(QStringLiteral("chooseTitle"), QStringLiteral("Choose a SUIT, RED/BLACK or TAKE WIN"), caption,
-             205, 26, 417, 25, Qt::AlignLeft);
+    addLabel(QStringLiteral("chooseTitle"), QStringLiteral("Choose a SUIT, RED/BLACK or TAKE WIN"), caption, 205, 26,
+             417, 25, Qt::AlignLeft);
 
     // The strip lies behind the history row and its heading.
     ImageItem *strip = addImage(QStringLiteral("historyStrip"), QStringLiteral("history-strip"), 30, 113, 758, 24);
@@ -127,33 +127,36 @@ void DoubleUpScreen::buildScene()
     addLabel(QStringLiteral("previousCardsTitle"), QStringLiteral("Previous Cards"), caption, 164, 113, 153, 25,
              Qt::AlignHCenter);
     for (int i = 0; i < 10; ++i) {
-        m_previousCards[i] = addImage(QStringLiteral("previousCard%1").arg(i), QString(), PreviousCardLeft[i], 113, 29, 29);
+        m_previousCards[i] =
+            addImage(QStringLiteral("previousCard%1").arg(i), QString(), PreviousCardLeft[i], 113, 29, 29);
         m_previousCards[i]->setVisible(false);
     }
 
     m_backCard = addImage(QStringLiteral("backCard"), QStringLiteral("card-back"), 344, 195, 141, 200);
-    const QString faceNames[4] = {QStringLiteral("spadeCard"), QStringLiteral("clubCard"),
-                                  QStringLiteral("heartCard"), QStringLiteral("diamondCard")};
+    const QString faceNames[4] = {QStringLiteral("spadeCard"), QStringLiteral("clubCard"), QStringLiteral("heartCard"),
+                                  QStringLiteral("diamondCard")};
     for (int card = 0; card < 4; ++card) {
-        m_faces[card] = addImage(faceNames[card], QStringLiteral("card-") + CardGamble::suitName(card), 344,
-                                 195, 141, 200);
+        m_faces[card] =
+            addImage(faceNames[card], QStringLiteral("card-") + CardGamble::suitName(card), 344, 195, 141, 200);
         m_faces[card]->setVisible(false);
     }
 
     addLabel(QStringLiteral("gamble"), QStringLiteral("Gamble Amount"), caption, 90, 263, 153, 25, Qt::AlignLeft);
-    m_amountBet = addLabel(QStringLiteral("amountBet"), CaptionNumber::text(qint64(m_shownAmount)), amount, 98, 320, 129, 33, Qt::AlignHCenter);
-    addLabel(QStringLiteral("gambleToWinTitle"), QStringLiteral("Gamble to Win"), caption, 601, 264, 145, 25, Qt::AlignLeft);
-    m_redBlackTitle = addLabel(QStringLiteral("redBlackTitle"), QStringLiteral("Red/Black"), caption, 598, 288, 145,
-                             25, Qt::AlignHCenter);
-    m_suitTitle = addLabel(QStringLiteral("suitTitle"), QStringLiteral("Suit"), caption, 605, 289, 129, 25,
-                         Qt::AlignHCenter);
-    m_prizeFlash = addLabel(QStringLiteral("prizeFlash"), QStringLiteral("10"), amount, 604, 320, 129, 33,
-                          Qt::AlignHCenter);
+    m_amountBet = addLabel(QStringLiteral("amountBet"), CaptionNumber::text(qint64(m_shownAmount)), amount, 98, 320,
+                           129, 33, Qt::AlignHCenter);
+    addLabel(QStringLiteral("gambleToWinTitle"), QStringLiteral("Gamble to Win"), caption, 601, 264, 145, 25,
+             Qt::AlignLeft);
+    m_redBlackTitle = addLabel(QStringLiteral("redBlackTitle"), QStringLiteral("Red/Black"), caption, 598, 288, 145, 25,
+                               Qt::AlignHCenter);
+    m_suitTitle =
+        addLabel(QStringLiteral("suitTitle"), QStringLiteral("Suit"), caption, 605, 289, 129, 25, Qt::AlignHCenter);
+    m_prizeFlash =
+        addLabel(QStringLiteral("prizeFlash"), QStringLiteral("10"), amount, 604, 320, 129, 33, Qt::AlignHCenter);
 
     // Over the card, so the flash shows across it. The words are a little wider than the box
     // in this font, so the label sizes itself about the box's centre rather than wrap "WIN!!!" away.
-    m_youWin = addLabel(QStringLiteral("youWin"), QStringLiteral("YOU WIN!!!"), GameFont::sans(26.25, true), 320,
-                        275, 185, 41, Qt::AlignHCenter);
+    m_youWin = addLabel(QStringLiteral("youWin"), QStringLiteral("YOU WIN!!!"), GameFont::sans(26.25, true), 320, 275,
+                        185, 41, Qt::AlignHCenter);
     m_youWin->setAutoSize(true);
     m_youWin->setColour(WinColour);
     m_youWin->setZValue(1);
@@ -162,8 +165,7 @@ void DoubleUpScreen::buildScene()
     m_choices[ChoiceRed] = addButton(QStringLiteral("red"), QStringLiteral("guess-red"), 92, 456, 142, 35);
     m_choices[ChoiceBlack] = addButton(QStringLiteral("black"), QStringLiteral("guess-black"), 600, 456, 142, 33);
     m_choices[ChoiceHeart] = addButton(QStringLiteral("heart"), QStringLiteral("guess-heart"), 92, 520, 63, 33);
-    m_choices[ChoiceDiamond] =
-        addButton(QStringLiteral("diamond"), QStringLiteral("guess-diamond"), 174, 520, 63, 33);
+    m_choices[ChoiceDiamond] = addButton(QStringLiteral("diamond"), QStringLiteral("guess-diamond"), 174, 520, 63, 33);
     m_choices[ChoiceSpade] = addButton(QStringLiteral("spade"), QStringLiteral("guess-spade"), 600, 520, 63, 33);
     m_choices[ChoiceClub] = addButton(QStringLiteral("club"), QStringLiteral("guess-club"), 677, 520, 63, 33);
     m_back = addButton(QStringLiteral("back"), QStringLiteral("take-win"), 324, 515, 185, 41);
@@ -173,8 +175,7 @@ void DoubleUpScreen::buildScene()
     connect(m_choices[ChoiceSpade], &PictureButton::clicked, this, [this] { guessSuit(CardGamble::Spades); });
     connect(m_choices[ChoiceClub], &PictureButton::clicked, this, [this] { guessSuit(CardGamble::Clubs); });
     connect(m_choices[ChoiceHeart], &PictureButton::clicked, this, [this] { guessSuit(CardGamble::Hearts); });
-    connect(m_choices[ChoiceDiamond], &PictureButton::clicked, this,
-            [this] { guessSuit(CardGamble::Diamonds); });
+    connect(m_choices[ChoiceDiamond], &PictureButton::clicked, this, [this] { guessSuit(CardGamble::Diamonds); });
     connect(m_back, &PictureButton::clicked, this, &DoubleUpScreen::takeWin);
 }
 

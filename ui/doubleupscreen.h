@@ -39,8 +39,8 @@ public:
     // Ticks of cardTimer (500 ms each) from the result until the card is turned back.
     static constexpr int CardTicksShown = 4;
 
-    DoubleUpScreen(DoubleUpGamble &gamble, StageView &view, const Artwork &art,
-                   SoundRequest *sound, const HighResCounter &counter, QObject *parent = nullptr);
+    DoubleUpScreen(DoubleUpGamble &gamble, StageView &view, const Artwork &art, SoundRequest *sound,
+                   const HighResCounter &counter, QObject *parent = nullptr);
     ~DoubleUpScreen() override;
 
     DoubleUpGamble &gamble() const { return m_gamble; }
@@ -91,12 +91,11 @@ signals:
 
 private:
     void buildScene();
-    TextLabel *addLabel(const QString &name, const QString &text, const QFont &font, qreal left,
-                        qreal top, qreal width, qreal height, Qt::Alignment alignment);
-    PictureButton *addButton(const QString &name, const QString &picture, qreal left, qreal top,
-                             qreal width, qreal height);
-    ImageItem *addImage(const QString &name, const QString &picture, qreal left, qreal top,
-                        qreal width, qreal height);
+    TextLabel *addLabel(const QString &name, const QString &text, const QFont &font, qreal left, qreal top, qreal width,
+                        qreal height, Qt::Alignment alignment);
+    PictureButton *addButton(const QString &name, const QString &picture, qreal left, qreal top, qreal width,
+                             qreal height);
+    ImageItem *addImage(const QString &name, const QString &picture, qreal left, qreal top, qreal width, qreal height);
 
     void revealCard();
     void gambleEnded(qint32 amount);

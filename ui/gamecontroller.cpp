@@ -1,28 +1,27 @@
 // SPDX-License-Identifier: MIT
 #include "ui/gamecontroller.h"
 
-#include "ui/playermenu.h"
 #include "machine/creditmeters.h"
-#include "ui/meterswindow.h"
-#include "ui/gamehistorydialog.h"
-#include "ui/gamerecall.h"
-#include "ui/scorecard.h"
 #include "machine/gamesplayedcounter.h"
-#include "ui/paytablepicture.h"
-#include "machine/settingsstore.h"
-#include "ui/doubleupscreen.h"
-#include "ui/artwork.h"
 #include "machine/highrescounter.h"
-#include "ui/stageitems.h"
-#include "ui/stageview.h"
-#include "ui/reelwindowitem.h"
+#include "machine/settingsstore.h"
 #include "rules/captionnumber.h"
 #include "rules/gametables.h"
 #include "rules/paylines.h"
-#include "rules/reelstrips.h"
 #include "rules/randomsource.h"
+#include "rules/reelstrips.h"
 #include "rules/soundrequest.h"
-
+#include "ui/artwork.h"
+#include "ui/doubleupscreen.h"
+#include "ui/gamehistorydialog.h"
+#include "ui/gamerecall.h"
+#include "ui/meterswindow.h"
+#include "ui/paytablepicture.h"
+#include "ui/playermenu.h"
+#include "ui/reelwindowitem.h"
+#include "ui/scorecard.h"
+#include "ui/stageitems.h"
+#include "ui/stageview.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,7 +140,8 @@ MetersWindow &GameController::metersWindow()
 PlayerMenu &GameController::menu()
 {
     if (!m_menu) {
-        m_menu = std::make_unique<PlayerMenu>(m_session.accounts(), [this]() -> MetersWindow & { return metersWindow(); }, m_services.view);
+        m_menu = std::make_unique<PlayerMenu>(
+            m_session.accounts(), [this]() -> MetersWindow & { return metersWindow(); }, m_services.view);
         connect(m_menu.get(), &PlayerMenu::gameHistoryRequested, this, &GameController::showGameHistory);
     }
     return *m_menu;

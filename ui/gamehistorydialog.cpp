@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/gamehistorydialog.h"
 
-#include "ui/dialoglayout.h"
 #include "rules/captionnumber.h"
+#include "ui/dialoglayout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -25,8 +25,8 @@ public:
     // Shows these games, the newest first.
     void setRecords(const QList<GameRecord> &records);
     int shownIndex() const { return m_index; } // 0 is the newest
-    void showPrevious(); // an older game
-    void showNext();     // a newer game
+    void showPrevious();                       // an older game
+    void showNext();                           // a newer game
 
     // The figures of a game as the window lists them.
     static QString figures(const GameRecord &record);

@@ -2,14 +2,14 @@
 #include "ui/gamerecall.h"
 
 #include "machine/machinestore.h"
-#include "ui/artwork.h"
-#include "ui/reelwindowitem.h"
-#include "ui/winlinestrokes.h"
 #include "rules/gametables.h"
 #include "rules/randomsource.h"
 #include "rules/reeloutcome.h"
 #include "rules/reels.h"
 #include "rules/reelstrips.h"
+#include "ui/artwork.h"
+#include "ui/reelwindowitem.h"
+#include "ui/winlinestrokes.h"
 
 namespace GameRecall {
 

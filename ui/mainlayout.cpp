@@ -23,10 +23,10 @@ MainLayout MainLayout::compute(int screenWidth, int screenHeight)
         l.betButtons[i] = QRect(left, 548, 80, 53);
         l.lineButtons[i] = QRect(left, 493, 80, 55);
     }
-    l.playingArea = QRect(Int(screenWidth / 2.0 - containerWidth / 2.0), Int(screenHeight / 2.0 - containerHeight / 2.0),
-                            containerWidth, containerHeight);
+    l.playingArea = QRect(Int(screenWidth / 2.0 - containerWidth / 2.0),
+                          Int(screenHeight / 2.0 - containerHeight / 2.0), containerWidth, containerHeight);
     l.reelWindow = QRect(Int(containerWidth / 2.0 - targetWidth / 2.0), Int(containerHeight / 2.0 - targetHeight / 2.0),
-                     targetWidth, targetHeight);
+                         targetWidth, targetHeight);
     l.autoPlayButton = QRect(screenWidth - 82, 0, 80, 33);
     l.scoreCardButton = QRect(screenWidth - 82, screenHeight - 58, 80, 28);
     l.quitButton = QRect(screenWidth - 82, screenHeight - 30, 80, 28);

@@ -8,13 +8,13 @@
 
 struct MainLayout
 {
-    QRect playingArea;               // on the screen
-    QRect reelWindow;                      // inside playingArea
-    std::array<QRect, 6> betButtons;       // 1..5, inside playingArea
+    QRect playingArea;                // on the screen
+    QRect reelWindow;                 // inside playingArea
+    std::array<QRect, 6> betButtons;  // 1..5, inside playingArea
     std::array<QRect, 6> lineButtons; // 1..5, inside playingArea
-    QRect doubleUpButton;                 // inside playingArea
-    QRect autoPlayButton;                    // on the screen
-    QRect scoreCardButton;                // on the screen
+    QRect doubleUpButton;             // inside playingArea
+    QRect autoPlayButton;             // on the screen
+    QRect scoreCardButton;            // on the screen
     QRect quitButton;                 // on the screen
 
     // The playing area is centred on the screen, the reel window in the playing area, and the

@@ -2,9 +2,9 @@
 #include "ui/mainscreen.h"
 
 #include "ui/artwork.h"
+#include "ui/reelwindowitem.h"
 #include "ui/stageitems.h"
 #include "ui/stageview.h"
-#include "ui/reelwindowitem.h"
 
 #include <QBrush>
 #include <QGraphicsRectItem>
@@ -76,7 +76,8 @@ MainScreen::MainScreen(const Artwork &art, int screenWidth, int screenHeight)
     playingArea = new PlayingArea(QRectF(QPointF(0, 0), m_layout.playingArea.size()), QRectF(m_layout.reelWindow));
     m_scene.addItem(playingArea);
     playingArea->setPos(m_layout.playingArea.topLeft());
-    m_scene.setProperty(StageView::OpaqueAreaProperty, QRectF(m_layout.reelWindow.translated(m_layout.playingArea.topLeft())));
+    m_scene.setProperty(StageView::OpaqueAreaProperty,
+                        QRectF(m_layout.reelWindow.translated(m_layout.playingArea.topLeft())));
     // The bottom row of the bet buttons reaches one pixel below the area and is cut off there.
     playingArea->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
 
@@ -89,11 +90,13 @@ MainScreen::MainScreen(const Artwork &art, int screenWidth, int screenHeight)
     dollarPlate->setPos(FixedPlaces::dollarPlate.topLeft());
 
     for (int i = 1; i <= 5; ++i) {
-        lineButtons[i] = button(playingArea, &m_scene, m_layout.lineButtons[i], i == 1 ? lineSelectedPictures[i] : linePictures[i], art);
+        lineButtons[i] = button(playingArea, &m_scene, m_layout.lineButtons[i],
+                                i == 1 ? lineSelectedPictures[i] : linePictures[i], art);
         lineButtons[i]->setEnabled(i != 1);
         betButtons[i] = button(playingArea, &m_scene, m_layout.betButtons[i], betPictures[i], art);
     }
-    doubleUpButton = button(playingArea, &m_scene, m_layout.doubleUpButton, art.pixmap(QStringLiteral("doubleup")), art);
+    doubleUpButton =
+        button(playingArea, &m_scene, m_layout.doubleUpButton, art.pixmap(QStringLiteral("doubleup")), art);
     doubleUpButton->setVisible(false);
 
     for (int i = 1; i <= 20; ++i) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/meterswindow.h"
 
-#include "ui/dialoglayout.h"
 #include "rules/captionnumber.h"
+#include "ui/dialoglayout.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/paylinemarkers.h"
 
-#include "ui/stageitems.h"
 #include "rules/paylines.h"
+#include "ui/stageitems.h"
 
 void PayLineMarker::setEnabled(bool on)
 {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/paytablepicture.h"
 
+#include "rules/lineevaluator.h"
 #include "ui/artwork.h"
 #include "ui/devicepixels.h"
 #include "ui/stageitems.h"
-#include "rules/lineevaluator.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -45,8 +45,8 @@ void drawSymbol(QPainter &p, const Artwork &art, qint16 symbol, const QRect &box
     const QSize size = device.isEmpty() ? box.size() : device.size();
     const QImage &logical = art.symbol(symbol, Artwork::Backdrop::Gold);
     const QImage picture = size.width() <= logical.width()
-        ? logical.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        : art.symbol(symbol, Artwork::Backdrop::Gold, size);
+                               ? logical.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                               : art.symbol(symbol, Artwork::Backdrop::Gold, size);
     if (device.isEmpty())
         p.drawImage(box.topLeft(), picture);
     else
@@ -91,8 +91,8 @@ void drawCombination(QPainter &p, const Artwork &art, const Row &row, const QRec
         const int smallTop = band.top() + (band.height() - SmallSide) / 2;
         drawSymbol(p, art, row.symbol, QRect(x, smallTop, SmallSide, SmallSide));
         p.setFont(GameFont::sans(13, true));
-        drawShadowedText(p, QRectF(x + SmallSide, band.top(), 16, band.height()), Qt::AlignCenter,
-                         QStringLiteral("/"), Qt::white);
+        drawShadowedText(p, QRectF(x + SmallSide, band.top(), 16, band.height()), Qt::AlignCenter, QStringLiteral("/"),
+                         Qt::white);
         drawAnyBarPlate(p, QRectF(x + SmallSide + 16, smallTop, 52, SmallSide), false);
         break;
     }
@@ -100,14 +100,12 @@ void drawCombination(QPainter &p, const Artwork &art, const Row &row, const QRec
         drawSymbol(p, art, row.symbol, slot(0));
         drawSymbol(p, art, row.symbol, slot(1));
         break;
-    case Row::Shows::One:
-        drawSymbol(p, art, row.symbol, slot(0));
-        break;
+    case Row::Shows::One: drawSymbol(p, art, row.symbol, slot(0)); break;
     }
 }
 
-void drawDirectionBox(QPainter &p, const QRect &box, const QColor &ground, const QColor &ink,
-                      const QString &first, const QString &second, bool pointsRight)
+void drawDirectionBox(QPainter &p, const QRect &box, const QColor &ground, const QColor &ink, const QString &first,
+                      const QString &second, bool pointsRight)
 {
     p.fillRect(box, ground);
 
@@ -184,8 +182,8 @@ QImage compose(const Artwork &art, const QSize &size)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
 
     // Grounds: the combinations on green, the two pay columns in their own colours.
-    p.fillRect(QRect(Panel.left(), AllLinesColumn.top(), AllLinesColumn.left() - Panel.left(),
-                     AllLinesColumn.height()), LeftGreen);
+    p.fillRect(QRect(Panel.left(), AllLinesColumn.top(), AllLinesColumn.left() - Panel.left(), AllLinesColumn.height()),
+               LeftGreen);
     p.fillRect(AllLinesColumn, YellowGreen);
     p.fillRect(Line8Column, Teal);
 
@@ -200,8 +198,8 @@ QImage compose(const Artwork &art, const QSize &size)
     p.setFont(GameFont::sans(10.5, true));
     drawShadowedText(p, QRectF(AllLinesColumn.left(), Header.top(), AllLinesColumn.width(), Header.height()),
                      Qt::AlignCenter, QStringLiteral("All Paylines"), Qt::white);
-    drawShadowedText(p, QRectF(Line8Column.left(), Header.top(), Line8Column.width(), Header.height()),
-                     Qt::AlignCenter, QStringLiteral("8Th Payline"), Gold);
+    drawShadowedText(p, QRectF(Line8Column.left(), Header.top(), Line8Column.width(), Header.height()), Qt::AlignCenter,
+                     QStringLiteral("8Th Payline"), Gold);
 
     const auto table = rows();
     for (int r = 0; r < int(table.size()); ++r) {
@@ -223,8 +221,8 @@ QImage compose(const Artwork &art, const QSize &size)
     p.drawLine(QPointF(AllLinesColumn.left() + 0.5, Header.top()), QPointF(AllLinesColumn.left() + 0.5, GoldBox.top()));
     p.drawLine(QPointF(Line8Column.left() + 0.5, Header.top()), QPointF(Line8Column.left() + 0.5, GoldBox.top()));
 
-    drawDirectionBox(p, GoldBox, Artwork::backdropColour(Artwork::Backdrop::Gold), Gold,
-                     QStringLiteral("Gold Pays"), QStringLiteral("Left To Right"), true);
+    drawDirectionBox(p, GoldBox, Artwork::backdropColour(Artwork::Backdrop::Gold), Gold, QStringLiteral("Gold Pays"),
+                     QStringLiteral("Left To Right"), true);
     drawDirectionBox(p, SilverBox, Artwork::backdropColour(Artwork::Backdrop::Silver), Silver,
                      QStringLiteral("Silver Pays"), QStringLiteral("Right To Left"), false);
 

@@ -15,11 +15,11 @@ namespace PayTablePicture {
 
 // Where things are on the picture.
 constexpr QSize Size {800, 600};
-constexpr QRect Panel {168, 36, 420, 500};       // x 168..587, y 36..535
-constexpr QRect Header {168, 36, 420, 47};       // y 36..82
+constexpr QRect Panel {168, 36, 420, 500};          // x 168..587, y 36..535
+constexpr QRect Header {168, 36, 420, 47};          // y 36..82
 constexpr QRect AllLinesColumn {388, 83, 100, 354}; // x 388..487, down to the boxes
 constexpr QRect Line8Column {488, 83, 100, 354};    // x 488..587
-constexpr QRect GoldBox {168, 437, 210, 99};     // y 437..535
+constexpr QRect GoldBox {168, 437, 210, 99};        // y 437..535
 constexpr QRect SilverBox {378, 437, 210, 99};
 
 // One row of the card: a combination read from the line's outer reel, and its pays.

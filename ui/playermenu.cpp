@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/playermenu.h"
 
-#include "ui/dialoglayout.h"
-#include "ui/meterswindow.h"
 #include "machine/playermenuhost.h"
 #include "rules/captionnumber.h"
+#include "ui/dialoglayout.h"
+#include "ui/meterswindow.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -59,8 +59,7 @@ private:
     Qt::ArrowType m_direction;
 };
 
-template<typename Widget>
-Widget *place(Widget *widget, const char *name, const QRect &geometry)
+template<typename Widget> Widget *place(Widget *widget, const char *name, const QRect &geometry)
 {
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(geometry);
@@ -89,40 +88,41 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<MetersWindow &()> met
     setFixedSize(pixels(3780), pixels(2910));
     // A style sheet stops fonts reaching the frames' contents, so it names them itself.
     // Frame captions sit on the frame's border, so the controls placed below them have room.
-    setStyleSheet(QStringLiteral(
-        "QWidget { font: %1px \"Liberation Sans\"; }"
-        "QLabel#amountLabel { font: bold %2px \"Liberation Sans\"; }"
-        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"
-        "QGroupBox::title:disabled { color: palette(mid); }")
+    setStyleSheet(QStringLiteral("QWidget { font: %1px \"Liberation Sans\"; }"
+                                 "QLabel#amountLabel { font: bold %2px \"Liberation Sans\"; }"
+                                 "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+                                 "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"
+                                 "QGroupBox::title:disabled { color: palette(mid); }")
                       .arg(dialogFont(8).pixelSize())
                       .arg(dialogFont(13.5, true).pixelSize()));
 
-    auto *gameTypeBox = place(new QGroupBox(QStringLiteral("Game Type"), this), "gameTypeBox",
-                           twipRect(105, 120, 3570, 525));
-    m_creditsOption = place(new QRadioButton(QStringLiteral("Credits"), gameTypeBox), "creditsOption",
-                            twipRect(375, 255, 1065, 210));
+    auto *gameTypeBox =
+        place(new QGroupBox(QStringLiteral("Game Type"), this), "gameTypeBox", twipRect(105, 120, 3570, 525));
+    m_creditsOption =
+        place(new QRadioButton(QStringLiteral("Credits"), gameTypeBox), "creditsOption", twipRect(375, 255, 1065, 210));
     m_percentOption = place(new QRadioButton(QStringLiteral("Percent"), gameTypeBox), "percentOption",
                             twipRect(1890, 240, 1065, 210));
     m_creditsOption->setChecked(true);
 
-    m_incrementBox = place(new QGroupBox(QStringLiteral("Increment"), this), "incrementBox", twipRect(90, 660, 3585, 555));
-    auto *increment100 = place(new QRadioButton(QStringLiteral("100"), m_incrementBox), "increment100",
-                          twipRect(405, 225, 810, 225));
-    auto *increment1000 = place(new QRadioButton(QStringLiteral("1000"), m_incrementBox), "increment1000",
-                          twipRect(1890, 225, 810, 225));
+    m_incrementBox =
+        place(new QGroupBox(QStringLiteral("Increment"), this), "incrementBox", twipRect(90, 660, 3585, 555));
+    auto *increment100 =
+        place(new QRadioButton(QStringLiteral("100"), m_incrementBox), "increment100", twipRect(405, 225, 810, 225));
+    auto *increment1000 =
+        place(new QRadioButton(QStringLiteral("1000"), m_incrementBox), "increment1000", twipRect(1890, 225, 810, 225));
     increment1000->setChecked(true);
 
-    m_creditsBox = place(new QGroupBox(QStringLiteral("Set Credits to"), this), "creditsBox",
-                       twipRect(90, 1305, 3600, 1005));
-    auto *addCreditsButton = button(m_creditsBox, "addCreditsButton", QStringLiteral("Add Credits"), twipRect(135, 225, 1605, 330));
-    m_amount = place(new QLabel(QStringLiteral("1000"), m_creditsBox), "amountLabel",
-                         twipRect(1725, 360, 1215, 375));
+    m_creditsBox =
+        place(new QGroupBox(QStringLiteral("Set Credits to"), this), "creditsBox", twipRect(90, 1305, 3600, 1005));
+    auto *addCreditsButton =
+        button(m_creditsBox, "addCreditsButton", QStringLiteral("Add Credits"), twipRect(135, 225, 1605, 330));
+    m_amount = place(new QLabel(QStringLiteral("1000"), m_creditsBox), "amountLabel", twipRect(1725, 360, 1215, 375));
     m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *raiseButton = place(new ArrowButton(Qt::UpArrow, m_creditsBox), "raiseButton", twipRect(3120, 315, 405, 225));
-    auto *lowerButton = place(new ArrowButton(Qt::DownArrow, m_creditsBox), "lowerButton", twipRect(3120, 615, 405, 225));
-    auto *takeOutButton = button(m_creditsBox, "takeOutButton", QStringLiteral("Take Out Credits"),
-                            twipRect(135, 585, 1620, 360));
+    auto *lowerButton =
+        place(new ArrowButton(Qt::DownArrow, m_creditsBox), "lowerButton", twipRect(3120, 615, 405, 225));
+    auto *takeOutButton =
+        button(m_creditsBox, "takeOutButton", QStringLiteral("Take Out Credits"), twipRect(135, 585, 1620, 360));
 
     // The meters window stays out of play: this button is never shown.
     auto *metersButton = button(this, "metersButton", QStringLiteral("Meters"), twipRect(195, 2430, 1350, 360));
@@ -132,10 +132,22 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<MetersWindow &()> met
     auto *historyButton = button(this, "historyButton", QStringLiteral("Game History"), twipRect(195, 2430, 1350, 360));
 
     // Only a change of choice acts: clicking the type already chosen must not wipe the balance.
-    connect(m_creditsOption, &QRadioButton::toggled, this, [this](bool on) { if (on) gameTypeChosen(0); });
-    connect(m_percentOption, &QRadioButton::toggled, this, [this](bool on) { if (on) gameTypeChosen(1); });
-    connect(increment100, &QRadioButton::toggled, this, [this](bool on) { if (on) incrementChosen(1); });
-    connect(increment1000, &QRadioButton::toggled, this, [this](bool on) { if (on) incrementChosen(2); });
+    connect(m_creditsOption, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            gameTypeChosen(0);
+    });
+    connect(m_percentOption, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            gameTypeChosen(1);
+    });
+    connect(increment100, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            incrementChosen(1);
+    });
+    connect(increment1000, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            incrementChosen(2);
+    });
     connect(raiseButton, &QAbstractButton::clicked, this, &PlayerMenu::raiseAmount);
     connect(lowerButton, &QAbstractButton::clicked, this, &PlayerMenu::lowerAmount);
     connect(addCreditsButton, &QPushButton::clicked, this, &PlayerMenu::addCredits);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/reelwindowitem.h"
 
+#include "rules/reels.h"
 #include "ui/devicepixels.h"
 #include "ui/winlinestrokes.h"
-#include "rules/reels.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -173,7 +173,8 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
         const auto &strips = reel.windowStrips();
         const int h = column.height() / Reel::WindowStrips;
         for (int i = 0; i < Reel::WindowStrips; ++i) {
-            const QRect slot = DevicePixels::map(painter, QRectF(column.left(), column.top() + i * h, column.width(), h));
+            const QRect slot =
+                DevicePixels::map(painter, QRectF(column.left(), column.top() + i * h, column.width(), h));
             if (!slot.intersects(exposedDevice))
                 continue;
             const WindowStrip &strip = strips[size_t(i)];
@@ -209,7 +210,8 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
     painter.save();
     // At one device pixel per logical pixel the strokes fall exactly as on the logical picture;
     // larger, they are smoothed.
-    painter.setRenderHint(QPainter::Antialiasing, !qFuzzyCompare(toDevice.m11(), 1.0) || !qFuzzyCompare(toDevice.m22(), 1.0));
+    painter.setRenderHint(QPainter::Antialiasing,
+                          !qFuzzyCompare(toDevice.m11(), 1.0) || !qFuzzyCompare(toDevice.m22(), 1.0));
     // Strokes painted out, still on the reels until scrolled below the window.
     for (const Residue &residue : m_residue) {
         const QLineF stroke = WinLineStrokes::shape(residue.line);
@@ -224,7 +226,8 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
             painter.save();
             painter.setClipRect(QRectF(column.left(), column.top() + offset, column.width(), column.height() - offset),
                                 Qt::IntersectClip);
-            painter.setPen(QPen(QColor::fromRgb(WinLineStrokes::BackColour), WinLineStrokes::PenWidth, Qt::SolidLine, Qt::RoundCap));
+            painter.setPen(QPen(QColor::fromRgb(WinLineStrokes::BackColour), WinLineStrokes::PenWidth, Qt::SolidLine,
+                                Qt::RoundCap));
             painter.drawLine(stroke.translated(0, offset));
             painter.restore();
         }
@@ -232,8 +235,8 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
     for (qint16 line = 1; line <= 10; ++line) {
         if (!m_winLines->isShown(line))
             continue;
-        painter.setPen(QPen(QColor::fromRgb(WinLineStrokes::colour(line)),
-                            WinLineStrokes::PenWidth, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(
+            QPen(QColor::fromRgb(WinLineStrokes::colour(line)), WinLineStrokes::PenWidth, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(WinLineStrokes::shape(line));
     }
     painter.restore();

@@ -10,7 +10,10 @@ class StageView;
 class ScreenSize
 {
 public:
-    explicit ScreenSize(StageView *view = nullptr) : m_view(view) {}
+    explicit ScreenSize(StageView *view = nullptr)
+        : m_view(view)
+    {
+    }
 
     // Remembers the desktop's size.
     void saveDesktopSize();

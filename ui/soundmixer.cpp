@@ -59,7 +59,8 @@ qint64 SoundMixer::readData(char *data, qint64 maxSize)
     }
     // Sounds that meet add up; a sum past the 16-bit range is held at its limit.
     for (qsizetype i = 0; i < count; ++i) {
-        const qint16 v = qint16(std::clamp<qint32>(sum[i], std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+        const qint16 v =
+            qint16(std::clamp<qint32>(sum[i], std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
         std::memcpy(data + i * qsizetype(sizeof(qint16)), &v, sizeof v);
     }
     m_voices.removeIf([](const Voice &v) { return v.next >= v.samples->size(); });

@@ -2,8 +2,8 @@
 // Wave playback for the game's four sounds.
 #pragma once
 
-#include "ui/soundmixer.h"
 #include "rules/soundrequest.h"
+#include "ui/soundmixer.h"
 
 #include <QHash>
 #include <QObject>

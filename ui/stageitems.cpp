@@ -12,7 +12,8 @@
 
 // DevicePictureCopy
 
-void DevicePictureCopy::draw(QPainter *painter, const QRectF &box, const QPixmap &logical, const DevicePictureSource &source)
+void DevicePictureCopy::draw(QPainter *painter, const QRectF &box, const QPixmap &logical,
+                             const DevicePictureSource &source)
 {
     const QRect device = DevicePixels::map(*painter, box);
     if (device.isEmpty()) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/stageview.h"
 
-#include "machine/logging.h"
 #include "machine/highrescounter.h"
+#include "machine/logging.h"
 
 #include <QEventLoop>
 #include <QGraphicsScene>

@@ -24,10 +24,8 @@ struct Format
 double sampleAt(const char *p, const Format &f)
 {
     switch (f.bits) {
-    case 8:
-        return (quint8(*p) - 128) / 128.0;
-    case 16:
-        return qFromLittleEndian<qint16>(p) / 32768.0;
+    case 8: return (quint8(*p) - 128) / 128.0;
+    case 16: return qFromLittleEndian<qint16>(p) / 32768.0;
     case 24: {
         const qint32 v = qint32(quint32(quint8(p[0])) << 8 | quint32(quint8(p[1])) << 16 | quint32(quint8(p[2])) << 24);
         return v / 2147483648.0;

@@ -50,10 +50,7 @@ public:
     }
 
 private slots:
-    void init()
-    {
-        QDir(m_configHome + QStringLiteral("/farrowind")).removeRecursively();
-    }
+    void init() { QDir(m_configHome + QStringLiteral("/farrowind")).removeRecursively(); }
 
     void firstRunCreatesEveryMeter()
     {
@@ -104,13 +101,20 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("normal");
         QTest::addColumn<bool>("warns");
-        QTest::newRow("leading blank") << " 12" << "12" << false;
-        QTest::newRow("leading zeros") << "001500" << "1500" << false;
-        QTest::newRow("fraction half to even") << "2.5" << "2" << false;
-        QTest::newRow("fraction rounds up") << "7.6" << "8" << false;
-        QTest::newRow("past 32 bits") << "4294967296" << "4294967296" << false;
-        QTest::newRow("not a number") << "abc" << "0" << true;
-        QTest::newRow("number then junk") << "75xyz" << "75" << true;
+        QTest::newRow("leading blank") << " 12"
+                                       << "12" << false;
+        QTest::newRow("leading zeros") << "001500"
+                                       << "1500" << false;
+        QTest::newRow("fraction half to even") << "2.5"
+                                               << "2" << false;
+        QTest::newRow("fraction rounds up") << "7.6"
+                                            << "8" << false;
+        QTest::newRow("past 32 bits") << "4294967296"
+                                      << "4294967296" << false;
+        QTest::newRow("not a number") << "abc"
+                                      << "0" << true;
+        QTest::newRow("number then junk") << "75xyz"
+                                          << "75" << true;
     }
 
     void loadStepNormalisesStoredText()
@@ -134,10 +138,8 @@ private slots:
         QTest::addColumn<QString>("total");
         QTest::newRow("past 32 bits") << "2147483647" << qint64(1) << "2147483648";
         QTest::newRow("below 32 bits") << "-2147483648" << qint64(-1) << "-2147483649";
-        QTest::newRow("held at the 64-bit top") << "9223372036854775800" << qint64(2147483647)
-                                                << "9223372036854775807";
-        QTest::newRow("held at the 64-bit bottom") << "-9223372036854775800" << qint64(-100)
-                                                   << "-9223372036854775808";
+        QTest::newRow("held at the 64-bit top") << "9223372036854775800" << qint64(2147483647) << "9223372036854775807";
+        QTest::newRow("held at the 64-bit bottom") << "-9223372036854775800" << qint64(-100) << "-9223372036854775808";
     }
 
     void sumsNeverWrap()

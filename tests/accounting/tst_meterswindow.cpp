@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "ui/meterswindow.h"
 #include "machine/settingsstore.h"
+#include "ui/meterswindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,10 +38,7 @@ public:
     }
 
 private slots:
-    void init()
-    {
-        QDir(m_configHome + QStringLiteral("/farrowind")).removeRecursively();
-    }
+    void init() { QDir(m_configHome + QStringLiteral("/farrowind")).removeRecursively(); }
 
     void layout()
     {
@@ -59,7 +56,8 @@ private slots:
         const char *titles[] = {"creditsInTitle", "creditsOutTitle", "creditsPlayedTitle", "creditsWonTitle"};
         for (int k = 0; k < 4; ++k) {
             const auto *title = window.findChild<QLabel *>(QLatin1String(titles[k]));
-            const auto *value = window.findChild<QLabel *>(MeterKeys[k].left(4).toLower() + MeterKeys[k].mid(4) + QStringLiteral("Value"));
+            const auto *value = window.findChild<QLabel *>(MeterKeys[k].left(4).toLower() + MeterKeys[k].mid(4)
+                                                           + QStringLiteral("Value"));
             QCOMPARE(title->text(), captions[k]);
             QCOMPARE(value->x(), 89);
             QCOMPARE(value->y(), title->y());

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "ui/playermenu.h"
-#include "ui/meterswindow.h"
 #include "machine/machineaccounts.h"
 #include "machine/settingsstore.h"
+#include "ui/meterswindow.h"
+#include "ui/playermenu.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,8 +45,7 @@ struct MenuRig
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
     }
 
-    template<typename T = QAbstractButton>
-    T *control(const char *name) const
+    template<typename T = QAbstractButton> T *control(const char *name) const
     {
         auto *w = menu.findChild<T *>(QLatin1String(name));
         if (!w)
@@ -99,10 +98,7 @@ public:
     }
 
 private slots:
-    void init()
-    {
-        QDir(m_configHome + QStringLiteral("/farrowind")).removeRecursively();
-    }
+    void init() { QDir(m_configHome + QStringLiteral("/farrowind")).removeRecursively(); }
 
     void firstOpening()
     {
@@ -131,8 +127,8 @@ private slots:
         QTest::addColumn<QString>("in"); // the frame, or empty for the window
         QTest::addColumn<QRect>("twips");
         const auto row = [](const char *name, const char *kind, const char *caption, const char *in, QRect twips) {
-            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind) << QString::fromLatin1(caption)
-                                << QString::fromLatin1(in) << twips;
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind)
+                                << QString::fromLatin1(caption) << QString::fromLatin1(in) << twips;
         };
         row("gameTypeBox", "QGroupBox", "Game Type", "", QRect(105, 120, 3570, 525));
         row("creditsOption", "QRadioButton", "Credits", "gameTypeBox", QRect(375, 255, 1065, 210));
@@ -182,15 +178,42 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("arrow");
         QTest::addColumn<QString>("result");
-        QTest::newRow("up by 1000") << "increment1000" << "1000" << "raiseButton" << "2000";
-        QTest::newRow("up by 100") << "increment100" << "1000" << "raiseButton" << "1100";
-        QTest::newRow("down by 100") << "increment100" << "1100" << "lowerButton" << "1000";
-        QTest::newRow("down to zero") << "increment1000" << "1000" << "lowerButton" << "0";
-        QTest::newRow("not below the increment") << "increment1000" << "500" << "lowerButton" << "500";
-        QTest::newRow("100 from 100") << "increment100" << "100" << "lowerButton" << "0";
-        QTest::newRow("up to the 32-bit top") << "increment1000" << "2147482647" << "raiseButton" << "2147483647";
-        QTest::newRow("not past the 32-bit top") << "increment1000" << "2147483000" << "raiseButton" << "2147483000";
-        QTest::newRow("100 below the top") << "increment100" << "2147483547" << "raiseButton" << "2147483647";
+        QTest::newRow("up by 1000") << "increment1000"
+                                    << "1000"
+                                    << "raiseButton"
+                                    << "2000";
+        QTest::newRow("up by 100") << "increment100"
+                                   << "1000"
+                                   << "raiseButton"
+                                   << "1100";
+        QTest::newRow("down by 100") << "increment100"
+                                     << "1100"
+                                     << "lowerButton"
+                                     << "1000";
+        QTest::newRow("down to zero") << "increment1000"
+                                      << "1000"
+                                      << "lowerButton"
+                                      << "0";
+        QTest::newRow("not below the increment") << "increment1000"
+                                                 << "500"
+                                                 << "lowerButton"
+                                                 << "500";
+        QTest::newRow("100 from 100") << "increment100"
+                                      << "100"
+                                      << "lowerButton"
+                                      << "0";
+        QTest::newRow("up to the 32-bit top") << "increment1000"
+                                              << "2147482647"
+                                              << "raiseButton"
+                                              << "2147483647";
+        QTest::newRow("not past the 32-bit top") << "increment1000"
+                                                 << "2147483000"
+                                                 << "raiseButton"
+                                                 << "2147483000";
+        QTest::newRow("100 below the top") << "increment100"
+                                           << "2147483547"
+                                           << "raiseButton"
+                                           << "2147483647";
     }
 
     void arrows()
@@ -213,11 +236,26 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("newBalance");
         QTest::addColumn<QString>("credIn");
-        QTest::newRow("first credits") << "0" << "1000" << "1000" << "1000";
-        QTest::newRow("onto a balance") << "250" << "1000" << "1250" << "1000";
-        QTest::newRow("zero still recorded") << "250" << "0" << "250" << "0";
-        QTest::newRow("up to the 32-bit top") << "2147482647" << "1000" << "2147483647" << "1000";
-        QTest::newRow("past the 32-bit top refused") << "2147482648" << "1000" << "2147482648" << "<absent>";
+        QTest::newRow("first credits") << "0"
+                                       << "1000"
+                                       << "1000"
+                                       << "1000";
+        QTest::newRow("onto a balance") << "250"
+                                        << "1000"
+                                        << "1250"
+                                        << "1000";
+        QTest::newRow("zero still recorded") << "250"
+                                             << "0"
+                                             << "250"
+                                             << "0";
+        QTest::newRow("up to the 32-bit top") << "2147482647"
+                                              << "1000"
+                                              << "2147483647"
+                                              << "1000";
+        QTest::newRow("past the 32-bit top refused") << "2147482648"
+                                                     << "1000"
+                                                     << "2147482648"
+                                                     << "<absent>";
     }
 
     void addCredits()
@@ -243,13 +281,21 @@ private slots:
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("credOut");
         QTest::addColumn<QString>("credWon");
-        QTest::newRow("yes") << QMessageBox::Yes << "250" << "40" << "taking out Credits to the amount of 290"
-                             << "290" << "40";
-        QTest::newRow("no") << QMessageBox::No << "250" << "40" << "taking out Credits to the amount of 290"
-                            << "0" << "0";
-        QTest::newRow("no 32-bit wrap") << QMessageBox::Yes << "2147483647" << "2147483647"
+        QTest::newRow("yes") << QMessageBox::Yes << "250"
+                             << "40"
+                             << "taking out Credits to the amount of 290"
+                             << "290"
+                             << "40";
+        QTest::newRow("no") << QMessageBox::No << "250"
+                            << "40"
+                            << "taking out Credits to the amount of 290"
+                            << "0"
+                            << "0";
+        QTest::newRow("no 32-bit wrap") << QMessageBox::Yes << "2147483647"
+                                        << "2147483647"
                                         << "taking out Credits to the amount of 4294967294"
-                                        << "4294967294" << "2147483647";
+                                        << "4294967294"
+                                        << "2147483647";
     }
 
     void takeOutCredits()

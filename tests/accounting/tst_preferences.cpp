@@ -64,9 +64,11 @@ private slots:
         QTest::addColumn<bool>("fullScreen");
         QTest::addColumn<bool>("muted");
         QTest::addColumn<QRect>("geometry");
-        QTest::newRow("words") << QByteArray("[window]\nfullScreen=maybe\nx=a\ny=1\nwidth=2\nheight=3\n[sound]\nmuted=loud\n")
+        QTest::newRow("words") << QByteArray(
+            "[window]\nfullScreen=maybe\nx=a\ny=1\nwidth=2\nheight=3\n[sound]\nmuted=loud\n")
                                << true << false << QRect();
-        QTest::newRow("numbers as flags") << QByteArray("[window]\nfullScreen=0\n[sound]\nmuted=1\n") << false << true << QRect();
+        QTest::newRow("numbers as flags")
+            << QByteArray("[window]\nfullScreen=0\n[sound]\nmuted=1\n") << false << true << QRect();
         QTest::newRow("no size") << QByteArray("[window]\nx=5\ny=5\nwidth=0\nheight=300\n") << true << false << QRect();
         QTest::newRow("partly there") << QByteArray("[window]\nx=5\ny=6\nwidth=300\n") << true << false << QRect();
         QTest::newRow("not an INI file") << QByteArray("\x00\xff\x10garbage[[[") << true << false << QRect();

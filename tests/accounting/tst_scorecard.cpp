@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "ui/scorecard.h"
-#include "ui/paytablepicture.h"
-#include "ui/artwork.h"
-#include "ui/stageitems.h"
-#include "ui/stageview.h"
 #include "rules/gamerules.h"
 #include "rules/lineevaluator.h"
+#include "ui/artwork.h"
+#include "ui/paytablepicture.h"
+#include "ui/scorecard.h"
+#include "ui/stageitems.h"
+#include "ui/stageview.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -35,9 +35,12 @@ private slots:
         QTest::addColumn<QString>("allLines");
         QTest::addColumn<QString>("line8");
         const char *const dash = "\u2014";
-        QTest::newRow("triple bars") << 0 << "200" << "2000";
-        QTest::newRow("double bars") << 1 << "100" << "300";
-        QTest::newRow("single bars") << 2 << "50" << "200";
+        QTest::newRow("triple bars") << 0 << "200"
+                                     << "2000";
+        QTest::newRow("double bars") << 1 << "100"
+                                     << "300";
+        QTest::newRow("single bars") << 2 << "50"
+                                     << "200";
         QTest::newRow("any bars") << 3 << "20" << dash;
         QTest::newRow("bells") << 4 << "18" << dash;
         QTest::newRow("plums") << 5 << "14" << dash;
@@ -107,7 +110,8 @@ private slots:
 
         // The boxes take the reel backdrops: olive for gold on the left, grey for silver.
         QCOMPARE(colourAt(GoldBox.left() + 4, GoldBox.top() + 4), Artwork::backdropColour(Artwork::Backdrop::Gold));
-        QCOMPARE(colourAt(SilverBox.right() - 4, SilverBox.top() + 4), Artwork::backdropColour(Artwork::Backdrop::Silver));
+        QCOMPARE(colourAt(SilverBox.right() - 4, SilverBox.top() + 4),
+                 Artwork::backdropColour(Artwork::Backdrop::Silver));
 
         // Each combination shows the reel pictures themselves: row 1 starts with the triple bar.
         const QRect band = rowBand(0);
@@ -120,7 +124,8 @@ private slots:
                 for (int xx = 2; xx < 32; ++xx) {
                     const QRgb a = drawn.pixel(xx, yy);
                     const QRgb b = reel.pixel(xx, yy);
-                    sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+                    sum +=
+                        std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
                 }
             return sum / (30 * 30 * 3);
         };

@@ -36,7 +36,11 @@ QString rawLine(const QString &application, const QString &section, const QStrin
 class WarningLog
 {
 public:
-    WarningLog() { s_log = &m_lines; m_previous = qInstallMessageHandler(&collect); }
+    WarningLog()
+    {
+        s_log = &m_lines;
+        m_previous = qInstallMessageHandler(&collect);
+    }
     ~WarningLog()
     {
         qInstallMessageHandler(m_previous);
@@ -76,10 +80,7 @@ public:
     }
 
 private slots:
-    void init()
-    {
-        QDir(m_configHome + QStringLiteral("/farrowind")).removeRecursively();
-    }
+    void init() { QDir(m_configHome + QStringLiteral("/farrowind")).removeRecursively(); }
 
     void filesLiveUnderTheConfigFolder()
     {

@@ -29,8 +29,8 @@ private slots:
     {
         SettingsStore store;
         QVERIFY(!QFileInfo(SettingsStore::filePath(MetersApplication)).absoluteDir().exists());
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("Could not store \"CredIn\" = \"5\" in .*Ostravel.ini")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("Could not store \"CredIn\" = \"5\" in .*Ostravel.ini")));
         QVERIFY(!store.write(MetersApplication, MetersSection, CredIn, QStringLiteral("5")));
         QCOMPARE(store.read(MetersApplication, MetersSection, CredIn, QStringLiteral("0")), QStringLiteral("0"));
     }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The credits a player adds, stakes, wins, gambles and takes out, followed to the stored meters.
-#include "support/gamefixture.h"
 #include "rules/gametables.h"
+#include "support/gamefixture.h"
 
-#include "ui/playermenu.h"
 #include "ui/doubleupscreen.h"
+#include "ui/playermenu.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -58,10 +58,7 @@ class TestAccounts : public QObject
     TestConfigFolder m_config;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_config.isValid());
-    }
+    void initTestCase() { QVERIFY(m_config.isValid()); }
 
     void init()
     {
@@ -155,7 +152,8 @@ private slots:
     {
         Game g;
         g.form.setGameType(-1);
-        g.form.session().machine().startCountUp(7); g.form.session().countUpTimer().start(); // a return of 7 already counted
+        g.form.session().machine().startCountUp(7);
+        g.form.session().countUpTimer().start(); // a return of 7 already counted
         g.countUp();
         g.play(Outcome::Line1Pays2, 4); // win 20
         g.countUp();
@@ -340,8 +338,8 @@ private slots:
         auto balance = [&] { return g.num(g.s().balanceValue); };
         auto booksBalance = [&] {
             return balance() == in - out - played + won && g.meter("CredIn") == QString::number(in)
-                && g.meter("CredOut") == QString::number(out) && g.meter("CredPlayed") == QString::number(played)
-                && g.meter("CredWon") == QString::number(won);
+                   && g.meter("CredOut") == QString::number(out) && g.meter("CredPlayed") == QString::number(played)
+                   && g.meter("CredWon") == QString::number(won);
         };
         for (int game = 1; game <= 300; ++game) {
             const int action = int(pick() % 20);
@@ -369,7 +367,8 @@ private slots:
                 tops[k] = 1 + int(pick() % 20);
             g.script(tops);
             const int betIndex = 1 + int(pick() % 3);
-            const qint64 stake = qint64(g.form.session().machine().values().linesPlayed) * GameTables::BetChoices[std::size_t(betIndex - 1)];
+            const qint64 stake = qint64(g.form.session().machine().values().linesPlayed)
+                                 * GameTables::BetChoices[std::size_t(betIndex - 1)];
             g.form.betClicked(betIndex);
             QVERIFY(g.form.session().reelClock().isEnabled());
             won += pending;

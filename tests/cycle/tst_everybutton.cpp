@@ -7,9 +7,9 @@
 // balance must equal the stored credits in - out - played + won, across every type switch.
 #include "support/gamefixture.h"
 
-#include "ui/playermenu.h"
 #include "rules/cardgamble.h"
 #include "ui/doubleupscreen.h"
+#include "ui/playermenu.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,10 +29,11 @@ constexpr qint64 Int32Max = std::numeric_limits<qint32>::max();
 
 enum class State { Idle, Spinning, Stopped, CountingUp, Choosing, Revealing, Result };
 
-const QStringList MainControls = {"bet1", "bet2", "bet3", "bet4", "bet5", "lines1", "lines2", "lines3", "lines4",
-                                  "lines5", "autoplay", "doubleup", "scorecard", "menu", "quit"};
-const QStringList MenuControls = {"creditsOption", "percentOption", "increment100", "increment1000", "raiseButton", "lowerButton",
-                                  "addCreditsButton", "takeOutButton:yes", "takeOutButton:no", "exitButton"};
+const QStringList MainControls = {"bet1",   "bet2",   "bet3",     "bet4",     "bet5",      "lines1", "lines2", "lines3",
+                                  "lines4", "lines5", "autoplay", "doubleup", "scorecard", "menu",   "quit"};
+const QStringList MenuControls = {"creditsOption",    "percentOption", "increment100",     "increment1000",
+                                  "raiseButton",      "lowerButton",   "addCreditsButton", "takeOutButton:yes",
+                                  "takeOutButton:no", "exitButton"};
 const QStringList GambleControls = {"red", "black", "spade", "club", "heart", "diamond", "back"};
 const QStringList MeterKeys = {CredIn, CredOut, CredPlayed, CredWon};
 const QStringList StoredNames = MeterKeys + QStringList {GamesPlayed};
@@ -69,8 +70,7 @@ struct Machine : EmptyStore, Game
     }
     qint64 balance() { return num(s().balanceValue); }
 
-    template<typename T = QAbstractButton>
-    T *menuControl(const QString &name)
+    template<typename T = QAbstractButton> T *menuControl(const QString &name)
     {
         auto *control = form.menu().findChild<T *>(name);
         if (!control)
@@ -153,8 +153,10 @@ struct Machine : EmptyStore, Game
     void check(const QString &when)
     {
         MainScreen &m = s();
-        const std::pair<TextLabel *, const char *> numbers[] = {
-            {m.balanceValue, "played"}, {m.returnValue, "scored"}, {m.winValue, "winValue"}, {m.stakeValue, "stakeValue"}};
+        const std::pair<TextLabel *, const char *> numbers[] = {{m.balanceValue, "played"},
+                                                                {m.returnValue, "scored"},
+                                                                {m.winValue, "winValue"},
+                                                                {m.stakeValue, "stakeValue"}};
         for (const auto &[label, name] : numbers) {
             const QString text = label->text();
             const QString shown = QStringLiteral("%1: %2 shows %3").arg(when, QLatin1String(name), text);
@@ -172,8 +174,8 @@ struct Machine : EmptyStore, Game
         const bool percentNow = form.session().machine().gameType() == -1;
         if (percentNow && wasPercent) {
             for (int k = 1; k < 4; ++k)
-                QVERIFY2(stored(k) == lastStored[k], qPrintable(QStringLiteral("%1: %2 moved in the Percent type")
-                                                                    .arg(when, StoredNames[k])));
+                QVERIFY2(stored(k) == lastStored[k],
+                         qPrintable(QStringLiteral("%1: %2 moved in the Percent type").arg(when, StoredNames[k])));
         }
         wasPercent = percentNow;
         for (int k = 0; k < 5; ++k) {
@@ -189,15 +191,18 @@ struct Machine : EmptyStore, Game
             if (!shownGambling)
                 wonWhenGambleShown = lastStored[3];
             QVERIFY2(lastStored[3] == wonWhenGambleShown,
-                     qPrintable(when + QStringLiteral(": the won meter moved from %1 to %2 during the double-up")
-                                           .arg(wonWhenGambleShown)
-                                           .arg(lastStored[3])));
+                     qPrintable(when
+                                + QStringLiteral(": the won meter moved from %1 to %2 during the double-up")
+                                      .arg(wonWhenGambleShown)
+                                      .arg(lastStored[3])));
         }
         shownGambling = gambling();
         if (form.session().machine().gameType() == 0) {
             const qint64 books = lastStored[0] - lastStored[1] - lastStored[2] + lastStored[3];
             QVERIFY2(balance() == books, qPrintable(QStringLiteral("%1: balance %2, but in - out - played + won = %3")
-                                                        .arg(when).arg(balance()).arg(books)));
+                                                        .arg(when)
+                                                        .arg(balance())
+                                                        .arg(books)));
         }
     }
 
@@ -292,10 +297,7 @@ class TestEveryButton : public QObject
     TestConfigFolder m_config;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_config.isValid());
-    }
+    void initTestCase() { QVERIFY(m_config.isValid()); }
 
     void everyControlInEveryState_data()
     {
@@ -354,7 +356,8 @@ private slots:
         m.form.menuClicked();
         // Where two million clicks of the up arrow would leave the amount.
         m.form.menu().setAmount(2147482600);
-        for (const char *control : {"raiseButton", "increment100", "raiseButton", "raiseButton", "addCreditsButton", "addCreditsButton"}) {
+        for (const char *control :
+             {"raiseButton", "increment100", "raiseButton", "raiseButton", "addCreditsButton", "addCreditsButton"}) {
             m.click(QLatin1String(control));
             m.check(QLatin1String(control));
         }
@@ -363,7 +366,7 @@ private slots:
 
         m.form.linesClicked(5);
         m.script(Outcome::Lines1289); // 37 a credit on ten lines
-        m.s().betButtons[5]->click();     // at 20 a line: 200 staked, 740 won
+        m.s().betButtons[5]->click(); // at 20 a line: 200 staked, 740 won
         m.settle(QStringLiteral("winning game"));
         QCOMPARE(m.s().winValue->text(), QStringLiteral("740"));
         m.script(Outcome::NoWin);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "support/gamefixture.h"
 
-#include "ui/playermenu.h"
 #include "ui/mainlayout.h"
+#include "ui/playermenu.h"
 #include "ui/winlinestrokes.h"
 
 #include <QApplication>
@@ -16,10 +16,7 @@ class TestGameController : public QObject
     TestConfigFolder m_config;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_config.isValid());
-    }
+    void initTestCase() { QVERIFY(m_config.isValid()); }
 
     void init()
     {
@@ -33,7 +30,8 @@ private slots:
         for (TextLabel *l : {g.s().balanceValue, g.s().stakeValue, g.s().winValue})
             QCOMPARE(l->text(), QStringLiteral("0"));
         QVERIFY(g.s().winValue->isVisible());
-        for (TextLabel *l : {g.s().returnTitle, g.s().returnValue, g.s().percentTitle, g.s().percentValue, g.s().percentSign})
+        for (TextLabel *l :
+             {g.s().returnTitle, g.s().returnValue, g.s().percentTitle, g.s().percentValue, g.s().percentSign})
             QVERIFY(!l->isVisible());
         QCOMPARE(g.form.session().machine().values().linesPlayed, qint16(1));
         QCOMPARE(g.form.session().machine().values().betPerLine, qint16(1));
@@ -64,14 +62,17 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(bool, percentShown);
         Game g;
-        for (TextLabel *l : {g.s().balanceValue, g.s().stakeValue, g.s().winValue, g.s().returnValue, g.s().percentValue})
+        for (TextLabel *l :
+             {g.s().balanceValue, g.s().stakeValue, g.s().winValue, g.s().returnValue, g.s().percentValue})
             l->setText(QStringLiteral("77"));
         g.form.setGameType(qint16(type));
         QCOMPARE(g.s().balanceTitle->text(), caption);
         QCOMPARE(g.form.session().machine().values().gameType, qint16(percentShown ? -1 : 0));
-        for (TextLabel *l : {g.s().balanceValue, g.s().stakeValue, g.s().winValue, g.s().returnValue, g.s().percentValue})
+        for (TextLabel *l :
+             {g.s().balanceValue, g.s().stakeValue, g.s().winValue, g.s().returnValue, g.s().percentValue})
             QCOMPARE(l->text(), QStringLiteral("0"));
-        for (TextLabel *l : {g.s().returnTitle, g.s().returnValue, g.s().percentTitle, g.s().percentValue, g.s().percentSign})
+        for (TextLabel *l :
+             {g.s().returnTitle, g.s().returnValue, g.s().percentTitle, g.s().percentValue, g.s().percentSign})
             QCOMPARE(l->isVisible(), percentShown);
         QVERIFY(g.s().balanceValue->isVisible());
         QVERIFY(g.s().winValue->isVisible());
@@ -209,7 +210,8 @@ private slots:
         g.form.setGameType(-1);
         g.play(Outcome::NoWin, 1);
         g.play(Outcome::NoWin, 5); // 21 played
-        g.form.session().machine().startCountUp(win); g.form.session().countUpTimer().start();
+        g.form.session().machine().startCountUp(win);
+        g.form.session().countUpTimer().start();
         QList<qint32> seen;
         int ticks = 0;
         while (g.form.session().countUpTimer().isActive() && ticks < 100) {
@@ -228,7 +230,7 @@ private slots:
     {
         Game g;
         g.form.setGameType(-1);
-        g.form.linesClicked(2); // 3 lines
+        g.form.linesClicked(2);         // 3 lines
         g.play(Outcome::Line1Pays2, 2); // 2 per line: the win is 4
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("6"));
         QCOMPARE(g.meter("CredPlayed"), QStringLiteral("0"));
@@ -244,7 +246,8 @@ private slots:
     {
         Game g;
         g.form.setGameType(-1);
-        g.form.session().machine().startCountUp(3); g.form.session().countUpTimer().start();
+        g.form.session().machine().startCountUp(3);
+        g.form.session().countUpTimer().start();
         g.countUp();
         QCOMPARE(g.s().returnValue->text(), QStringLiteral("3"));
         QCOMPARE(g.s().percentValue->text(), QStringLiteral("0"));
@@ -287,7 +290,8 @@ private slots:
         const QRect beyond = box.toAlignedRect();
         for (int y = beyond.top(); y <= beyond.bottom(); ++y)
             for (int x = beyond.right() + 2; x < 640; ++x)
-                QVERIFY2(picture.pixel(x, y) == picture.pixel(639, y), qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+                QVERIFY2(picture.pixel(x, y) == picture.pixel(639, y),
+                         qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
     }
 
     void winOnUnplayedLineIsNotDrawn()
@@ -431,9 +435,9 @@ private slots:
         QCOMPARE(target.pixel(200, 64), green);     // line 2, top row of the gold half
         QCOMPARE(target.pixel(200, 64 - 3), green); // 7 pixels wide
         QCOMPARE(target.pixel(200, 64 + 3), green);
-        QCOMPARE(target.pixel(500, 320), blue);     // line 8, bottom row of the silver half
-        QCOMPARE(target.pixel(200, 191), green);    // line 1
-        QVERIFY(target.pixel(200, 320) != green);   // line 3 did not win
+        QCOMPARE(target.pixel(500, 320), blue);   // line 8, bottom row of the silver half
+        QCOMPARE(target.pixel(200, 191), green);  // line 1
+        QVERIFY(target.pixel(200, 320) != green); // line 3 did not win
 
         // A repaint brings back the same reels and strokes.
         g.form.requestRepaint();
@@ -455,8 +459,10 @@ private slots:
         QTest::addColumn<QPoint>("autoPlay");
         QTest::addColumn<QPoint>("scoreCard");
         QTest::addColumn<QPoint>("quit");
-        QTest::newRow("800x600") << QSize(800, 600) << QPoint(0, 0) << QPoint(718, 0) << QPoint(718, 542) << QPoint(718, 570);
-        QTest::newRow("1024x768") << QSize(1024, 768) << QPoint(112, 84) << QPoint(942, 0) << QPoint(942, 710) << QPoint(942, 738);
+        QTest::newRow("800x600") << QSize(800, 600) << QPoint(0, 0) << QPoint(718, 0) << QPoint(718, 542)
+                                 << QPoint(718, 570);
+        QTest::newRow("1024x768") << QSize(1024, 768) << QPoint(112, 84) << QPoint(942, 0) << QPoint(942, 710)
+                                  << QPoint(942, 738);
     }
 
     void layoutTables()
@@ -487,7 +493,7 @@ private slots:
         QCOMPARE(g.s().betButtons[3]->scenePos(), QPointF(360, 548));
         QCOMPARE(g.s().autoPlayButton->scenePos(), QPointF(718, 0));
         QCOMPARE(g.s().menuButton->scenePos(), QPointF(726, 83));
-        QCOMPARE(g.s().stakeTitle->font().pixelSize(), 24);  // 18 pt at 96 dpi
+        QCOMPARE(g.s().stakeTitle->font().pixelSize(), 24);   // 18 pt at 96 dpi
         QCOMPARE(g.s().balanceValue->font().pixelSize(), 18); // 13.5 pt
         QCOMPARE(g.form.screenSize().screenWidth(), 800);
     }

@@ -19,12 +19,20 @@ struct KeyedGame : Game
     int fullScreenToggles = 0;
     int fullScreenLeaves = 0;
     int muteToggles = 0;
-    KeyboardControls keys {form, view, {[this] { ++fullScreenToggles; }, [this] { ++fullScreenLeaves; }, [this] { ++muteToggles; }}};
+    KeyboardControls keys {
+        form, view, {[this] { ++fullScreenToggles; }, [this] { ++fullScreenLeaves; }, [this] { ++muteToggles; }}};
 
     KeyedGame() { form.session().machine().restoreCredits(1000, 0); }
 
-    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(&view, Qt::Key(key), modifiers); }
-    bool selected(int bet) const { return const_cast<KeyedGame *>(this)->s().betButtons[bet]->picture().cacheKey() == const_cast<KeyedGame *>(this)->s().betSelectedPictures[bet].cacheKey(); }
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&view, Qt::Key(key), modifiers);
+    }
+    bool selected(int bet) const
+    {
+        return const_cast<KeyedGame *>(this)->s().betButtons[bet]->picture().cacheKey()
+               == const_cast<KeyedGame *>(this)->s().betSelectedPictures[bet].cacheKey();
+    }
 
     // Plays a game by Space to its end with these reels.
     void spaceGame(const Tops &tops)
@@ -240,7 +248,7 @@ private slots:
         g.spaceGame(Outcome::Line1Pays5);
         g.key(Qt::Key_D);
         g.random.append({0.6}); // hearts
-        g.key(Qt::Key_R);        // right: the card shows, then the amount doubles
+        g.key(Qt::Key_R);       // right: the card shows, then the amount doubles
         QCloseEvent close;
         QApplication::sendEvent(&g.view, &close);
         QVERIFY(!close.isAccepted());

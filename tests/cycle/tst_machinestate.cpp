@@ -24,7 +24,8 @@ private slots:
         QTest::newRow("counting up") << int(Phase::Idle) << true << false << QList<bool> {false, false, true, false};
         QTest::newRow("gambling") << int(Phase::Idle) << false << true << QList<bool> {false, false, false, false};
         QTest::newRow("spinning") << int(Phase::Spinning) << false << false << QList<bool> {false, false, false, false};
-        QTest::newRow("end pause") << int(Phase::EndPause) << false << false << QList<bool> {false, false, false, false};
+        QTest::newRow("end pause") << int(Phase::EndPause) << false << false
+                                   << QList<bool> {false, false, false, false};
     }
     void allowedActions()
     {
@@ -37,14 +38,14 @@ private slots:
         if (gambling) {
             m.reelsStopped(10);
             m.endGame(10);
-            while (m.countUpTick()) {
-            }
+            while (m.countUpTick()) { }
             m.beginDoubleUp();
         }
         if (countingUp)
             m.startCountUp(10);
         m.setPhase(Phase(phase));
-        QCOMPARE((QList<bool> {m.canStartGame(), m.canChooseBet(), m.canChooseLines(), m.canSwitchGameType()}), allowed);
+        QCOMPARE((QList<bool> {m.canStartGame(), m.canChooseBet(), m.canChooseLines(), m.canSwitchGameType()}),
+                 allowed);
     }
 
     // Credits in, a game, its win, the double-up and a take-out: each figure where it belongs.
@@ -101,8 +102,7 @@ private slots:
         const MachineState::Payout out = m.takeOut();
         QCOMPARE(out.out, 0);
         QCOMPARE(out.won, 0);
-        while (m.countUpTick()) {
-        }
+        while (m.countUpTick()) { }
         QCOMPARE(m.returned(), 20);
         QCOMPARE(m.percent(), 200.0);
         MachineState::Payout onSwitch {1, 1};

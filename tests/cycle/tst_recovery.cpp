@@ -5,11 +5,11 @@
 // balance: in - out - played + won.
 #include "support/gamefixture.h"
 
-#include "ui/gamehistorydialog.h"
 #include "machine/machinestore.h"
-#include "ui/playermenu.h"
-#include "ui/gamerecall.h"
 #include "ui/doubleupscreen.h"
+#include "ui/gamehistorydialog.h"
+#include "ui/gamerecall.h"
+#include "ui/playermenu.h"
 
 #include <QFile>
 #include <QLabel>
@@ -18,15 +18,24 @@
 
 namespace {
 enum class CutAt {
-    Idle, Uncollected, SpinStart, MidSpin, EndPause, CountUp,
-    GambleChoosing, GambleAfterWin, GambleAfterLoss, GambleRevealingWin, GambleRevealingLoss
+    Idle,
+    Uncollected,
+    SpinStart,
+    MidSpin,
+    EndPause,
+    CountUp,
+    GambleChoosing,
+    GambleAfterWin,
+    GambleAfterLoss,
+    GambleRevealingWin,
+    GambleRevealingLoss
 };
 
 // in - out - played + won, from the stored meters
 qint64 books(const Game &g)
 {
     return g.meter("CredIn").toLongLong() - g.meter("CredOut").toLongLong() - g.meter("CredPlayed").toLongLong()
-        + g.meter("CredWon").toLongLong();
+           + g.meter("CredWon").toLongLong();
 }
 
 qint64 balance(Game &g)
@@ -204,10 +213,12 @@ private slots:
         QTest::newRow("binary junk") << QByteArray("\x01\xff[\x00\x02=\n\n\xfe", 10) << qint64(0);
         QTest::newRow("truncated") << QByteArray("[machine]\nGameType=0\nBalance=12") << qint64(12);
         QTest::newRow("cut inside a section name") << QByteArray("[machine]\nBalance=300\n[ga") << qint64(300);
-        QTest::newRow("balance above the 32-bit top") << QByteArray("[machine]\nBalance=99999999999\n") << qint64(2147483647);
+        QTest::newRow("balance above the 32-bit top")
+            << QByteArray("[machine]\nBalance=99999999999\n") << qint64(2147483647);
         QTest::newRow("balance not a number") << QByteArray("[machine]\nBalance=abc\n") << qint64(0);
         QTest::newRow("negative win") << QByteArray("[machine]\nBalance=5\nUncollectedWin=-50\n") << qint64(5);
-        QTest::newRow("game that makes no sense") << QByteArray("[machine]\nBalance=7\n[game]\nStake=20\nLines=4\nBet=5\nStops=1 2 3\n") << qint64(7);
+        QTest::newRow("game that makes no sense")
+            << QByteArray("[machine]\nBalance=7\n[game]\nStake=20\nLines=4\nBet=5\nStops=1 2 3\n") << qint64(7);
     }
     void damagedMachineFile()
     {

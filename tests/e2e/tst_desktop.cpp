@@ -16,36 +16,50 @@ class TestDesktop : public QObject
 
     QRect window() { return m_x.windowRect(QStringLiteral("Farrowind")); }
     QImage shot() { return m_x.screenshot(); }
-    bool mainScreenShown() { return GameScreen::shows(*m_art, shot(), GameScreen::dollarPlate, QStringLiteral("dollar-plate")); }
-    bool doubleUpOffered() { return GameScreen::shows(*m_art, shot(), GameScreen::doubleUpButton, QStringLiteral("doubleup")); }
-    bool cardBackShown() { return GameScreen::shows(*m_art, shot(), GameScreen::cardPlace, QStringLiteral("card-back")); }
+    bool mainScreenShown()
+    {
+        return GameScreen::shows(*m_art, shot(), GameScreen::dollarPlate, QStringLiteral("dollar-plate"));
+    }
+    bool doubleUpOffered()
+    {
+        return GameScreen::shows(*m_art, shot(), GameScreen::doubleUpButton, QStringLiteral("doubleup"));
+    }
+    bool cardBackShown()
+    {
+        return GameScreen::shows(*m_art, shot(), GameScreen::cardPlace, QStringLiteral("card-back"));
+    }
 
     QString stored(const QString &file, const QString &key)
     {
         const QSettings ini(m_x.configDir() + QStringLiteral("/farrowind/") + file, QSettings::IniFormat);
         return ini.value(key).toString();
     }
-    int gamesPlayed() { return stored(QStringLiteral("Games.ini"), QStringLiteral("Farrowind/GamesPlayed")).trimmed().toInt(); }
+    int gamesPlayed()
+    {
+        return stored(QStringLiteral("Games.ini"), QStringLiteral("Farrowind/GamesPlayed")).trimmed().toInt();
+    }
 
     // The speaker's corner of the stage, wherever the stage stands in the window.
     QRect speakerCorner(const QRect &stage)
     {
         const double scale = std::min(stage.width() / 800.0, stage.height() / 600.0);
-        const QPoint origin = stage.topLeft() + QPoint(qRound((stage.width() - 800 * scale) / 2), qRound((stage.height() - 600 * scale) / 2));
+        const QPoint origin =
+            stage.topLeft()
+            + QPoint(qRound((stage.width() - 800 * scale) / 2), qRound((stage.height() - 600 * scale) / 2));
         return QRect(origin + QPoint(0, qRound(565 * scale)), QSize(qRound(35 * scale), qRound(35 * scale)));
     }
 
     bool startGame()
     {
         return m_x.startGame(QStringLiteral(FARROWIND_BIN))
-            && XSession::waitFor([&] { return !window().isEmpty(); }, 20000);
+               && XSession::waitFor([&] { return !window().isEmpty(); }, 20000);
     }
 
     bool quitByKey()
     {
         m_x.key(QStringLiteral("ctrl+q"));
         return m_x.game().waitForFinished(10000) && m_x.game().exitStatus() == QProcess::NormalExit
-            && m_x.game().exitCode() == 0;
+               && m_x.game().exitCode() == 0;
     }
 
 private slots:
@@ -66,8 +80,10 @@ private slots:
         m_x.key(QStringLiteral("F11"));
         QVERIFY(XSession::waitFor([&] { return window() != m_screen; }, 5000));
         const QRect w = window();
-        QVERIFY2(w.width() < 800 && w.height() < 600 && m_screen.contains(w), qPrintable(QStringLiteral("%1x%2").arg(w.width()).arg(w.height())));
-        QCOMPARE(stored(QStringLiteral("Preferences.ini"), QStringLiteral("window/fullScreen")), QStringLiteral("false"));
+        QVERIFY2(w.width() < 800 && w.height() < 600 && m_screen.contains(w),
+                 qPrintable(QStringLiteral("%1x%2").arg(w.width()).arg(w.height())));
+        QCOMPARE(stored(QStringLiteral("Preferences.ini"), QStringLiteral("window/fullScreen")),
+                 QStringLiteral("false"));
         m_x.key(QStringLiteral("F11"));
         QVERIFY(XSession::waitFor([&] { return window() == m_screen; }, 5000));
         QVERIFY(XSession::waitFor([&] { return mainScreenShown(); }, 5000));

@@ -14,7 +14,10 @@ class TestDoubleUpKilled : public QObject
     const Artwork *m_art = nullptr;
 
     QString file(const QString &name) const { return m_x.configDir() + QStringLiteral("/farrowind/") + name; }
-    QVariant machine(const QString &key) const { return QSettings(file(QStringLiteral("Machine.ini")), QSettings::IniFormat).value(key); }
+    QVariant machine(const QString &key) const
+    {
+        return QSettings(file(QStringLiteral("Machine.ini")), QSettings::IniFormat).value(key);
+    }
     bool inFlight(const QString &section) const
     {
         return QSettings(file(QStringLiteral("Machine.ini")), QSettings::IniFormat).childGroups().contains(section);
@@ -56,8 +59,8 @@ class TestDoubleUpKilled : public QObject
     bool startGame()
     {
         return m_x.startGame(QStringLiteral(FARROWIND_BIN))
-            && XSession::waitFor([&] { return !m_x.windowRect(QStringLiteral("Farrowind")).isEmpty(); }, 20000)
-            && XSession::waitFor([&] { return mainScreenShown(); }, 20000);
+               && XSession::waitFor([&] { return !m_x.windowRect(QStringLiteral("Farrowind")).isEmpty(); }, 20000)
+               && XSession::waitFor([&] { return mainScreenShown(); }, 20000);
     }
 
     // Plays one game by Space and waits for its end; false if it never started or ended.
@@ -66,7 +69,7 @@ class TestDoubleUpKilled : public QObject
         const int games = gamesPlayed();
         m_x.key(QStringLiteral("space"));
         return XSession::waitFor([&] { return gamesPlayed() == games + 1; }, 5000)
-            && XSession::waitFor([&] { return !inFlight(QStringLiteral("game")); }, 10000);
+               && XSession::waitFor([&] { return !inFlight(QStringLiteral("game")); }, 10000);
     }
 
     // Ctrl+Q acts between games only: a count-up still running makes it wait.
@@ -95,8 +98,10 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("guess"); // as the history names it
         QTest::addColumn<bool>("onSuit");
-        QTest::newRow("red") << "r" << "red" << false;
-        QTest::newRow("spades") << "s" << "spades" << true;
+        QTest::newRow("red") << "r"
+                             << "red" << false;
+        QTest::newRow("spades") << "s"
+                                << "spades" << true;
     }
     void killedWhileTheCardIsUp()
     {

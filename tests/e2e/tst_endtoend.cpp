@@ -11,9 +11,13 @@
 namespace {
 // Places on an 800 x 600 screen, where the stage is drawn at its own size.
 constexpr int ContainerLeft = 0, ContainerTop = 0;
-QPoint centreOf(const QRect &r) { return r.center(); }
+QPoint centreOf(const QRect &r)
+{
+    return r.center();
+}
 
-const QRect linesButton[6] = {{}, {160, 493, 80, 55}, {260, 493, 80, 55}, {360, 493, 80, 55}, {460, 493, 80, 55}, {560, 493, 80, 55}};
+const QRect linesButton[6] = {
+    {}, {160, 493, 80, 55}, {260, 493, 80, 55}, {360, 493, 80, 55}, {460, 493, 80, 55}, {560, 493, 80, 55}};
 const QRect quitButton {718, 570, 80, 28};
 const QRect menuButton {726, 83, 73, 19};
 const QRect betButton1 {160, 548, 80, 52};
@@ -26,7 +30,7 @@ const QRect takeWinButton {324 - 11, 515 - 5, 185, 41};
 const QPoint addCredits {6 + 9 + 53, 87 + 15 + 11};
 const QPoint takeOutCredits {6 + 9 + 54, 87 + 39 + 12};
 const QPoint menuExit {115 + 53, 161 + 12};
-const QPoint markerOfLine[11] = {{}, {0, 278}, {0, 193}, {0, 364}, {0, 108}, {0, 449},
+const QPoint markerOfLine[11] = {{},         {0, 278},   {0, 193},   {0, 364},   {0, 108},  {0, 449},
                                  {765, 278}, {765, 193}, {765, 364}, {765, 449}, {765, 108}};
 } // namespace
 
@@ -57,7 +61,12 @@ class TestEndToEnd : public QObject
     QPoint inMenu(const QPoint &p)
     {
         QRect menu;
-        XSession::waitFor([&] { menu = m_x.windowRect(QStringLiteral("Player Menu")); return !menu.isEmpty(); }, 10000);
+        XSession::waitFor(
+            [&] {
+                menu = m_x.windowRect(QStringLiteral("Player Menu"));
+                return !menu.isEmpty();
+            },
+            10000);
         return menu.topLeft() + p;
     }
 
@@ -82,9 +91,12 @@ class TestEndToEnd : public QObject
     bool reelsShowSymbols(const QImage &shot)
     {
         for (int reel = 1; reel <= 5; ++reel) {
-            const auto backdrop = reel <= 2 ? Artwork::Backdrop::Gold : reel == 3 ? Artwork::Backdrop::Split : Artwork::Backdrop::Silver;
+            const auto backdrop = reel <= 2   ? Artwork::Backdrop::Gold
+                                  : reel == 3 ? Artwork::Backdrop::Split
+                                              : Artwork::Backdrop::Silver;
             for (int row = 0; row < 3; ++row) {
-                const QImage cell = shot.copy(ContainerLeft + 36 + 150 * (reel - 1), ContainerTop + 108 + 128 * row, 128, 128);
+                const QImage cell =
+                    shot.copy(ContainerLeft + 36 + 150 * (reel - 1), ContainerTop + 108 + 128 * row, 128, 128);
                 bool found = false;
                 for (int s = 0; s < 7 && !found; ++s)
                     found = GameScreen::samePixels(cell, m_art->symbol(s, backdrop));
@@ -112,7 +124,12 @@ private slots:
     void showsTheReelsAtRest()
     {
         QImage shot;
-        QVERIFY2(XSession::waitFor([&] { shot = m_x.screenshot(); return reelsShowSymbols(shot); }, 20000),
+        QVERIFY2(XSession::waitFor(
+                     [&] {
+                         shot = m_x.screenshot();
+                         return reelsShowSymbols(shot);
+                     },
+                     20000),
                  "the reels never showed whole symbols");
         QVERIFY(markerShown(shot, 1));
         QVERIFY(!markerShown(shot, 2));
@@ -133,12 +150,22 @@ private slots:
     {
         m_x.click(centreOf(linesButton[4]).x(), centreOf(linesButton[4]).y()); // 7 lines
         QImage shot;
-        QVERIFY(XSession::waitFor([&] { shot = m_x.screenshot(); return markerShown(shot, 7); }, 10000));
+        QVERIFY(XSession::waitFor(
+            [&] {
+                shot = m_x.screenshot();
+                return markerShown(shot, 7);
+            },
+            10000));
         for (int line = 1; line <= 10; ++line)
             QVERIFY2(markerShown(shot, line) == (line <= 7), qPrintable(QString::number(line)));
 
         m_x.click(centreOf(linesButton[2]).x(), centreOf(linesButton[2]).y()); // back to 3
-        QVERIFY(XSession::waitFor([&] { shot = m_x.screenshot(); return !markerShown(shot, 7); }, 10000));
+        QVERIFY(XSession::waitFor(
+            [&] {
+                shot = m_x.screenshot();
+                return !markerShown(shot, 7);
+            },
+            10000));
         for (int line = 1; line <= 10; ++line)
             QVERIFY2(markerShown(shot, line) == (line <= 3), qPrintable(QString::number(line)));
         QVERIFY(reelsShowSymbols(shot));
@@ -152,7 +179,8 @@ private slots:
         m_x.click(inMenu(addCredits));
         m_x.click(inMenu(menuExit));
         QVERIFY(XSession::waitFor([&] { return m_x.windowRect(QStringLiteral("Player Menu")).isEmpty(); }, 10000));
-        QCOMPARE(stored(QStringLiteral("Ostravel.ini"), QStringLiteral("meters"), QStringLiteral("CredIn")), QStringLiteral("1000"));
+        QCOMPARE(stored(QStringLiteral("Ostravel.ini"), QStringLiteral("meters"), QStringLiteral("CredIn")),
+                 QStringLiteral("1000"));
 
         m_x.click(linesButton[5].center()); // 10 lines
         int games = 0;
@@ -174,7 +202,7 @@ private slots:
             m_x.click(takeWinButton.center());
         QVERIFY(XSession::waitFor([&] { return mainScreenShown(); }, 10000));
 
-        QThread::msleep(1600); // the amount handed back is counted up before a game may start
+        QThread::msleep(1600);          // the amount handed back is counted up before a game may start
         m_x.click(betButton1.center()); // collects what the double-up handed back
         ++games;
         QThread::msleep(3000);
@@ -187,7 +215,8 @@ private slots:
         m_x.click(inMenu(menuExit));
 
         const auto meter = [&](const char *key) {
-            return stored(QStringLiteral("Ostravel.ini"), QStringLiteral("meters"), QString::fromLatin1(key)).toLongLong();
+            return stored(QStringLiteral("Ostravel.ini"), QStringLiteral("meters"), QString::fromLatin1(key))
+                .toLongLong();
         };
         QCOMPARE(stored(QStringLiteral("Games.ini"), QStringLiteral("Farrowind"), QStringLiteral("GamesPlayed")),
                  QStringLiteral(" %1").arg(games));

@@ -36,7 +36,8 @@ private slots:
     {
         QVERIFY(m_prefix.isValid());
         QCOMPARE(run(QStringLiteral(FARROWIND_CMAKE), {QStringLiteral("--install"), QStringLiteral(FARROWIND_BUILD_DIR),
-                                                      QStringLiteral("--prefix"), m_prefix.path()}), 0);
+                                                       QStringLiteral("--prefix"), m_prefix.path()}),
+                 0);
     }
 
     void everythingIsInItsPlace_data()
@@ -71,8 +72,10 @@ private slots:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("appstreamcli")).isEmpty())
             QFAIL("appstreamcli is missing (Debian: appstream)");
-        QCOMPARE(run(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"),
-                                                     installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(m_id))}), 0);
+        QCOMPARE(run(QStringLiteral("appstreamcli"),
+                     {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                      installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(m_id))}),
+                 0);
     }
 
     void installedProgramStartsFromAnyFolder()
@@ -84,7 +87,8 @@ private slots:
         QTemporaryDir elsewhere;
         x.game().setWorkingDirectory(elsewhere.path());
         QVERIFY(x.startGame(installed(QStringLiteral("bin/farrowind"))));
-        QVERIFY(XSession::waitFor([&] { return x.windowRect(QStringLiteral("Farrowind")) == QRect(0, 0, 800, 600); }, 20000));
+        QVERIFY(XSession::waitFor([&] { return x.windowRect(QStringLiteral("Farrowind")) == QRect(0, 0, 800, 600); },
+                                  20000));
         QThread::msleep(1000);
         x.key(QStringLiteral("ctrl+q"));
         QVERIFY(x.game().waitForFinished(10000));

@@ -54,7 +54,10 @@ class TestSoundHeard : public QObject
     SoundServer m_sound;
     const Artwork *m_art = nullptr;
 
-    bool doubleUpOffered() { return GameScreen::shows(*m_art, m_x.screenshot(), GameScreen::doubleUpButton, QStringLiteral("doubleup")); }
+    bool doubleUpOffered()
+    {
+        return GameScreen::shows(*m_art, m_x.screenshot(), GameScreen::doubleUpButton, QStringLiteral("doubleup"));
+    }
 
 private slots:
     void initTestCase()
@@ -63,16 +66,24 @@ private slots:
             QFAIL("Xvfb, xdotool or ImageMagick's import is missing");
         const QString missing = SoundServer::missingTools();
         if (!missing.isEmpty())
-            QFAIL(qPrintable(QStringLiteral("no sound server to play into: %1 missing (Debian: pulseaudio, pulseaudio-utils)").arg(missing)));
+            QFAIL(qPrintable(
+                QStringLiteral("no sound server to play into: %1 missing (Debian: pulseaudio, pulseaudio-utils)")
+                    .arg(missing)));
         static const Artwork art;
         m_art = &art;
         QVERIFY(m_x.start(QSize(800, 600)));
         QDir().mkpath(m_x.runtimeDir());
-        QFile::setPermissions(m_x.runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(m_x.runtimeDir(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY2(m_sound.start(m_x.runtimeDir()), m_sound.log().constData());
         m_x.setEnvironment(QStringLiteral("PULSE_SERVER"), m_sound.address());
         QVERIFY(m_x.startGame(QStringLiteral(FARROWIND_BIN)));
-        QVERIFY(XSession::waitFor([&] { return GameScreen::shows(art, m_x.screenshot(), GameScreen::dollarPlate, QStringLiteral("dollar-plate")); }, 20000));
+        QVERIFY(XSession::waitFor(
+            [&] {
+                return GameScreen::shows(art, m_x.screenshot(), GameScreen::dollarPlate,
+                                         QStringLiteral("dollar-plate"));
+            },
+            20000));
         QVERIFY(GameScreen::addThousandCredits(m_x));
         const QSettings meters(m_x.configDir() + QStringLiteral("/farrowind/Ostravel.ini"), QSettings::IniFormat);
         QCOMPARE(meters.value(QStringLiteral("meters/CredIn")).toString(), QStringLiteral("1000"));
@@ -111,9 +122,8 @@ private slots:
     void mutedNothingReachesTheSink()
     {
         m_x.key(QStringLiteral("m"));
-        QVERIFY(XSession::waitFor([&] {
-            return GameScreen::redPixels(m_x.screenshot(), QRect(0, 565, 35, 35)) > 10;
-        }, 5000));
+        QVERIFY(XSession::waitFor([&] { return GameScreen::redPixels(m_x.screenshot(), QRect(0, 565, 35, 35)) > 10; },
+                                  5000));
         QVERIFY(m_sound.startRecording());
         m_x.key(QStringLiteral("space"));
         QThread::msleep(3500);

@@ -24,7 +24,12 @@ class TestStoredCredits : public QObject
     QPoint inMenu(const QPoint &p)
     {
         QRect menu;
-        XSession::waitFor([&] { menu = m_x.windowRect(QStringLiteral("Player Menu")); return !menu.isEmpty(); }, 10000);
+        XSession::waitFor(
+            [&] {
+                menu = m_x.windowRect(QStringLiteral("Player Menu"));
+                return !menu.isEmpty();
+            },
+            10000);
         return menu.topLeft() + p;
     }
     QVariant stored(const QString &file, const QString &key)
@@ -39,7 +44,10 @@ class TestStoredCredits : public QObject
         return meter("CredIn") - meter("CredOut") - meter("CredPlayed") + meter("CredWon");
     }
     qint64 balance() { return stored(QStringLiteral("Machine.ini"), QStringLiteral("machine/Balance")).toLongLong(); }
-    qint64 uncollected() { return stored(QStringLiteral("Machine.ini"), QStringLiteral("machine/UncollectedWin")).toLongLong(); }
+    qint64 uncollected()
+    {
+        return stored(QStringLiteral("Machine.ini"), QStringLiteral("machine/UncollectedWin")).toLongLong();
+    }
     bool gameInFlight()
     {
         return QSettings(m_x.configDir() + QStringLiteral("/farrowind/Machine.ini"), QSettings::IniFormat)

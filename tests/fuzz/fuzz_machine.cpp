@@ -45,7 +45,7 @@ class Sandbox
 public:
     Sandbox()
         : m_dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/farrowind-fuzz-XXXXXX")
-                                                           : QDir::tempPath() + QStringLiteral("/farrowind-fuzz-XXXXXX"))
+                                                          : QDir::tempPath() + QStringLiteral("/farrowind-fuzz-XXXXXX"))
     {
         FUZZ_CHECK(m_dir.isValid(), "no temporary folder");
         qputenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit());
@@ -58,7 +58,8 @@ public:
     void plant(const QByteArray &bytes)
     {
         QFile file(MachineStore::filePath());
-        FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "cannot write %s", qPrintable(file.fileName()));
+        FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "cannot write %s",
+                   qPrintable(file.fileName()));
         file.write(bytes);
         file.setFileTime(QDateTime::fromSecsSinceEpoch(946684800 + m_planted++), QFileDevice::FileModificationTime);
     }
@@ -72,7 +73,8 @@ void checkPromises(const MachineSnapshot &s)
 {
     FUZZ_CHECK(s.gameType == 0 || s.gameType == -1, "game type %d", s.gameType);
     FUZZ_CHECK(s.balance >= Int32Min && s.balance <= Int32Max, "balance %lld", qlonglong(s.balance));
-    FUZZ_CHECK(s.uncollectedWin >= 0 && s.uncollectedWin <= Int32Max, "uncollected win %lld", qlonglong(s.uncollectedWin));
+    FUZZ_CHECK(s.uncollectedWin >= 0 && s.uncollectedWin <= Int32Max, "uncollected win %lld",
+               qlonglong(s.uncollectedWin));
     if (s.game) {
         const GameInFlight &g = *s.game;
         FUZZ_CHECK(isLineChoice(g.lines) && isBetChoice(g.bet), "game of %d lines at %d", g.lines, g.bet);
@@ -102,7 +104,7 @@ void checkPromises(const MachineSnapshot &s)
 bool sameGame(const std::optional<GameInFlight> &a, const std::optional<GameInFlight> &b)
 {
     return a.has_value() == b.has_value()
-        && (!a || (a->stake == b->stake && a->lines == b->lines && a->bet == b->bet && a->stops == b->stops));
+           && (!a || (a->stake == b->stake && a->lines == b->lines && a->bet == b->bet && a->stops == b->stops));
 }
 
 bool sameGamble(const std::optional<GambleInFlight> &a, const std::optional<GambleInFlight> &b)
@@ -113,7 +115,9 @@ bool sameGamble(const std::optional<GambleInFlight> &a, const std::optional<Gamb
 bool sameMeters(const std::optional<MeterTotals> &a, const std::optional<MeterTotals> &b)
 {
     return a.has_value() == b.has_value()
-        && (!a || (a->in == b->in && a->out == b->out && a->played == b->played && a->won == b->won && a->games == b->games));
+           && (!a
+               || (a->in == b->in && a->out == b->out && a->played == b->played && a->won == b->won
+                   && a->games == b->games));
 }
 
 bool sameRecord(const GameRecord &a, const GameRecord &b)
@@ -128,8 +132,8 @@ bool sameRecord(const GameRecord &a, const GameRecord &b)
     // The time is only shown: it is kept to the second, and a hand-made one past the year 9999
     // is lost, so it is left out here.
     return a.gameType == b.gameType && a.lines == b.lines && a.bet == b.bet && a.stops == b.stops
-        && a.lineWins == b.lineWins && a.total == b.total && a.gambleResult == b.gambleResult
-        && a.interrupted == b.interrupted;
+           && a.lineWins == b.lineWins && a.total == b.total && a.gambleResult == b.gambleResult
+           && a.interrupted == b.interrupted;
 }
 } // namespace
 
@@ -148,13 +152,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(again.gameType == loaded.gameType && again.balance == loaded.balance
                    && again.uncollectedWin == loaded.uncollectedWin,
                "machine %d %lld %lld reads back as %d %lld %lld", loaded.gameType, qlonglong(loaded.balance),
-               qlonglong(loaded.uncollectedWin), again.gameType, qlonglong(again.balance), qlonglong(again.uncollectedWin));
+               qlonglong(loaded.uncollectedWin), again.gameType, qlonglong(again.balance),
+               qlonglong(again.uncollectedWin));
     FUZZ_CHECK(sameGame(loaded.game, again.game), "the game in flight changed on saving");
     FUZZ_CHECK(sameGamble(loaded.gamble, again.gamble), "the double-up in flight changed on saving");
     FUZZ_CHECK(sameMeters(loaded.meters, again.meters), "the books changed on saving");
     FUZZ_CHECK(loaded.history.size() == again.history.size(), "%lld recorded games read back as %lld",
                qlonglong(loaded.history.size()), qlonglong(again.history.size()));
     for (qsizetype i = 0; i < loaded.history.size(); ++i)
-        FUZZ_CHECK(sameRecord(loaded.history[i], again.history[i]), "recorded game %lld changed on saving", qlonglong(i));
+        FUZZ_CHECK(sameRecord(loaded.history[i], again.history[i]), "recorded game %lld changed on saving",
+                   qlonglong(i));
     return 0;
 }

@@ -35,8 +35,7 @@ double libraryValue(const QString &text)
 
 // Nearest whole number, halves to even, held within Int; worked out in long double, which
 // holds every double and every 64-bit integer exactly.
-template<typename Int>
-Int expectedWhole(double v)
+template<typename Int> Int expectedWhole(double v)
 {
     if (std::isnan(v))
         return 0;
@@ -94,16 +93,16 @@ void checkRoundTrips(qint64 n, qint64 m, double d)
                    "\"%s\" reads as %.17g", qPrintable(text), CaptionNumber::value(text));
     }
     const __int128 sum = static_cast<__int128>(n) + m;
-    const qint64 saturated = static_cast<qint64>(std::clamp<__int128>(sum, std::numeric_limits<qint64>::min(),
-                                                                       std::numeric_limits<qint64>::max()));
+    const qint64 saturated = static_cast<qint64>(
+        std::clamp<__int128>(sum, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()));
     FUZZ_CHECK(addSaturated(n, m) == saturated, "addSaturated(%lld, %lld) = %lld", qlonglong(n), qlonglong(m),
                qlonglong(addSaturated(n, m)));
     // The percent is written with 15 significant digits and read back within them.
     if (std::isnormal(d)) {
         const QString text = CaptionNumber::text(d);
         const double back = CaptionNumber::value(text);
-        FUZZ_CHECK(std::abs(back - d) <= std::abs(d) * 1e-14, "\"%s\" reads back as %.17g, not %.17g",
-                   qPrintable(text), back, d);
+        FUZZ_CHECK(std::abs(back - d) <= std::abs(d) * 1e-14, "\"%s\" reads back as %.17g, not %.17g", qPrintable(text),
+                   back, d);
     }
 }
 } // namespace

@@ -30,7 +30,7 @@ class Sandbox
 public:
     Sandbox()
         : m_dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/farrowind-fuzz-XXXXXX")
-                                                           : QDir::tempPath() + QStringLiteral("/farrowind-fuzz-XXXXXX"))
+                                                          : QDir::tempPath() + QStringLiteral("/farrowind-fuzz-XXXXXX"))
     {
         FUZZ_CHECK(m_dir.isValid(), "no temporary folder");
         qputenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit());
@@ -43,7 +43,8 @@ public:
     void plant(const QString &application, const QByteArray &bytes)
     {
         QFile file(SettingsStore::filePath(application));
-        FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "cannot write %s", qPrintable(file.fileName()));
+        FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "cannot write %s",
+                   qPrintable(file.fileName()));
         file.write(bytes);
         file.setFileTime(QDateTime::fromSecsSinceEpoch(946684800 + m_planted++), QFileDevice::FileModificationTime);
     }
@@ -84,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                        qPrintable(keys[other]), qPrintable(before[other]), qPrintable(now));
         }
     }
-    FUZZ_CHECK(QSettings(SettingsStore::filePath(MetersApplication), QSettings::IniFormat).status() == QSettings::NoError,
+    FUZZ_CHECK(QSettings(SettingsStore::filePath(MetersApplication), QSettings::IniFormat).status()
+                   == QSettings::NoError,
                "Ostravel.ini is still damaged after the writes");
 
     const qint64 games = store.readWhole(GamesApplication, GamesSection, GamesPlayed);

@@ -3,8 +3,8 @@
 // store, and the order in which the outcome is stored and announced.
 #include "machine/doubleupgamble.h"
 
-#include "rules/cardgamble.h"
 #include "machine/doubleuphost.h"
+#include "rules/cardgamble.h"
 #include "rules/randomsource.h"
 
 #include <QTest>
@@ -81,7 +81,8 @@ private slots:
         QTest::newRow("spade on spades") << true << int(Spades) << int(Spades) << 100 << "spades spades 100";
         QTest::newRow("club on clubs") << true << int(Clubs) << int(Clubs) << 100 << "clubs clubs 100";
         QTest::newRow("heart on hearts") << true << int(Hearts) << int(Hearts) << 100 << "hearts hearts 100";
-        QTest::newRow("diamond on diamonds") << true << int(Diamonds) << int(Diamonds) << 100 << "diamonds diamonds 100";
+        QTest::newRow("diamond on diamonds")
+            << true << int(Diamonds) << int(Diamonds) << 100 << "diamonds diamonds 100";
         QTest::newRow("heart on diamonds") << true << int(Hearts) << int(Diamonds) << 0 << "hearts diamonds 0";
         QTest::newRow("spade on clubs") << true << int(Spades) << int(Clubs) << 0 << "spades clubs 0";
     }
@@ -118,8 +119,8 @@ private slots:
         QTest::addColumn<qint32>("stake");
         QTest::addColumn<QList<qint32>>("amounts");
         QTest::newRow("colour") << false << 10 << QList<qint32> {20, 40, 80, 160, 320};
-        QTest::newRow("suit, largest stake") << true << 76000
-                                             << QList<qint32> {304000, 1216000, 4864000, 19456000, 77824000};
+        QTest::newRow("suit, largest stake")
+            << true << 76000 << QList<qint32> {304000, 1216000, 4864000, 19456000, 77824000};
     }
     void fiveWinsAndNoMore()
     {
@@ -142,7 +143,8 @@ private slots:
         QVERIFY(g.gamble.takeWin());
         QCOMPARE(g.host.handedBack, QList<qint32> {amounts.last()});
         QCOMPARE(g.host.calls.mid(g.host.calls.size() - 2),
-                 (QStringList {QStringLiteral("ended %1").arg(amounts.last()), QStringLiteral("signal ended %1").arg(amounts.last())}));
+                 (QStringList {QStringLiteral("ended %1").arg(amounts.last()),
+                               QStringLiteral("signal ended %1").arg(amounts.last())}));
         QVERIFY(!g.gamble.inProgress());
     }
 

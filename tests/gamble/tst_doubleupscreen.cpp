@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "ui/doubleupscreen.h"
 
-#include "rules/cardgamble.h"
 #include "machine/doubleupgamble.h"
 #include "machine/doubleuphost.h"
-#include "ui/artwork.h"
 #include "machine/highrescounter.h"
-#include "ui/stageitems.h"
-#include "ui/stageview.h"
+#include "rules/cardgamble.h"
 #include "rules/randomsource.h"
 #include "rules/soundrequest.h"
+#include "ui/artwork.h"
+#include "ui/stageitems.h"
+#include "ui/stageview.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
@@ -37,7 +37,10 @@ struct HostLog final : DoubleUpHost
     }
     void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override
     {
-        calls << QStringLiteral("guessSettled %1 %2 %3%4").arg(guess, card).arg(amountAfter).arg(cardUp() ? " (card up)" : "");
+        calls << QStringLiteral("guessSettled %1 %2 %3%4")
+                     .arg(guess, card)
+                     .arg(amountAfter)
+                     .arg(cardUp() ? " (card up)" : "");
     }
 };
 
@@ -117,8 +120,7 @@ struct Screen
         endPause();
         turnCardBack();
     }
-    template<typename T>
-    T *item(const QString &name)
+    template<typename T> T *item(const QString &name)
     {
         auto *found = qobject_cast<T *>(du.control(name));
         if (!found)
@@ -139,10 +141,7 @@ class TestDoubleUpScreen : public QObject
 private:
     std::unique_ptr<Artwork> m_art;
 
-    QImage suitPicture(int card) const
-    {
-        return m_art->image(QStringLiteral("suit-") + suitName(card));
-    }
+    QImage suitPicture(int card) const { return m_art->image(QStringLiteral("suit-") + suitName(card)); }
 
 private slots:
     void initTestCase() { m_art = std::make_unique<Artwork>(); }
@@ -300,8 +299,8 @@ private slots:
         QTest::addColumn<QString>("stake");
         QTest::addColumn<QStringList>("amounts");
         QTest::newRow("colour") << false << "10" << QStringList {"20", "40", "80", "160", "320"};
-        QTest::newRow("suit, largest stake") << true << "76000"
-                                             << QStringList {"304000", "1216000", "4864000", "19456000", "77824000"};
+        QTest::newRow("suit, largest stake")
+            << true << "76000" << QStringList {"304000", "1216000", "4864000", "19456000", "77824000"};
     }
     void fiveWinsEndByThemselves()
     {

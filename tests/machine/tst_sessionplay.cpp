@@ -52,7 +52,7 @@ private slots:
         const auto booksBalance = [&] {
             const MachineState &m = session.machine();
             const qint64 books = meter(store, StoredSettings::CredIn) - meter(store, StoredSettings::CredOut)
-                - meter(store, StoredSettings::CredPlayed) + meter(store, StoredSettings::CredWon);
+                                 - meter(store, StoredSettings::CredPlayed) + meter(store, StoredSettings::CredWon);
             return books == m.balance();
         };
 
@@ -80,7 +80,8 @@ private slots:
             QVERIFY(session.playGame());
             QCOMPARE(session.phase(), GameSession::Phase::Spinning);
             ++games;
-            QCOMPARE(store.readWhole(StoredSettings::GamesApplication, StoredSettings::GamesSection, StoredSettings::GamesPlayed),
+            QCOMPARE(store.readWhole(StoredSettings::GamesApplication, StoredSettings::GamesSection,
+                                     StoredSettings::GamesPlayed),
                      gamesBefore + 1);
             QVERIFY(!session.playGame()); // one game at a time
 

@@ -84,10 +84,7 @@ private slots:
         m_exact = QJsonDocument::fromJson(m_exactRun.out).object();
     }
 
-    void cleanupTestCase()
-    {
-        QVERIFY2(QDir(playerConfig()).isEmpty(), "the player's settings folder was written to");
-    }
+    void cleanupTestCase() { QVERIFY2(QDir(playerConfig()).isEmpty(), "the player's settings folder was written to"); }
 
     // Games through the real cycle land where the exact figures say: inside return ± 3.291 σ/√N.
     void simulatedReturnLiesInsideTheExactBand()
@@ -101,9 +98,9 @@ private slots:
         constexpr int Games = 20'000;
         QElapsedTimer clock;
         clock.start();
-        const QJsonObject sim = runJson({QStringLiteral("--simulate"), QString::number(Games), QStringLiteral("--lines"),
-                                         QStringLiteral("10"), QStringLiteral("--seed"), QStringLiteral("20240611"),
-                                         QStringLiteral("--json")});
+        const QJsonObject sim = runJson({QStringLiteral("--simulate"), QString::number(Games),
+                                         QStringLiteral("--lines"), QStringLiteral("10"), QStringLiteral("--seed"),
+                                         QStringLiteral("20240611"), QStringLiteral("--json")});
         qInfo("%d games simulated in %.1f s", Games, clock.elapsed() / 1000.0);
         QCOMPARE(sim.value("games").toInteger(), Games);
         QCOMPARE(sim.value("staked").toInteger(), 10 * Games);
@@ -147,12 +144,16 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no games") << QStringList {"--simulate", "0"} << "--simulate takes a number of games";
         QTest::newRow("games not a number") << QStringList {"--simulate", "lots"} << "not 'lots'";
-        QTest::newRow("lines not offered") << QStringList {"--simulate", "10", "--lines", "4"} << "--lines takes one of 1, 3, 5, 7, 10";
-        QTest::newRow("bet not offered") << QStringList {"--simulate", "10", "--bet", "3"} << "--bet takes one of 1, 2, 5, 10, 20";
-        QTest::newRow("negative seed") << QStringList {"--simulate", "10", "--seed", "-1"} << "--seed takes a whole number";
+        QTest::newRow("lines not offered")
+            << QStringList {"--simulate", "10", "--lines", "4"} << "--lines takes one of 1, 3, 5, 7, 10";
+        QTest::newRow("bet not offered") << QStringList {"--simulate", "10", "--bet", "3"}
+                                         << "--bet takes one of 1, 2, 5, 10, 20";
+        QTest::newRow("negative seed") << QStringList {"--simulate", "10", "--seed", "-1"}
+                                       << "--seed takes a whole number";
         QTest::newRow("lines without simulate") << QStringList {"--lines", "3"} << "--lines applies to --simulate only";
         QTest::newRow("two formats") << QStringList {"--csv", "--json"} << "choose one of --csv and --json";
-        QTest::newRow("picture is a folder") << QStringList {"--plot", QDir::tempPath()} << "--plot takes the name of a picture file";
+        QTest::newRow("picture is a folder")
+            << QStringList {"--plot", QDir::tempPath()} << "--plot takes the name of a picture file";
         QTest::newRow("picture nowhere") << QStringList {"--plot", "/no/such/folder/band.png"} << "no such folder";
         QTest::newRow("stray argument") << QStringList {"report"} << "unexpected argument 'report'";
         QTest::newRow("unknown option") << QStringList {"--fast"} << "Unknown option 'fast'";
@@ -175,7 +176,8 @@ private slots:
         QVERIFY(version.out.startsWith("farrowind-par 0."));
         const Run help = run({QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
-        for (const char *option : {"--csv", "--json", "--plot", "--simulate", "--lines", "--bet", "--seed", "--version"})
+        for (const char *option :
+             {"--csv", "--json", "--plot", "--simulate", "--lines", "--bet", "--seed", "--version"})
             QVERIFY2(help.out.contains(option), option);
     }
 };

@@ -117,7 +117,8 @@ private slots:
         QTest::addColumn<int>("number");     // the line, or the number of lines played
         QTest::addColumn<double>("percent"); // to four decimals
         for (int line = 1; line <= 10; ++line) {
-            QTest::addRow("return of line %d", line) << QStringLiteral("line return") << line << (line == 8 ? 130.1 : 86.35);
+            QTest::addRow("return of line %d", line)
+                << QStringLiteral("line return") << line << (line == 8 ? 130.1 : 86.35);
             QTest::addRow("hits of line %d", line) << QStringLiteral("line hits") << line << 12.9;
         }
         QTest::newRow("return at 1 line") << QStringLiteral("return") << 1 << 86.35;
@@ -147,8 +148,11 @@ private slots:
             QVERIFY(c);
             value = figure == u"return" ? c->rtp : c->hitFrequency;
         }
-        QVERIFY2(std::abs(value * 100 - percent) <= 0.00005,
-                 qPrintable(QStringLiteral("%1 %2 is %3 %, not %4 %").arg(figure).arg(number).arg(value * 100, 0, 'f', 6).arg(percent)));
+        QVERIFY2(std::abs(value * 100 - percent) <= 0.00005, qPrintable(QStringLiteral("%1 %2 is %3 %, not %4 %")
+                                                                            .arg(figure)
+                                                                            .arg(number)
+                                                                            .arg(value * 100, 0, 'f', 6)
+                                                                            .arg(percent)));
     }
 
     void moreLinesNeverHitLess()
@@ -173,7 +177,8 @@ private slots:
         }
         const qint64 otherReels = 20 * 20;
         qint64 extra = 0;
-        for (auto [bar, table, onLine8] : {std::tuple {SingleBar, 50, 200}, {DoubleBar, 100, 300}, {TripleBar, 200, 2000}})
+        for (auto [bar, table, onLine8] :
+             {std::tuple {SingleBar, 50, 200}, {DoubleBar, 100, 300}, {TripleBar, 200, 2000}})
             extra += qint64(onLine8 - table) * countOn(5, bar) * countOn(4, bar) * countOn(3, bar) * otherReels;
         QVERIFY(extra > 0);
         QCOMPARE(m_sheet.lines[8].won - first.won, extra);
@@ -185,7 +190,8 @@ private slots:
         QCOMPARE(countOn(3, Cherries), 0);
         QCOMPARE(probabilityOf(one, 2), c1 * (1 - c2));
         QCOMPARE(probabilityOf(one, 5), c1 * c2);
-        QCOMPARE(probabilityOf(one, 200), countOn(1, TripleBar) * countOn(2, TripleBar) * countOn(3, TripleBar) / 8000.0);
+        QCOMPARE(probabilityOf(one, 200),
+                 countOn(1, TripleBar) * countOn(2, TripleBar) * countOn(3, TripleBar) / 8000.0);
     }
 
     // The enumeration prices all ten lines once and sums the first ones for each choice; the

@@ -82,7 +82,8 @@ private slots:
     void stopsAfterTheGameInHand()
     {
         const qint64 before = storedGames();
-        const auto r = Par::simulate(settings(1000, 5, 2, 8), [](qint64 played) { return played < 7; }, nullptr);
+        const auto r = Par::simulate(
+            settings(1000, 5, 2, 8), [](qint64 played) { return played < 7; }, nullptr);
         QVERIFY(r);
         QVERIFY(r->stoppedEarly);
         QCOMPARE(r->settings.games, 7);

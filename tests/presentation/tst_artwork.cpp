@@ -55,15 +55,16 @@ void TestArtwork::picturesHaveTheirSizes_data()
     for (int s = 0; s < 7; ++s)
         QTest::newRow(qPrintable(Artwork::symbolId(s))) << Artwork::symbolId(s) << QSize(128, 128);
 
-    const struct {
+    const struct
+    {
         const char *id;
         QSize size;
     } single[] = {
-        {"autoplay", {80, 33}},       {"autoplay-stop", {80, 33}}, {"doubleup", {100, 72}},
-        {"scorecard", {80, 28}},      {"quit", {80, 28}},          {"menu", {73, 19}},
-        {"dollar-plate", {150, 50}},  {"card-back", {141, 200}},   {"history-strip", {758, 24}},
-        {"guess-red", {142, 35}},     {"guess-black", {142, 33}},  {"take-win", {185, 41}},
-        {"arrow-up", {30, 15}},       {"arrow-down", {30, 15}},
+        {"autoplay", {80, 33}},      {"autoplay-stop", {80, 33}}, {"doubleup", {100, 72}},
+        {"scorecard", {80, 28}},     {"quit", {80, 28}},          {"menu", {73, 19}},
+        {"dollar-plate", {150, 50}}, {"card-back", {141, 200}},   {"history-strip", {758, 24}},
+        {"guess-red", {142, 35}},    {"guess-black", {142, 33}},  {"take-win", {185, 41}},
+        {"arrow-up", {30, 15}},      {"arrow-down", {30, 15}},
     };
     for (const auto &p : single)
         QTest::newRow(p.id) << QString::fromLatin1(p.id) << p.size;

@@ -2,14 +2,14 @@
 // What the bet and lines buttons and the line plates of the main screen show after a click.
 #include "support/reelfixture.h"
 
-#include "machine/settingsstore.h"
-#include "ui/gamecontroller.h"
-#include "ui/artwork.h"
 #include "machine/highrescounter.h"
-#include "ui/stageitems.h"
-#include "ui/stageview.h"
+#include "machine/settingsstore.h"
 #include "rules/gamerules.h"
 #include "rules/randomsource.h"
+#include "ui/artwork.h"
+#include "ui/gamecontroller.h"
+#include "ui/stageitems.h"
+#include "ui/stageview.h"
 
 #include <QApplication>
 #include <QGraphicsRectItem>
@@ -137,7 +137,8 @@ void TestMainScreenPictures::buttonsAtStart()
     for (int i = 1; i <= 5; ++i) {
         QVERIFY(samePicture(g.s().betButtons[i]->picture(), g.s().betPictures[i]));
         QCOMPARE(buttonColour(g.s().betButtons[i]->picture()), QStringLiteral("red"));
-        QCOMPARE(buttonColour(g.s().lineButtons[i]->picture()), i == 1 ? QStringLiteral("yellow") : QStringLiteral("red"));
+        QCOMPARE(buttonColour(g.s().lineButtons[i]->picture()),
+                 i == 1 ? QStringLiteral("yellow") : QStringLiteral("red"));
         QCOMPARE(g.s().lineButtons[i]->isEnabled(), i != 1);
     }
     QCOMPARE(g.form.session().machine().values().betPerLine, qint16(1));
@@ -217,7 +218,7 @@ void TestMainScreenPictures::linesButtonMarksTheChoice()
     }
 
     // Where each line's plate stands in the playing area, and which screen image shows it.
-    const std::array<QPoint, 11> places = {QPoint(), {0, 278}, {0, 193}, {0, 364}, {0, 108}, {0, 449},
+    const std::array<QPoint, 11> places = {QPoint(),   {0, 278},   {0, 193},   {0, 364},   {0, 108},  {0, 449},
                                            {765, 278}, {765, 193}, {765, 364}, {765, 449}, {765, 108}};
     const std::array<int, 11> images = {0, 4, 2, 18, 6, 10, 12, 8, 14, 16, 20};
     const QImage screen = g.shot();

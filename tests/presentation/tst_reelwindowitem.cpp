@@ -124,13 +124,16 @@ void TestReelWindowItem::restingWindowAtEveryScale()
             // The logical picture holds that symbol in that cell, and of the seven symbols it
             // is the one the shown cell looks most like when the logical pictures are scaled.
             const Artwork::Backdrop backdrop = backdropOf(reel);
-            QVERIFY2(logical.image.copy(left, (row - 1) * 128, 128, 128) == sharedArtwork().symbol(symbol, backdrop), qPrintable(where));
+            QVERIFY2(logical.image.copy(left, (row - 1) * 128, 128, 128) == sharedArtwork().symbol(symbol, backdrop),
+                     qPrintable(where));
             const QRect cell(x0, y0, x1 - x0, y1 - y0);
             const QImage shownCell = shown.copy(cell);
             int likest = -1;
             double least = 1e9;
             for (int candidate = 0; candidate < 7; ++candidate) {
-                const QImage scaled = sharedArtwork().symbol(candidate, backdrop).scaled(cell.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                const QImage scaled = sharedArtwork()
+                                          .symbol(candidate, backdrop)
+                                          .scaled(cell.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                 const double difference = meanDifference(shownCell, scaled);
                 if (difference < least) {
                     least = difference;

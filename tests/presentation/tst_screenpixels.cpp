@@ -75,10 +75,14 @@ void TestScreenPixels::artHasTheDetailOfItsSize_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QSize>("size");
     // The sizes they take on a 1920 x 1080 screen (1.8 times) and on a 4K one (3.6 times).
-    QTest::newRow("bet1 at 1920 x 1080") << "bet1" << ":/art/bet1.svg" << QSize(144, 95);
-    QTest::newRow("plate8 at 1920 x 1080") << "plate8" << ":/art/plate8.svg" << QSize(63, 76);
-    QTest::newRow("card-hearts at 1920 x 1080") << "card-hearts" << ":/art/card-hearts.svg" << QSize(254, 360);
-    QTest::newRow("dollar-plate at 3840 x 2160") << "dollar-plate" << ":/art/dollar-plate.svg" << QSize(540, 180);
+    QTest::newRow("bet1 at 1920 x 1080") << "bet1"
+                                         << ":/art/bet1.svg" << QSize(144, 95);
+    QTest::newRow("plate8 at 1920 x 1080") << "plate8"
+                                           << ":/art/plate8.svg" << QSize(63, 76);
+    QTest::newRow("card-hearts at 1920 x 1080") << "card-hearts"
+                                                << ":/art/card-hearts.svg" << QSize(254, 360);
+    QTest::newRow("dollar-plate at 3840 x 2160") << "dollar-plate"
+                                                 << ":/art/dollar-plate.svg" << QSize(540, 180);
 }
 
 // Rendered for its size, not an enlargement of the logical picture.
@@ -93,7 +97,8 @@ void TestScreenPixels::artHasTheDetailOfItsSize()
     QCOMPARE(shown.size(), size);
     QCOMPARE(shown, svgAt(path, size));
     const QImage enlarged = logical.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                .toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                                .toImage()
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QVERIFY(shown != enlarged);
     // The same picture at the same size is kept, not rendered again.
     QCOMPARE(m_art->pixmap(logical, size).cacheKey(), m_art->pixmap(logical, size).cacheKey());
@@ -145,7 +150,8 @@ void TestScreenPixels::itemsShowArtAtTheirScreenSize()
         const qreal scale = std::min(size.width() / 800.0, size.height() / 600.0);
         const QPointF offset((size.width() - 800 * scale) / 2, (size.height() - 600 * scale) / 2);
         const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        for (const auto &[item, id] : {std::pair<QGraphicsItem *, const char *>(button, "bet5-sel"), {plate, "plate3"}}) {
+        for (const auto &[item, id] :
+             {std::pair<QGraphicsItem *, const char *>(button, "bet5-sel"), {plate, "plate3"}}) {
             const QRect where = deviceRect(item->sceneBoundingRect(), scale, offset);
             const QString path = QStringLiteral(":/art/%1.svg").arg(QLatin1String(id));
             QVERIFY2(shot.copy(where) == onBlack(svgAt(path, where.size())), id);
@@ -159,9 +165,7 @@ void TestScreenPixels::renderedArtIsKeptOnDisk()
     const QSize size(97, 83);
     const QImage rendered = m_art->symbol(5, Artwork::Backdrop::Gold, size);
     const QDir folder(m_cache.path() + QStringLiteral("/farrowind/art"));
-    const auto filesOfSize = [&] {
-        return folder.entryList({QStringLiteral("*-97x83.raw")}, QDir::Files);
-    };
+    const auto filesOfSize = [&] { return folder.entryList({QStringLiteral("*-97x83.raw")}, QDir::Files); };
     QCOMPARE(filesOfSize().size(), 1);
     const QString file = folder.filePath(filesOfSize().first());
 

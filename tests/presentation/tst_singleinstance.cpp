@@ -34,8 +34,7 @@ private slots:
         QVERIFY(gone.waitForFinished(5000));
         QFile lock(path);
         QVERIFY(lock.open(QIODevice::WriteOnly));
-        lock.write(QByteArray::number(deadPid) + "\nfarrowind\n"
-                   + QSysInfo::machineHostName().toUtf8() + "\n");
+        lock.write(QByteArray::number(deadPid) + "\nfarrowind\n" + QSysInfo::machineHostName().toUtf8() + "\n");
         lock.close();
         SingleInstance next(path);
         QVERIFY(next.acquire());

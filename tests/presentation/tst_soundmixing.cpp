@@ -89,9 +89,11 @@ private slots:
         QTest::newRow("32-bit mono") << wave(1, 1, 100, 32, ramp) << 1 << mono;
         QTest::newRow("float mono") << wave(3, 1, 100, 32, ramp) << 1 << mono;
         QTest::newRow("extensible 16-bit") << wave(1, 1, 100, 16, ramp, true) << 1 << mono;
-        QTest::newRow("mono to stereo") << wave(1, 1, 100, 16, {0.5, -0.5}) << 2 << QList<qint16> {16384, 16384, -16384, -16384};
+        QTest::newRow("mono to stereo") << wave(1, 1, 100, 16, {0.5, -0.5}) << 2
+                                        << QList<qint16> {16384, 16384, -16384, -16384};
         QTest::newRow("stereo to mono") << wave(1, 2, 100, 16, {0.5, -0.5, 1.0, 0.0}) << 1 << QList<qint16> {0, 16384};
-        QTest::newRow("three channels keep two") << wave(1, 3, 100, 16, {0.5, -0.5, 1.0}) << 2 << QList<qint16> {16384, -16384};
+        QTest::newRow("three channels keep two")
+            << wave(1, 3, 100, 16, {0.5, -0.5, 1.0}) << 2 << QList<qint16> {16384, -16384};
     }
     void readsEverySampleFormat()
     {

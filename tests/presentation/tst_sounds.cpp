@@ -4,14 +4,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
 namespace {
 
-struct WaveInfo {
+struct WaveInfo
+{
     bool valid = false;
     quint16 format = 0;
     quint16 channels = 0;

@@ -134,7 +134,8 @@ void TestStageView::groundIsPaintedAroundTheOpaqueArea()
 
     const QImage shot = view.viewport()->grab().toImage();
     const QColor ground(0x40, 0x40, 0x40);
-    for (const QPoint &p : {QPoint(100 + 35, 300), QPoint(100 + 765, 300), QPoint(500, 107), QPoint(500, 492), QPoint(101, 1), QPoint(898, 598)})
+    for (const QPoint &p : {QPoint(100 + 35, 300), QPoint(100 + 765, 300), QPoint(500, 107), QPoint(500, 492),
+                            QPoint(101, 1), QPoint(898, 598)})
         QCOMPARE(shot.pixelColor(p), ground);
     for (const QPoint &p : {QPoint(100 + 36, 108), QPoint(100 + 763, 491), QPoint(500, 300)})
         QCOMPARE(shot.pixelColor(p), QColor(Qt::red));
@@ -161,7 +162,8 @@ void TestStageView::onlyChangedItemsAreRepainted()
     reel->setBrush(Qt::green);
     QTRY_VERIFY(!recorder.painted.isEmpty());
     for (const QRect &r : recorder.painted)
-        QVERIFY2(r.width() < 200 && r.height() < 200, qPrintable(QStringLiteral("%1 x %2").arg(r.width()).arg(r.height())));
+        QVERIFY2(r.width() < 200 && r.height() < 200,
+                 qPrintable(QStringLiteral("%1 x %2").arg(r.width()).arg(r.height())));
 }
 
 void TestStageView::oneItemsPainterStateDoesNotHideTheNext()

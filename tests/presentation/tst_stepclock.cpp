@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "machine/intervalclock.h"
 #include "machine/highrescounter.h"
+#include "machine/intervalclock.h"
 #include "machine/stepclock.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Full screen and the window: where the window goes, and what a switch does to the view.
-#include "ui/stageview.h"
 #include "app/windowmode.h"
+#include "ui/stageview.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -20,11 +20,14 @@ private slots:
         QTest::addColumn<QRect>("placed");
         const QRect screen(0, 0, 1000, 800);
         QTest::newRow("first window, centred") << QRect() << screen << QRect(100, 80, 800, 640);
-        QTest::newRow("first window on a second screen") << QRect() << QRect(1000, 0, 500, 400) << QRect(1050, 40, 400, 320);
+        QTest::newRow("first window on a second screen")
+            << QRect() << QRect(1000, 0, 500, 400) << QRect(1050, 40, 400, 320);
         QTest::newRow("fits: kept") << QRect(10, 20, 300, 250) << screen << QRect(10, 20, 320, 250);
-        QTest::newRow("too big: shrunk onto the screen") << QRect(-50, 10, 2000, 900) << screen << QRect(0, 0, 1000, 800);
+        QTest::newRow("too big: shrunk onto the screen")
+            << QRect(-50, 10, 2000, 900) << screen << QRect(0, 0, 1000, 800);
         QTest::newRow("hanging off: moved in") << QRect(900, 700, 400, 300) << screen << QRect(600, 500, 400, 300);
-        QTest::newRow("off every screen: first window") << QRect(5000, 5000, 400, 300) << screen << QRect(100, 80, 800, 640);
+        QTest::newRow("off every screen: first window")
+            << QRect(5000, 5000, 400, 300) << screen << QRect(100, 80, 800, 640);
         QTest::newRow("tiny: the smallest window") << QRect(0, 0, 8, 700) << screen << QRect(0, 0, 320, 700);
     }
     void placeWindow()

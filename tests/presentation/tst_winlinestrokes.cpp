@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The strokes of winning lines, read back from the pixels of the reel window as the screen
 // draws it at one device pixel per logical pixel.
-#include "ui/reelwindowitem.h"
-#include "ui/winlinestrokes.h"
 #include "rules/randomsource.h"
 #include "rules/reels.h"
+#include "ui/reelwindowitem.h"
+#include "ui/winlinestrokes.h"
 
 #include <QApplication>
 #include <QImage>
@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr QRgb Back = 0xff404040; // the empty reel window's dark grey
+constexpr QRgb Back = 0xff404040;  // the empty reel window's dark grey
 constexpr QRgb Green = 0xff46ff03; // &H0003FF46
 constexpr QRgb Blue = 0xff0062ed;  // &H00ED6200
 
@@ -112,12 +112,17 @@ void TestWinLineStrokes::strokeShapeAndColour()
         const QRgb *row = reinterpret_cast<const QRgb *>(window.constScanLine(y));
         for (int x = 0; x < window.width(); ++x) {
             const QRgb pixel = row[x] | 0xff000000;
-            const double d = near.contains(x + 0.5, y + 0.5) ? distanceToSegment(x, y, segment.p1(), segment.p2()) : reach + 1;
+            const double d =
+                near.contains(x + 0.5, y + 0.5) ? distanceToSegment(x, y, segment.p1(), segment.p2()) : reach + 1;
             if (d <= core && pixel != colour)
-                QFAIL(qPrintable(QStringLiteral("(%1, %2) at %3 from the line is %4").arg(x).arg(y).arg(d).arg(pixel, 8, 16)));
+                QFAIL(qPrintable(
+                    QStringLiteral("(%1, %2) at %3 from the line is %4").arg(x).arg(y).arg(d).arg(pixel, 8, 16)));
             if (d > reach && pixel != Back)
                 QFAIL(qPrintable(QStringLiteral("(%1, %2) at %3 from the line is %4: stroke too wide")
-                                     .arg(x).arg(y).arg(d).arg(pixel, 8, 16)));
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(d)
+                                     .arg(pixel, 8, 16)));
             if (pixel != Back) {
                 if (!told.contains(x, y))
                     QFAIL(qPrintable(QStringLiteral("(%1, %2) changed outside the update").arg(x).arg(y)));

@@ -45,7 +45,11 @@ private slots:
         QTest::addColumn<int>("s2");
         QTest::addColumn<int>("s3");
         QTest::addColumn<int>("pay");
-        struct Case { const char *name; int s1, s2, s3, pay, payOn8; };
+        struct Case
+        {
+            const char *name;
+            int s1, s2, s3, pay, payOn8;
+        };
         const Case cases[] = {
             {"3 triple bars", TripleBar, TripleBar, TripleBar, 200, 2000},
             {"3 double bars", DoubleBar, DoubleBar, DoubleBar, 100, 300},
@@ -66,7 +70,8 @@ private slots:
         };
         for (int line = 1; line <= 10; ++line)
             for (const Case &c : cases)
-                QTest::addRow("line %d: %s", line, c.name) << line << c.s1 << c.s2 << c.s3 << (line == 8 ? c.payOn8 : c.pay);
+                QTest::addRow("line %d: %s", line, c.name)
+                    << line << c.s1 << c.s2 << c.s3 << (line == 8 ? c.payOn8 : c.pay);
     }
 
     void linePays()
@@ -77,7 +82,8 @@ private slots:
         QFETCH(int, s3);
         QFETCH(int, pay);
         const SymbolWindow window = windowWithLine(line, qint16(s1), qint16(s2), qint16(s3));
-        QCOMPARE(LineEvaluator::lineSymbols(window, line), (std::array<qint16, 3> {qint16(s1), qint16(s2), qint16(s3)}));
+        QCOMPARE(LineEvaluator::lineSymbols(window, line),
+                 (std::array<qint16, 3> {qint16(s1), qint16(s2), qint16(s3)}));
         const LineWins wins = LineEvaluator::evaluate(window, 10, 3);
         QCOMPARE(int(wins.perCredit[std::size_t(line - 1)]), pay);
         QCOMPARE(int(wins.credits[std::size_t(line - 1)]), 3 * pay);
@@ -96,7 +102,11 @@ private slots:
         SymbolWindow w {};
         for (auto &reel : w)
             reel.fill(Plum);
-        w[0][0] = Orange; w[1][0] = Plum; w[2][0] = Bell; w[3][0] = Cherries; w[4][0] = SingleBar;
+        w[0][0] = Orange;
+        w[1][0] = Plum;
+        w[2][0] = Bell;
+        w[3][0] = Cherries;
+        w[4][0] = SingleBar;
         QCOMPARE(LineEvaluator::lineSymbols(w, 2), (std::array<qint16, 3> {Orange, Plum, Bell}));
         QCOMPARE(LineEvaluator::lineSymbols(w, 7), (std::array<qint16, 3> {SingleBar, Cherries, Bell}));
     }
@@ -137,7 +147,8 @@ private slots:
         const std::array<int, 5> tops = {20, 3, 4, 11, 10};
         StartStops starts {};
         for (int k = 0; k < 5; ++k)
-            starts[std::size_t(k)] = qint16(((tops[std::size_t(k)] - GameTables::SpinLengths[std::size_t(k)]) % 20 + 20) % 20 + 1);
+            starts[std::size_t(k)] =
+                qint16(((tops[std::size_t(k)] - GameTables::SpinLengths[std::size_t(k)]) % 20 + 20) % 20 + 1);
         const SymbolWindow window = ReelOutcome::window(starts);
         for (int k = 0; k < 5; ++k)
             QCOMPARE(window[std::size_t(k)][0], ReelStrips::symbolAt(k, tops[std::size_t(k)]));

@@ -67,7 +67,8 @@ private slots:
         QCOMPARE(r.reel.currentStrip(), qint16(4));
         const int rest = ReelOutcome::restStop(start, length);
         QCOMPARE(rest, current);
-        QCOMPARE(QList<int>({ReelOutcome::stopInRow(rest, 0), ReelOutcome::stopInRow(rest, 1), ReelOutcome::stopInRow(rest, 2)}),
+        QCOMPARE(QList<int>({ReelOutcome::stopInRow(rest, 0), ReelOutcome::stopInRow(rest, 1),
+                             ReelOutcome::stopInRow(rest, 2)}),
                  QList<int>({top, middle, bottom}));
     }
 
@@ -111,8 +112,7 @@ private slots:
             reference.repaint(reels, reel);
             reels(reel).setStartSymbol(start);
             reels(reel).setSymbolsToAnimate(GameTables::SpinLengths[std::size_t(reel - 1)]);
-            while (reference.step(reels, reel)) {
-            }
+            while (reference.step(reels, reel)) { }
             StartStops starts {1, 1, 1, 1, 1};
             starts[std::size_t(reel - 1)] = start;
             const SymbolWindow window = ReelOutcome::window(starts);
@@ -121,7 +121,8 @@ private slots:
                 const qint16 symbol = window[std::size_t(reel - 1)][std::size_t(row)];
                 QCOMPARE(reels(reel).result(qint16(row + 1)), symbol);
                 const QImage shown = reference.image.copy(column.left(), row * 128, 128, 128);
-                QVERIFY2(shown == pictures(reel, symbol), qPrintable(QStringLiteral("start %1 row %2").arg(start).arg(row)));
+                QVERIFY2(shown == pictures(reel, symbol),
+                         qPrintable(QStringLiteral("start %1 row %2").arg(start).arg(row)));
             }
             // Drawn afresh from where the reel rests, the window is the same, bit for bit.
             ReelReference repainted(pictures);
@@ -198,7 +199,7 @@ private slots:
         int steps = 0;
         bool moving = true;
         while (moving) {
-            const int symbol = steps / 4;            // the symbol entering, counted from 0
+            const int symbol = steps / 4;             // the symbol entering, counted from 0
             const qint16 strip = reel.currentStrip(); // 4, 3, 2, 1
             const bool fast = reel.symbolsToAnimate() > 3;
             moving = reference.step(reels, 1);
@@ -209,7 +210,8 @@ private slots:
             const int blur = blurs[std::size_t(symbol)];
             QCOMPARE(reel.blurSymbol(), qint16(blur));
             QCOMPARE(reel.windowStrips()[0], (WindowStrip {qint16(blur), strip}));
-            QVERIFY(reference.image.copy(0, 0, 128, 32) == pictures(1, qint16(blur % 7)).copy(0, (strip - 1) * 32, 128, 32));
+            QVERIFY(reference.image.copy(0, 0, 128, 32)
+                    == pictures(1, qint16(blur % 7)).copy(0, (strip - 1) * 32, 128, 32));
         }
         QCOMPARE(steps, 4 * length);
         QCOMPARE(random.consumed(), std::size_t(1 + length));
@@ -254,7 +256,8 @@ private slots:
         QCOMPARE(Reel::offsetOutOfRangeMessage(qint16(offset)), expected);
 
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--getresult-child"), QString::number(offset)});
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--getresult-child"), QString::number(offset)});
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 1);

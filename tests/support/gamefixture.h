@@ -4,15 +4,15 @@
 
 #include "support/reelfixture.h"
 
-#include "machine/settingsstore.h"
-#include "ui/gamecontroller.h"
-#include "ui/artwork.h"
 #include "machine/highrescounter.h"
-#include "ui/stageitems.h"
-#include "ui/stageview.h"
-#include "ui/reelwindowitem.h"
+#include "machine/settingsstore.h"
 #include "rules/captionnumber.h"
 #include "rules/randomsource.h"
+#include "ui/artwork.h"
+#include "ui/gamecontroller.h"
+#include "ui/reelwindowitem.h"
+#include "ui/stageitems.h"
+#include "ui/stageview.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -48,10 +48,10 @@ inline const Artwork &sharedArtwork()
 using Tops = std::array<int, 6>;
 namespace Outcome {
 inline constexpr Tops NoWin = {0, 1, 1, 1, 1, 2};
-inline constexpr Tops Line1Pays5 = {0, 6, 1, 1, 4, 16};   // cherries, cherries on line 1 only
-inline constexpr Tops Line1Pays2 = {0, 6, 2, 1, 3, 2};    // cherries on line 1 only
-inline constexpr Tops Line6Pays2 = {0, 1, 1, 1, 14, 19};  // cherries from reel 5 on line 6 only
-inline constexpr Tops Lines1289 = {0, 1, 12, 5, 10, 20};  // 1: 20, 2: 10, 8: 5, 9: 2
+inline constexpr Tops Line1Pays5 = {0, 6, 1, 1, 4, 16};  // cherries, cherries on line 1 only
+inline constexpr Tops Line1Pays2 = {0, 6, 2, 1, 3, 2};   // cherries on line 1 only
+inline constexpr Tops Line6Pays2 = {0, 1, 1, 1, 14, 19}; // cherries from reel 5 on line 6 only
+inline constexpr Tops Lines1289 = {0, 1, 12, 5, 10, 20}; // 1: 20, 2: 10, 8: 5, 9: 2
 } // namespace Outcome
 
 struct Game

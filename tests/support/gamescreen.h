@@ -62,7 +62,12 @@ inline int redPixels(const QImage &shot, const QRect &area)
 inline QPoint inMenu(XSession &x, const QPoint &p)
 {
     QRect menu;
-    XSession::waitFor([&] { menu = x.windowRect(QStringLiteral("Player Menu")); return !menu.isEmpty(); }, 10000);
+    XSession::waitFor(
+        [&] {
+            menu = x.windowRect(QStringLiteral("Player Menu"));
+            return !menu.isEmpty();
+        },
+        10000);
     return menu.topLeft() + p;
 }
 

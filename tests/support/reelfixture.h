@@ -3,14 +3,14 @@
 // place by block copies: the reference the screen is held to.
 #pragma once
 
-#include "ui/reelwindowitem.h"
-#include "ui/winlinestrokes.h"
 #include "rules/gametables.h"
 #include "rules/reel.h"
 #include "rules/reels.h"
 #include "rules/reelstrips.h"
 #include "rules/soundrequest.h"
 #include "support/blockcopy.h"
+#include "ui/reelwindowitem.h"
+#include "ui/winlinestrokes.h"
 
 #include <QColor>
 #include <QImage>
@@ -61,7 +61,10 @@ inline QImage blankTarget()
 class ReelReference
 {
 public:
-    explicit ReelReference(ReelPictures pictures) : m_pictures(std::move(pictures)) {}
+    explicit ReelReference(ReelPictures pictures)
+        : m_pictures(std::move(pictures))
+    {
+    }
 
     QImage image = blankTarget();
 
@@ -138,7 +141,8 @@ private:
         const QRect column = ReelWindowItem::column(k);
         const int h = ReelWindowItem::StripHeight;
         const QImage picture = m_pictures(k, reel.symbolAt(s.position));
-        blockCopy(image, column.left(), column.top() + row * h, picture, QRect(0, (s.strip - 1) * h, column.width(), h));
+        blockCopy(image, column.left(), column.top() + row * h, picture,
+                  QRect(0, (s.strip - 1) * h, column.width(), h));
     }
 
     ReelPictures m_pictures;

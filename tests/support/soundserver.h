@@ -73,7 +73,10 @@ public:
     }
 
     // Streams playing into the sink now.
-    int sinkInputs() { return pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")}).count(u'\n'); }
+    int sinkInputs()
+    {
+        return pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")}).count(u'\n');
+    }
 
     // Records the sink's monitor (16-bit mono at Rate) and counts the streams that appear.
     bool startRecording()
@@ -81,8 +84,9 @@ public:
         m_recording = QByteArray();
         m_recorder.setProcessEnvironment(m_env);
         m_recorder.start(QStringLiteral("parecord"),
-                         {QStringLiteral("--device=%1.monitor").arg(Sink), QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
-                          QStringLiteral("--rate=%1").arg(Rate), QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
+                         {QStringLiteral("--device=%1.monitor").arg(Sink), QStringLiteral("--raw"),
+                          QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(Rate),
+                          QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
         m_events.setProcessEnvironment(m_env);
         m_events.start(QStringLiteral("pactl"), {QStringLiteral("subscribe")});
         return m_recorder.waitForStarted(5000) && m_events.waitForStarted(5000);
@@ -100,7 +104,8 @@ public:
             }
         }
         if (newStreams)
-            *newStreams = QString::fromUtf8(m_events.readAllStandardOutput()).count(QStringLiteral("'new' on sink-input"));
+            *newStreams =
+                QString::fromUtf8(m_events.readAllStandardOutput()).count(QStringLiteral("'new' on sink-input"));
         return m_recorder.readAllStandardOutput();
     }
 

@@ -6,9 +6,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
-#include <QRect>
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,12 +36,14 @@ public:
     bool start(const QSize &screen)
     {
         for (int n = 91; n < 140; ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
+                || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
                 continue;
             m_display = QStringLiteral(":%1").arg(n);
-            m_xvfb.start(QStringLiteral("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                                  QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-                                                  QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+            m_xvfb.start(QStringLiteral("Xvfb"),
+                         {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
+                          QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                          QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
             if (!m_xvfb.waitForStarted(5000))
                 return false;
             if (waitFor([&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); }, 10000))
@@ -63,7 +65,8 @@ public:
         // Leaks inside the desktop's own libraries (D-Bus, fontconfig) are not the game's.
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         // No sound server unless a test brings its own: the player's is never reached or started.
-        env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + runtimeDir() + QStringLiteral("/no-sound-server"));
+        env.insert(QStringLiteral("PULSE_SERVER"),
+                   QStringLiteral("unix:") + runtimeDir() + QStringLiteral("/no-sound-server"));
         for (auto it = m_extra.cbegin(); it != m_extra.cend(); ++it)
             env.insert(it.key(), it.value());
         return env;
@@ -92,7 +95,8 @@ public:
     {
         QProcess import;
         import.setProcessEnvironment(environment());
-        import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+        import.start(QStringLiteral("import"),
+                     {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
         if (!import.waitForFinished(20000))
             return {};
         QImage shot;
@@ -102,7 +106,8 @@ public:
 
     void click(int x, int y)
     {
-        xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+        xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"),
+                 QStringLiteral("1")});
     }
     void click(const QPoint &p) { click(p.x(), p.y()); }
 
@@ -120,7 +125,9 @@ public:
     QRect windowRect(const QString &title)
     {
         const QString id = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                    QStringLiteral("^%1$").arg(title)}).split(u'\n', Qt::SkipEmptyParts).value(0);
+                                    QStringLiteral("^%1$").arg(title)})
+                               .split(u'\n', Qt::SkipEmptyParts)
+                               .value(0);
         if (id.isEmpty())
             return {};
         const QString out = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
@@ -141,7 +148,9 @@ public:
     bool closeWindow(const QString &title)
     {
         const QString id = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                    QStringLiteral("^%1$").arg(title)}).split(u'\n', Qt::SkipEmptyParts).value(0);
+                                    QStringLiteral("^%1$").arg(title)})
+                               .split(u'\n', Qt::SkipEmptyParts)
+                               .value(0);
         return !id.isEmpty() && sendWindowClose(m_display, id.toULong());
     }
 

@@ -16,8 +16,8 @@ namespace {
 
 constexpr QSize PictureSize {1000, 640};
 constexpr QMargins Margins {90, 60, 250, 70}; // the legend sits in the right margin
-constexpr double FirstDecade = 3;              // 1,000 games
-constexpr double LastDecade = 7;               // 10,000,000 games
+constexpr double FirstDecade = 3;             // 1,000 games
+constexpr double LastDecade = 7;              // 10,000,000 games
 constexpr int Samples = 200;
 
 const QColor ChoiceColours[] = {QColor(0x1f77b4), QColor(0xff7f0e), QColor(0x2ca02c), QColor(0xd62728),
@@ -132,12 +132,12 @@ QImage bandPlot(const Sheet &sheet)
         const int top = plot.top() + int(i) * 54;
         p.fillRect(QRect(legendLeft, top + 4, 18, 12), ChoiceColours[i % std::size(ChoiceColours)]);
         p.setPen(Qt::black);
-        p.drawText(QPointF(legendLeft + 26, top + 15),
-                   QStringLiteral("%1 %2").arg(c.lines).arg(c.lines == 1 ? QStringLiteral("line")
-                                                                         : QStringLiteral("lines")));
-        p.drawText(QPointF(legendLeft + 26, top + 34), QStringLiteral("return %1 %, σ %2")
-                                                           .arg(QString::number(c.rtp * 100, 'f', 2),
-                                                                QString::number(c.sd, 'f', 3)));
+        p.drawText(
+            QPointF(legendLeft + 26, top + 15),
+            QStringLiteral("%1 %2").arg(c.lines).arg(c.lines == 1 ? QStringLiteral("line") : QStringLiteral("lines")));
+        p.drawText(QPointF(legendLeft + 26, top + 34),
+                   QStringLiteral("return %1 %, σ %2")
+                       .arg(QString::number(c.rtp * 100, 'f', 2), QString::number(c.sd, 'f', 3)));
     }
     return picture;
 }

@@ -7,8 +7,8 @@
 #include "report.h"
 #include "simulation.h"
 
-#include "ui/gamecontroller.h"
 #include "rules/gametables.h"
+#include "ui/gamecontroller.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -37,7 +37,9 @@ extern "C" void requestStop(int)
 
 void catchInterrupts()
 {
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = requestStop;
     action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
@@ -66,8 +68,7 @@ int usageError(const QString &message)
     return Failed;
 }
 
-template<std::size_t N>
-QString offered(const std::array<qint16, N> &values)
+template<std::size_t N> QString offered(const std::array<qint16, N> &values)
 {
     QStringList names;
     for (qint16 v : values)
@@ -75,8 +76,7 @@ QString offered(const std::array<qint16, N> &values)
     return names.join(QStringLiteral(", "));
 }
 
-template<std::size_t N>
-bool isOffered(const std::array<qint16, N> &values, qint64 v)
+template<std::size_t N> bool isOffered(const std::array<qint16, N> &values, qint64 v)
 {
     return GameTables::choiceIndex(values, int(v)) >= 0;
 }
@@ -220,26 +220,27 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(FARROWIND_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "The pay figures of Farrowind, worked out exactly from every rest position of the five\n"
-        "reels through the game's own evaluation: return to player, hit frequency, the figures of\n"
-        "each pay line, the probability of every win amount, the standard deviation, the volatility\n"
-        "index and the 90 % band of the measured return, for 1, 3, 5, 7 and 10 lines; and the return\n"
-        "of a double-up guess.\n"
-        "\n"
-        "--simulate plays games through the real game cycle instead and sets the measured return\n"
-        "and hit frequency beside the exact ones and their 99.9 % band.\n"
-        "\n"
-        "Ctrl-C ends a simulation early and reports the games played so far.\n"
-        "\n"
-        "Exit status: 0 done, 1 a mistake on the command line or a failure, 3 a simulated figure\n"
-        "outside its 99.9 % band, 130 interrupted."));
+    parser.setApplicationDescription(
+        QStringLiteral("The pay figures of Farrowind, worked out exactly from every rest position of the five\n"
+                       "reels through the game's own evaluation: return to player, hit frequency, the figures of\n"
+                       "each pay line, the probability of every win amount, the standard deviation, the volatility\n"
+                       "index and the 90 % band of the measured return, for 1, 3, 5, 7 and 10 lines; and the return\n"
+                       "of a double-up guess.\n"
+                       "\n"
+                       "--simulate plays games through the real game cycle instead and sets the measured return\n"
+                       "and hit frequency beside the exact ones and their 99.9 % band.\n"
+                       "\n"
+                       "Ctrl-C ends a simulation early and reports the games played so far.\n"
+                       "\n"
+                       "Exit status: 0 done, 1 a mistake on the command line or a failure, 3 a simulated figure\n"
+                       "outside its 99.9 % band, 130 interrupted."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addOptions({
         {QStringLiteral("csv"), QStringLiteral("Write CSV, one figure a row.")},
         {QStringLiteral("json"), QStringLiteral("Write JSON.")},
-        {QStringLiteral("plot"), QStringLiteral("Also draw the band of the measured return against the number of games into a PNG file."),
+        {QStringLiteral("plot"),
+         QStringLiteral("Also draw the band of the measured return against the number of games into a PNG file."),
          QStringLiteral("file.png")},
         {QStringLiteral("simulate"), QStringLiteral("Play this many games through the game cycle and compare."),
          QStringLiteral("games")},
@@ -247,7 +248,8 @@ int main(int argc, char *argv[])
          QStringLiteral("n")},
         {QStringLiteral("bet"), QStringLiteral("Credits per line in --simulate: 1, 2, 5, 10 or 20 (default 1)."),
          QStringLiteral("credits")},
-        {QStringLiteral("seed"), QStringLiteral("Seed of the game's generator in --simulate (default: a random one, printed)."),
+        {QStringLiteral("seed"),
+         QStringLiteral("Seed of the game's generator in --simulate (default: a random one, printed)."),
          QStringLiteral("n")},
     });
     // Answered here rather than by the parser, which would exit past the folder's clean-up.

@@ -36,8 +36,8 @@ struct LineFigures
 struct ChoiceFigures
 {
     int lines = 0;
-    qint64 won = 0;  // credits over all outcomes at one credit per line
-    qint64 hits = 0; // outcomes where any played line pays
+    qint64 won = 0;             // credits over all outcomes at one credit per line
+    qint64 hits = 0;            // outcomes where any played line pays
     std::vector<WinCount> wins; // every amount that occurs, 0 included, ascending
     double rtp = 0;             // return per credit staked
     double hitFrequency = 0;

@@ -55,15 +55,15 @@ void ProgressBar::draw(qint64 done)
     QString eta = QStringLiteral("--");
     if (seconds >= 0.5 && done > m_firstDone && done < m_total)
         eta = QString::number(seconds / double(done - m_firstDone) * double(m_total - done), 'f', 0)
-            + QStringLiteral(" s left");
+              + QStringLiteral(" s left");
     else if (done >= m_total)
         eta = QString::number(seconds, 'f', 1) + QStringLiteral(" s");
-    const QString line = QStringLiteral("\r[%1%2] %3 % %4/%5 games, %6\x1b[K")
-                             .arg(QString(filled, u'#'), QString(Width - filled, u' '),
-                                  QString::number(share * 100, 'f', 1))
-                             .arg(done)
-                             .arg(m_total)
-                             .arg(eta);
+    const QString line =
+        QStringLiteral("\r[%1%2] %3 % %4/%5 games, %6\x1b[K")
+            .arg(QString(filled, u'#'), QString(Width - filled, u' '), QString::number(share * 100, 'f', 1))
+            .arg(done)
+            .arg(m_total)
+            .arg(eta);
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
 }

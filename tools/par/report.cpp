@@ -47,8 +47,7 @@ QString row(const QString &label, const QStringList &cells)
     return line + u'\n';
 }
 
-template<typename F>
-QStringList perChoice(const Sheet &sheet, F cell)
+template<typename F> QStringList perChoice(const Sheet &sheet, F cell)
 {
     QStringList cells;
     for (const ChoiceFigures &c : sheet.choices)
@@ -102,10 +101,10 @@ public:
     void add(const QString &figure, const Key &k, double value)
     {
         auto cell = [](qint64 v, qint64 none) { return v == none ? QString() : QString::number(v); };
-        m_text += QStringList {figure, cell(k.lines, 0), cell(k.line, 0), cell(k.games, 0), cell(k.win, -1),
-                               cell(k.outcomes, -1), exact(value)}
+        m_text += QStringList {figure,          cell(k.lines, 0),     cell(k.line, 0), cell(k.games, 0),
+                               cell(k.win, -1), cell(k.outcomes, -1), exact(value)}
                       .join(u',')
-            + u'\n';
+                  + u'\n';
     }
     QString text() const { return m_text; }
 
@@ -125,16 +124,21 @@ QString textReport(const Sheet &sheet)
                .arg(grouped(Outcomes))
                .arg(Stops);
 
-    out += row(QStringLiteral("Lines played"), perChoice(sheet, [](const ChoiceFigures &c) {
-                   return QString::number(c.lines) + (c.lines == 1 ? QStringLiteral(" line") : QStringLiteral(" lines"));
-               }));
-    out += row(QStringLiteral("Return to player"), perChoice(sheet, [](const ChoiceFigures &c) { return percent(c.rtp); }));
-    out += row(QStringLiteral("Hit frequency"), perChoice(sheet, [](const ChoiceFigures &c) { return percent(c.hitFrequency); }));
+    out +=
+        row(QStringLiteral("Lines played"), perChoice(sheet, [](const ChoiceFigures &c) {
+                return QString::number(c.lines) + (c.lines == 1 ? QStringLiteral(" line") : QStringLiteral(" lines"));
+            }));
+    out += row(QStringLiteral("Return to player"),
+               perChoice(sheet, [](const ChoiceFigures &c) { return percent(c.rtp); }));
+    out += row(QStringLiteral("Hit frequency"),
+               perChoice(sheet, [](const ChoiceFigures &c) { return percent(c.hitFrequency); }));
     out += row(QStringLiteral("  a win once in (games)"), perChoice(sheet, [](const ChoiceFigures &c) {
                    return c.hits > 0 ? fixed(double(Outcomes) / double(c.hits), 3) : QStringLiteral("never");
                }));
-    out += row(QStringLiteral("Standard deviation σ"), perChoice(sheet, [](const ChoiceFigures &c) { return fixed(c.sd, 4); }));
-    out += row(QStringLiteral("Volatility index (1.645 σ)"), perChoice(sheet, [](const ChoiceFigures &c) { return fixed(c.volatility, 4); }));
+    out += row(QStringLiteral("Standard deviation σ"),
+               perChoice(sheet, [](const ChoiceFigures &c) { return fixed(c.sd, 4); }));
+    out += row(QStringLiteral("Volatility index (1.645 σ)"),
+               perChoice(sheet, [](const ChoiceFigures &c) { return fixed(c.volatility, 4); }));
     out += row(QStringLiteral("Largest win (credits)"), perChoice(sheet, [](const ChoiceFigures &c) {
                    return c.wins.empty() ? QString() : grouped(c.wins.back().win);
                }));
@@ -247,13 +251,13 @@ QByteArray jsonReport(const Sheet &sheet)
         colour.insert(QString::fromLatin1(ColourNames[c]), guessJson(sheet.DoubleUpScreen.colour[c]));
     for (int s = 0; s < 4; ++s)
         suit.insert(QString::fromLatin1(SuitNames[s]), guessJson(sheet.DoubleUpScreen.suit[s]));
-    const QJsonObject root {{QStringLiteral("outcomes"), Outcomes},
-                            {QStringLiteral("bet_per_line"), 1},
-                            {QStringLiteral("choices"), choices},
-                            {QStringLiteral("lines"), lines},
-                            {QStringLiteral("double_up"),
-                             QJsonObject {{QStringLiteral("colour"), colour}, {QStringLiteral("suit"), suit}}},
-                            {QStringLiteral("seconds"), sheet.seconds}};
+    const QJsonObject root {
+        {QStringLiteral("outcomes"), Outcomes},
+        {QStringLiteral("bet_per_line"), 1},
+        {QStringLiteral("choices"), choices},
+        {QStringLiteral("lines"), lines},
+        {QStringLiteral("double_up"), QJsonObject {{QStringLiteral("colour"), colour}, {QStringLiteral("suit"), suit}}},
+        {QStringLiteral("seconds"), sheet.seconds}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -282,8 +286,8 @@ QString textReport(const SimulationCheck &check)
     };
     out += line(QStringLiteral("Return to player"), r.rtp(), check.exactRtp, check.rtpLow, check.rtpHigh,
                 check.rtpInside());
-    out += line(QStringLiteral("Hit frequency"), r.hitFrequency(), check.exactHitFrequency, check.hitLow,
-                check.hitHigh, check.hitInside());
+    out += line(QStringLiteral("Hit frequency"), r.hitFrequency(), check.exactHitFrequency, check.hitLow, check.hitHigh,
+                check.hitInside());
     return out;
 }
 
@@ -317,11 +321,10 @@ QByteArray jsonReport(const SimulationCheck &check)
         {QStringLiteral("won"), r.won},
         {QStringLiteral("hits"), r.hits},
         {QStringLiteral("seconds"), r.seconds},
-        {QStringLiteral("return"),
-         QJsonObject {{QStringLiteral("measured"), r.rtp()},
-                      {QStringLiteral("exact"), check.exactRtp},
-                      {QStringLiteral("band_999"), QJsonArray {check.rtpLow, check.rtpHigh}},
-                      {QStringLiteral("inside"), check.rtpInside()}}},
+        {QStringLiteral("return"), QJsonObject {{QStringLiteral("measured"), r.rtp()},
+                                                {QStringLiteral("exact"), check.exactRtp},
+                                                {QStringLiteral("band_999"), QJsonArray {check.rtpLow, check.rtpHigh}},
+                                                {QStringLiteral("inside"), check.rtpInside()}}},
         {QStringLiteral("hit_frequency"),
          QJsonObject {{QStringLiteral("measured"), r.hitFrequency()},
                       {QStringLiteral("exact"), check.exactHitFrequency},

@@ -24,8 +24,7 @@ constexpr int MaxCountUpTicks = 10'000;
 
 } // namespace
 
-std::optional<SimulationResult> simulate(const SimulationSettings &settings, const Progress &progress,
-                                         QString *error)
+std::optional<SimulationResult> simulate(const SimulationSettings &settings, const Progress &progress, QString *error)
 {
     auto fail = [error](const QString &why) {
         if (error)

@@ -15,9 +15,9 @@ struct Sheet;
 struct SimulationSettings
 {
     qint64 games = 0;
-    int lines = 10;     // 1, 3, 5, 7 or 10
-    int bet = 1;        // credits per line: 1, 2, 5, 10 or 20
-    quint64 seed = 0;   // of the game's generator
+    int lines = 10;   // 1, 3, 5, 7 or 10
+    int bet = 1;      // credits per line: 1, 2, 5, 10 or 20
+    quint64 seed = 0; // of the game's generator
 };
 
 struct SimulationResult
@@ -39,8 +39,7 @@ using Progress = std::function<bool(qint64 played)>;
 // Plays the games. Needs a QApplication, and XDG_CONFIG_HOME pointing at a throw-away folder
 // before anything reads a setting: every game is counted in the stored games counter. On a
 // failure returns nothing and says why in error.
-std::optional<SimulationResult> simulate(const SimulationSettings &settings, const Progress &progress,
-                                         QString *error);
+std::optional<SimulationResult> simulate(const SimulationSettings &settings, const Progress &progress, QString *error);
 
 // The measured figures beside the exact ones, with the 99.9 % bands for this many games.
 struct SimulationCheck
@@ -52,10 +51,7 @@ struct SimulationCheck
     double hitLow = 0, hitHigh = 0;
 
     bool rtpInside() const { return result.rtp() >= rtpLow && result.rtp() <= rtpHigh; }
-    bool hitInside() const
-    {
-        return result.hitFrequency() >= hitLow && result.hitFrequency() <= hitHigh;
-    }
+    bool hitInside() const { return result.hitFrequency() >= hitLow && result.hitFrequency() <= hitHigh; }
 };
 
 SimulationCheck check(const SimulationResult &result, const Sheet &sheet);

@@ -181,7 +181,8 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::string dir = argv[1];
-    const struct {
+    const struct
+    {
         const char *name;
         Samples samples;
     } sounds[] = {
