@@ -17,7 +17,7 @@ public:
 
     void setInterval(qint32 milliseconds);
     bool elapsed();
-    void setEnabled(bool TorF) { m_enabled = TorF; }
+    void setEnabled(bool on) { m_enabled = on; }
     bool isEnabled() const { return m_enabled; }
     void setTimeMark();
     bool timeUp(qint16 milliseconds) const;

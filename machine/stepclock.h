@@ -69,7 +69,7 @@ public:
 
     void setInterval(qint32 milliseconds);
     void poll();
-    void setEnabled(bool TorF) { m_enabled = TorF; }
+    void setEnabled(bool on) { m_enabled = on; }
     bool isEnabled() const { return m_enabled; }
 
     qint32 intervalCounts() const { return m_intervalCounts; }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Numbers that live as label captions: read back as decimal text, written as plain digits.
+// Numbers as the player sees them and the stored files hold them: written as plain digits,
+// read from decimal text (a stored figure, or a caption a test reads back).
 #pragma once
 
 #include <QString>
@@ -12,7 +13,7 @@ namespace CaptionNumber {
 double value(QStringView text);
 
 // Nearest whole number, an exact half going to the even neighbour, held within 32 bits
-// (NaN reads as 0) so a damaged caption can never wrap a sum.
+// (NaN reads as 0) so a damaged figure can never wrap a sum.
 qint32 toInt32(double v);
 
 // Same rounding into 64 bits, for sums that must be checked before they are stored.

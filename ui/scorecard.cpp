@@ -8,8 +8,8 @@
 #include <QPixmap>
 
 namespace {
-constexpr QSizeF Command2Size {108, 39}; // 1620 x 585 twips
-constexpr QPointF Command2Place {700, 550};
+constexpr QSizeF ExitSize {108, 39}; // 1620 x 585 twips
+constexpr QPointF ExitPlace {700, 550};
 
 // A plain raised grey push button face.
 QPixmap buttonFace(const QSize &size)
@@ -35,26 +35,26 @@ QPixmap buttonFace(const QSize &size)
 ScoreCard::ScoreCard(const QImage &picture, const QSize &screen, QObject *parent,
                      std::function<QPixmap(const QPixmap &, const QSize &)> pictureAtSize)
     : QObject(parent)
-    , m_picture1(new ImageItem)
-    , m_command2(new PictureButton(m_picture1))
+    , m_payTable(new ImageItem)
+    , m_exitButton(new PictureButton(m_payTable))
 {
     m_scene.setSceneRect(QRectF(QPointF(0, 0), screen));
     m_scene.setBackgroundBrush(Qt::black);
 
-    m_picture1->setPicture(QPixmap::fromImage(picture));
-    m_picture1->setDeviceSource(std::move(pictureAtSize));
+    m_payTable->setPicture(QPixmap::fromImage(picture));
+    m_payTable->setDeviceSource(std::move(pictureAtSize));
     // The button runs past the picture's right edge and is cut off there.
-    m_picture1->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
-    m_scene.addItem(m_picture1);
+    m_payTable->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+    m_scene.addItem(m_payTable);
 
-    m_command2->setPicture(buttonFace(Command2Size.toSize()));
+    m_exitButton->setPicture(buttonFace(ExitSize.toSize()));
     // The bevel stays one screen pixel wide at every size.
-    m_command2->setDeviceSource([](const QPixmap &, const QSize &size) { return buttonFace(size); });
-    m_command2->setSize(Command2Size);
-    m_command2->setText(QStringLiteral("Exit Scorecard"), GameFont::sans(8), Qt::black);
-    m_command2->setPos(Command2Place);
-    m_command2->setToolTip(tr("Exit Scorecard (Esc)"));
-    connect(m_command2, &PictureButton::clicked, this, &ScoreCard::command2Click);
+    m_exitButton->setDeviceSource([](const QPixmap &, const QSize &size) { return buttonFace(size); });
+    m_exitButton->setSize(ExitSize);
+    m_exitButton->setText(QStringLiteral("Exit Scorecard"), GameFont::sans(8), Qt::black);
+    m_exitButton->setPos(ExitPlace);
+    m_exitButton->setToolTip(tr("Exit Scorecard (Esc)"));
+    connect(m_exitButton, &PictureButton::clicked, this, &ScoreCard::exitClicked);
 
     centrePicture(screen);
 }
@@ -62,9 +62,9 @@ ScoreCard::ScoreCard(const QImage &picture, const QSize &screen, QObject *parent
 void ScoreCard::centrePicture(const QSize &screen)
 {
     // Real division: an odd difference leaves the picture on a half pixel, still centred.
-    const QSizeF picture = m_picture1->boundingRect().size();
-    m_picture1->setPos((screen.width() - picture.width()) / 2.0, (screen.height() - picture.height()) / 2.0);
-    m_picture1->setVisible(true);
+    const QSizeF picture = m_payTable->boundingRect().size();
+    m_payTable->setPos((screen.width() - picture.width()) / 2.0, (screen.height() - picture.height()) / 2.0);
+    m_payTable->setVisible(true);
 }
 
 void ScoreCard::exec(StageView &view)
@@ -74,7 +74,7 @@ void ScoreCard::exec(StageView &view)
     m_view = nullptr;
 }
 
-void ScoreCard::command2Click()
+void ScoreCard::exitClicked()
 {
     if (m_view)
         m_view->closeBlocking();

@@ -33,15 +33,15 @@ public:
     void exec(StageView &view);
 
     // The picture, centred on the screen, and its button "Exit Scorecard", placed within it.
-    ImageItem *dollarPlate() const { return m_picture1; }
-    PictureButton *menuButton() const { return m_command2; }
+    ImageItem *payTable() const { return m_payTable; }
+    PictureButton *exitButton() const { return m_exitButton; }
 
 private:
     void centrePicture(const QSize &screen);
-    void command2Click();
+    void exitClicked();
 
     QGraphicsScene m_scene;
-    ImageItem *m_picture1;
-    PictureButton *m_command2;
+    ImageItem *m_payTable;
+    PictureButton *m_exitButton;
     StageView *m_view = nullptr;
 };

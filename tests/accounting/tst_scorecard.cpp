@@ -150,16 +150,16 @@ private slots:
         ScoreCard card(m_picture, screen);
         QCOMPARE(card.scene()->sceneRect(), QRectF(QPointF(0, 0), screen));
         QCOMPARE(card.scene()->backgroundBrush().color(), QColor(Qt::black));
-        QVERIFY(card.dollarPlate()->isVisible());
-        QCOMPARE(card.dollarPlate()->pos(), place);
-        QCOMPARE(card.dollarPlate()->picture().toImage().convertToFormat(QImage::Format_RGB32), m_picture);
+        QVERIFY(card.payTable()->isVisible());
+        QCOMPARE(card.payTable()->pos(), place);
+        QCOMPARE(card.payTable()->picture().toImage().convertToFormat(QImage::Format_RGB32), m_picture);
     }
 
     void exitButtonIsCutOffAtThePictureEdge()
     {
         ScoreCard card(m_picture, QSize(1024, 768));
-        PictureButton *exit = card.menuButton();
-        QCOMPARE(exit->parentItem(), card.dollarPlate());
+        PictureButton *exit = card.exitButton();
+        QCOMPARE(exit->parentItem(), card.payTable());
         QCOMPARE(exit->pos(), QPointF(700, 550));
         QCOMPARE(exit->size(), QSizeF(108, 39));
         // The picture ends at scene x 912; the button's last 8 pixels beyond it do not exist.
@@ -182,7 +182,7 @@ private slots:
         QTimer::singleShot(0, [&] {
             shown = view.scene();
             // Where a player would click: inside the visible part of the button.
-            const QPoint at = view.mapFromScene(card.menuButton()->mapToScene(QPointF(50, 20)));
+            const QPoint at = view.mapFromScene(card.exitButton()->mapToScene(QPointF(50, 20)));
             QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
         });
         QTimer watchdog;

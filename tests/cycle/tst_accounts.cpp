@@ -32,8 +32,8 @@ void answerNextBox(QMessageBox::StandardButton answer)
 // the screen end; returns the amount it handed back.
 qint64 gamble(Game &g, const QList<bool> &wins, bool takeBack)
 {
-    g.form.doubleUpClicked();
-    DoubleUpScreen &d = g.form.doubleUpScreen();
+    g.controller.doubleUpClicked();
+    DoubleUpScreen &d = g.controller.doubleUpScreen();
     for (bool win : wins) {
         g.random.push(win ? 0.6 : 0.1); // hearts, or spades, against a guess of red
         d.guessColour(1);
@@ -68,16 +68,16 @@ private slots:
     void doubleUpAmountReachesTheBalanceAtTheNextGame()
     {
         Game g;
-        g.form.session().machine().restoreCredits(100, 0);
+        g.controller.session().machine().restoreCredits(100, 0);
         g.play(Outcome::Line1Pays2, 5); // 1 line at 20: the win is 40
-        QCOMPARE(g.form.session().machine().doubleUpStake(), 40);
+        QCOMPARE(g.controller.session().machine().doubleUpStake(), 40);
         QCOMPARE(gamble(g, {true}, true), 80);
         QCOMPARE(g.view.scene(), g.s().scene()); // back on the main screen
         QCOMPARE(g.s().winValue->text(), QStringLiteral("80"));
-        QCOMPARE(g.form.session().machine().countUpRemaining(), 80);
+        QCOMPARE(g.controller.session().machine().countUpRemaining(), 80);
         g.countUp();
         g.script(Outcome::NoWin);
-        g.form.betClicked(1);
+        g.controller.betClicked(1);
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("159")); // 100 - 20 + 80 - 1
         QCOMPARE(g.meter("CredWon"), QStringLiteral("80"));
         QCOMPARE(g.meter("CredPlayed"), QStringLiteral("21"));
@@ -88,29 +88,29 @@ private slots:
     void gambledWinIsPaidOnceUnderAutoplay()
     {
         Game h;
-        h.form.session().machine().restoreCredits(100, 0);
-        h.form.menuClicked();
+        h.controller.session().machine().restoreCredits(100, 0);
+        h.controller.menuClicked();
         h.play(Outcome::Line1Pays2, 5);
-        h.form.doubleUpClicked();
-        QVERIFY(h.form.doubleUpScreen().isShown());
-        QVERIFY(!h.form.menuShown());
-        h.form.autoPlayClicked();
+        h.controller.doubleUpClicked();
+        QVERIFY(h.controller.doubleUpScreen().isShown());
+        QVERIFY(!h.controller.menuShown());
+        h.controller.autoPlayClicked();
         h.countUp();
-        h.form.session().continueAutoPlay();
-        QVERIFY(!h.form.session().reelClock().isEnabled());
+        h.controller.session().continueAutoPlay();
+        QVERIFY(!h.controller.session().reelClock().isEnabled());
         QCOMPARE(h.s().balanceValue->text(), QStringLiteral("80"));
         QCOMPARE(h.meter("CredWon"), QStringLiteral("0"));
         h.random.push(0.6);
-        h.form.doubleUpScreen().guessColour(1); // red, and the card is a heart
+        h.controller.doubleUpScreen().guessColour(1); // red, and the card is a heart
         h.counter.advanceMs(501);
-        h.form.doubleUpScreen().pollPause();
+        h.controller.doubleUpScreen().pollPause();
         for (int tick = 0; tick < 4; ++tick)
-            h.form.doubleUpScreen().cardTimerTick();
-        h.form.doubleUpScreen().takeWin();
+            h.controller.doubleUpScreen().cardTimerTick();
+        h.controller.doubleUpScreen().takeWin();
         h.countUp();
         h.script(Outcome::NoWin);
-        h.form.session().continueAutoPlay(); // autoplay's next game collects the 80 once
-        QVERIFY(h.form.session().reelClock().isEnabled());
+        h.controller.session().continueAutoPlay(); // autoplay's next game collects the 80 once
+        QVERIFY(h.controller.session().reelClock().isEnabled());
         QCOMPARE(h.s().balanceValue->text(), QStringLiteral("140")); // 80 + 80 - a stake of 20
         QCOMPARE(h.meter("CredWon"), QStringLiteral("80"));
     }
@@ -118,14 +118,14 @@ private slots:
     void lostDoubleUpLeavesNothingPending()
     {
         Game g;
-        g.form.session().machine().restoreCredits(100, 0);
+        g.controller.session().machine().restoreCredits(100, 0);
         g.play(Outcome::Line1Pays2, 5);
         QCOMPARE(gamble(g, {false}, true), 0);
-        QVERIFY(!g.form.doubleUpScreen().isShown()); // a lost guess ends the screen by itself
+        QVERIFY(!g.controller.doubleUpScreen().isShown()); // a lost guess ends the screen by itself
         QCOMPARE(g.s().winValue->text(), QStringLiteral("0"));
         g.countUp();
         g.script(Outcome::NoWin);
-        g.form.betClicked(1);
+        g.controller.betClicked(1);
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("79"));
         QCOMPARE(g.meter("CredWon"), QStringLiteral("0"));
     }
@@ -133,9 +133,9 @@ private slots:
     void percentTypeCountsTheGambleIntoTheReturn()
     {
         Game g;
-        g.form.setGameType(-1);
+        g.controller.setGameType(-1);
         g.play(Outcome::Line1Pays2, 5); // win 40, counting up
-        g.form.session().countUpTick();
+        g.controller.session().countUpTick();
         QCOMPARE(g.s().returnValue->text(), QStringLiteral("4"));
         // Taken while counting up: the stake leaves the return at once, the rest of its
         // count-up still runs, and the gamble's amount is counted up in its place.
@@ -151,9 +151,9 @@ private slots:
     void percentTypeLostGambleAfterTheCountUp()
     {
         Game g;
-        g.form.setGameType(-1);
-        g.form.session().machine().startCountUp(7);
-        g.form.session().countUpTimer().start(); // a return of 7 already counted
+        g.controller.setGameType(-1);
+        g.controller.session().machine().startCountUp(7);
+        g.controller.session().countUpTimer().start(); // a return of 7 already counted
         g.countUp();
         g.play(Outcome::Line1Pays2, 4); // win 20
         g.countUp();
@@ -168,20 +168,20 @@ private slots:
     void percentWinNeverBecomesCredits()
     {
         Game g;
-        g.form.setGameType(-1);
-        g.form.menuClicked();
+        g.controller.setGameType(-1);
+        g.controller.menuClicked();
         g.play(Outcome::Line1Pays2, 5); // win 40
         g.countUp();
         QVERIFY(g.s().doubleUpButton->isVisible());
-        QVERIFY(g.form.session().accounts().switchGameType(0));
+        QVERIFY(g.controller.session().accounts().switchGameType(0));
         QVERIFY(!g.s().doubleUpButton->isVisible()); // the switch withdraws the offer
-        QCOMPARE(g.form.session().machine().doubleUpStake(), 0);
-        g.form.doubleUpClicked();
-        QVERIFY(!g.form.doubleUpScreen().isShown());
-        QCOMPARE(g.form.session().machine().uncollectedWin(), 0);
-        g.form.session().machine().restoreCredits(100, 0);
+        QCOMPARE(g.controller.session().machine().doubleUpStake(), 0);
+        g.controller.doubleUpClicked();
+        QVERIFY(!g.controller.doubleUpScreen().isShown());
+        QCOMPARE(g.controller.session().machine().uncollectedWin(), 0);
+        g.controller.session().machine().restoreCredits(100, 0);
         g.script(Outcome::NoWin);
-        g.form.betClicked(1);
+        g.controller.betClicked(1);
         QCOMPARE(g.meter("CredWon"), QStringLiteral("0"));
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("99"));
     }
@@ -197,25 +197,25 @@ private slots:
     {
         QFETCH(int, stage);
         Game g;
-        g.form.setGameType(-1);
-        g.form.menuClicked();
+        g.controller.setGameType(-1);
+        g.controller.menuClicked();
         g.script(Outcome::Line1Pays2);
-        g.form.betClicked(5);
+        g.controller.betClicked(5);
         if (stage >= 1)
             g.spin();
         if (stage >= 2)
-            g.form.session().endPauseElapsed();
-        auto *credits = g.form.menu().findChild<QAbstractButton *>(QStringLiteral("creditsOption"));
+            g.controller.session().endPauseElapsed();
+        auto *credits = g.controller.menu().findChild<QAbstractButton *>(QStringLiteral("creditsOption"));
         credits->click();
-        QCOMPARE(g.form.session().machine().gameType(), qint16(-1));
+        QCOMPARE(g.controller.session().machine().gameType(), qint16(-1));
         QVERIFY(!credits->isChecked());
         g.spin();
-        if (g.form.session().endPause().isActive())
-            g.form.session().endPauseElapsed();
+        if (g.controller.session().endPause().isActive())
+            g.controller.session().endPauseElapsed();
         g.countUp();
-        QCOMPARE(g.form.session().machine().returned(), 40);
+        QCOMPARE(g.controller.session().machine().returned(), 40);
         credits->click(); // the game is over: now the switch is taken
-        QCOMPARE(g.form.session().machine().gameType(), qint16(0));
+        QCOMPARE(g.controller.session().machine().gameType(), qint16(0));
         for (const char *key : {"CredOut", "CredPlayed", "CredWon"})
             QCOMPARE(g.meter(key), QStringLiteral("0"));
     }
@@ -235,17 +235,17 @@ private slots:
         QFETCH(qint64, balance);
         QFETCH(qint64, pending);
         Game g;
-        g.form.session().machine().restoreCredits(balance, pending);
+        g.controller.session().machine().restoreCredits(balance, pending);
         g.script(Outcome::Line1Pays2);
-        g.form.betClicked(5);
+        g.controller.betClicked(5);
         g.spin();
-        g.form.autoPlayClicked();
-        g.form.betClicked(1);
-        g.form.session().endPauseElapsed();
+        g.controller.autoPlayClicked();
+        g.controller.betClicked(1);
+        g.controller.session().endPauseElapsed();
         QVERIFY(g.s().doubleUpButton->isVisible());
-        QCOMPARE(g.form.session().machine().doubleUpStake(), 40);
+        QCOMPARE(g.controller.session().machine().doubleUpStake(), 40);
         // Every credit won is in the won meter or still to be collected, once.
-        QCOMPARE(g.meter("CredWon").toLongLong() + g.form.session().machine().uncollectedWin(), pending + 40);
+        QCOMPARE(g.meter("CredWon").toLongLong() + g.controller.session().machine().uncollectedWin(), pending + 40);
     }
 
     // A take-out in the pause after a win pays what the player held; the win of the game that
@@ -253,26 +253,26 @@ private slots:
     void takeOutDuringThePauseKeepsTheOffer()
     {
         Game g;
-        g.form.session().machine().restoreCredits(100, 0);
-        g.form.menuClicked();
+        g.controller.session().machine().restoreCredits(100, 0);
+        g.controller.menuClicked();
         g.script(Outcome::Line1Pays2);
-        g.form.betClicked(5); // 1 line at 20: the win is 40
+        g.controller.betClicked(5); // 1 line at 20: the win is 40
         g.spin();
-        QVERIFY(g.form.session().endPause().isActive());
+        QVERIFY(g.controller.session().endPause().isActive());
         answerNextBox(QMessageBox::Yes);
-        g.form.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
+        g.controller.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
         QCOMPARE(g.meter("CredOut"), QStringLiteral("80"));
-        g.form.session().endPauseElapsed();
+        g.controller.session().endPauseElapsed();
         QVERIFY(g.s().doubleUpButton->isVisible());
-        QCOMPARE(g.form.session().machine().doubleUpStake(), 40);
+        QCOMPARE(g.controller.session().machine().doubleUpStake(), 40);
         QCOMPARE(g.s().winValue->text(), QStringLiteral("40"));
 
         // A take-out now pays that win too, and the offer goes with it.
         answerNextBox(QMessageBox::Yes);
-        g.form.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
+        g.controller.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
         QVERIFY(!g.s().doubleUpButton->isVisible());
-        g.form.doubleUpClicked();
-        QVERIFY(!g.form.doubleUpScreen().isShown());
+        g.controller.doubleUpClicked();
+        QVERIFY(!g.controller.doubleUpScreen().isShown());
         QCOMPARE(g.meter("CredOut"), QStringLiteral("120"));
         QCOMPARE(g.meter("CredWon"), QStringLiteral("40"));
     }
@@ -282,18 +282,18 @@ private slots:
     {
         Game g;
         const qint64 top = std::numeric_limits<qint32>::max();
-        g.form.session().machine().restoreCredits(top - 5, 30);
+        g.controller.session().machine().restoreCredits(top - 5, 30);
         g.script(Outcome::Line1Pays2);
-        g.form.betClicked(5); // collects 5 of the 30, then stakes 20
-        QCOMPARE(g.form.session().machine().balance(), top - 20);
-        QCOMPARE(g.form.session().machine().uncollectedWin(), 25);
+        g.controller.betClicked(5); // collects 5 of the 30, then stakes 20
+        QCOMPARE(g.controller.session().machine().balance(), top - 20);
+        QCOMPARE(g.controller.session().machine().uncollectedWin(), 25);
         g.spin();
-        g.form.session().endPauseElapsed(); // wins 40
-        QCOMPARE(g.form.session().machine().uncollectedWin(), 65);
+        g.controller.session().endPauseElapsed(); // wins 40
+        QCOMPARE(g.controller.session().machine().uncollectedWin(), 65);
         QCOMPARE(g.s().winValue->text(), QStringLiteral("65"));
         QCOMPARE(g.meter("CredWon"), QStringLiteral("5"));
         answerNextBox(QMessageBox::Yes);
-        g.form.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
+        g.controller.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
         QCOMPARE(g.meter("CredOut"), QString::number(top - 20 + 65));
         QCOMPARE(g.meter("CredWon"), QStringLiteral("70"));
     }
@@ -311,12 +311,12 @@ private slots:
         QFETCH(bool, takeOut);
         Game g;
         if (takeOut) {
-            g.form.menuClicked();
+            g.controller.menuClicked();
             answerNextBox(QMessageBox::Yes);
-            g.form.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
+            g.controller.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
         } else {
-            g.form.betClicked(1); // nothing to stake: the menu opens instead
-            QVERIFY(g.form.menuShown());
+            g.controller.betClicked(1); // nothing to stake: the menu opens instead
+            QVERIFY(g.controller.menuShown());
         }
         for (const char *key : {"CredIn", "CredOut", "CredPlayed", "CredWon"})
             QCOMPARE(g.store.read(QStringLiteral("Ostravel"), QStringLiteral("meters"), QLatin1String(key),
@@ -329,7 +329,7 @@ private slots:
     void theBooksBalance()
     {
         Game g;
-        PlayerMenu &menu = g.form.menu();
+        PlayerMenu &menu = g.controller.menu();
         auto *add = menu.findChild<QAbstractButton *>(QStringLiteral("addCreditsButton"));
         auto *clear = menu.findChild<QAbstractButton *>(QStringLiteral("takeOutButton"));
         QVERIFY(add && clear);
@@ -361,22 +361,22 @@ private slots:
             }
             QVERIFY2(booksBalance(), qPrintable(QStringLiteral("before game %1").arg(game)));
 
-            g.form.linesClicked(1 + int(pick() % 5));
+            g.controller.linesClicked(1 + int(pick() % 5));
             Tops tops {};
             for (int k = 1; k <= 5; ++k)
                 tops[k] = 1 + int(pick() % 20);
             g.script(tops);
             const int betIndex = 1 + int(pick() % 3);
-            const qint64 stake = qint64(g.form.session().machine().values().linesPlayed)
+            const qint64 stake = qint64(g.controller.session().machine().values().linesPlayed)
                                  * GameTables::BetChoices[std::size_t(betIndex - 1)];
-            g.form.betClicked(betIndex);
-            QVERIFY(g.form.session().reelClock().isEnabled());
+            g.controller.betClicked(betIndex);
+            QVERIFY(g.controller.session().reelClock().isEnabled());
             won += pending;
             pending = 0;
             played += stake;
             g.spin();
-            g.form.session().endPauseElapsed();
-            pending = g.form.session().machine().doubleUpStake();
+            g.controller.session().endPauseElapsed();
+            pending = g.controller.session().machine().doubleUpStake();
             if (pending > 0 && pick() % 4 == 0) {
                 QList<bool> guesses;
                 for (int i = 0; i < 3; ++i)

@@ -60,7 +60,7 @@ struct Machine : EmptyStore, Game
 
     Machine()
     {
-        QObject::connect(&form, &GameController::quitRequested, [this] { ++unloads; });
+        QObject::connect(&controller, &GameController::quitRequested, [this] { ++unloads; });
     }
 
     qint64 stored(int k) const
@@ -72,19 +72,19 @@ struct Machine : EmptyStore, Game
 
     template<typename T = QAbstractButton> T *menuControl(const QString &name)
     {
-        auto *control = form.menu().findChild<T *>(name);
+        auto *control = controller.menu().findChild<T *>(name);
         if (!control)
             qFatal("the menu has no %s", qPrintable(name));
         return control;
     }
     PictureButton *gambleControl(const QString &name)
     {
-        auto *control = qobject_cast<PictureButton *>(form.doubleUpScreen().control(name));
+        auto *control = qobject_cast<PictureButton *>(controller.doubleUpScreen().control(name));
         if (!control)
             qFatal("the double-up has no button %s", qPrintable(name));
         return control;
     }
-    bool gambling() { return form.doubleUpScreen().isShown(); }
+    bool gambling() { return controller.doubleUpScreen().isShown(); }
 
     // The take-out box answered from inside its own event loop.
     void takeOut(QMessageBox::StandardButton answer)
@@ -103,7 +103,7 @@ struct Machine : EmptyStore, Game
     bool canReach(const QString &control)
     {
         if (MenuControls.contains(control))
-            return form.menuShown();
+            return controller.menuShown();
         return GambleControls.contains(control) == gambling();
     }
 
@@ -138,9 +138,9 @@ struct Machine : EmptyStore, Game
                         exit->click();
             });
             m.scoreCardButton->click();
-            QVERIFY(!form.scoreCardOpen());
+            QVERIFY(!controller.scoreCardOpen());
         } else if (control == QStringLiteral("quit")) {
-            const bool allowed = form.session().machine().readyToPlay();
+            const bool allowed = controller.session().machine().readyToPlay();
             const int before = unloads;
             m.quitButton->click();
             QCOMPARE(unloads - before, allowed ? 1 : 0);
@@ -171,7 +171,7 @@ struct Machine : EmptyStore, Game
                  qPrintable(QStringLiteral("%1: percent shows %2").arg(when, m.percentValue->text())));
 
         // Percent play is free: it never moves the out, played or won meter.
-        const bool percentNow = form.session().machine().gameType() == -1;
+        const bool percentNow = controller.session().machine().gameType() == -1;
         if (percentNow && wasPercent) {
             for (int k = 1; k < 4; ++k)
                 QVERIFY2(stored(k) == lastStored[k],
@@ -197,7 +197,7 @@ struct Machine : EmptyStore, Game
                                       .arg(lastStored[3])));
         }
         shownGambling = gambling();
-        if (form.session().machine().gameType() == 0) {
+        if (controller.session().machine().gameType() == 0) {
             const qint64 books = lastStored[0] - lastStored[1] - lastStored[2] + lastStored[3];
             QVERIFY2(balance() == books, qPrintable(QStringLiteral("%1: balance %2, but in - out - played + won = %3")
                                                         .arg(when)
@@ -212,29 +212,29 @@ struct Machine : EmptyStore, Game
     {
         int autoGames = 0;
         for (int step = 0; step < 300; ++step) {
-            if (form.session().machine().autoPlayOn() && autoGames >= 1)
+            if (controller.session().machine().autoPlayOn() && autoGames >= 1)
                 s().autoPlayButton->click();
-            const bool spinning = form.session().reelClock().isEnabled();
-            form.session().continueAutoPlay();
-            if (!spinning && form.session().reelClock().isEnabled())
+            const bool spinning = controller.session().reelClock().isEnabled();
+            controller.session().continueAutoPlay();
+            if (!spinning && controller.session().reelClock().isEnabled())
                 ++autoGames;
             check(when + QStringLiteral(", poll %1").arg(step));
             if (QTest::currentTestFailed())
                 return;
-            if (form.session().reelClock().isEnabled()) {
+            if (controller.session().reelClock().isEnabled()) {
                 spin();
-            } else if (form.session().endPause().isActive()) {
-                form.session().endPauseElapsed();
-            } else if (gambling() && form.doubleUpScreen().phase() == Phase::Revealing) {
+            } else if (controller.session().endPause().isActive()) {
+                controller.session().endPauseElapsed();
+            } else if (gambling() && controller.doubleUpScreen().phase() == Phase::Revealing) {
                 counter.advanceMs(501);
-                form.doubleUpScreen().pollPause();
-            } else if (gambling() && form.doubleUpScreen().phase() == Phase::Result) {
-                form.doubleUpScreen().cardTimerTick();
-            } else if (form.session().countUpTimer().isActive()) {
-                form.session().countUpTick(); // a player in the double-up lets the count-up finish first
+                controller.doubleUpScreen().pollPause();
+            } else if (gambling() && controller.doubleUpScreen().phase() == Phase::Result) {
+                controller.doubleUpScreen().cardTimerTick();
+            } else if (controller.session().countUpTimer().isActive()) {
+                controller.session().countUpTick(); // a player in the double-up lets the count-up finish first
             } else if (gambling()) {
                 gambleControl(QStringLiteral("back"))->click();
-            } else if (!form.session().machine().autoPlayOn()) {
+            } else if (!controller.session().machine().autoPlayOn()) {
                 return;
             }
             check(when + QStringLiteral(", step %1").arg(step));
@@ -248,7 +248,7 @@ struct Machine : EmptyStore, Game
     // one line (50 credits), its count-up, the double-up and a red guess that wins.
     void reach(State state, bool percent, bool autoplay)
     {
-        form.menuClicked();
+        controller.menuClicked();
         click(percent ? QStringLiteral("percentOption") : QStringLiteral("addCreditsButton")); // or 1000 credits in
         check(QStringLiteral("start"));
         if (state == State::Idle)
@@ -260,15 +260,15 @@ struct Machine : EmptyStore, Game
         if (state == State::Spinning) {
             for (int step = 0; step < 20; ++step) {
                 counter.advance(100001);
-                form.session().pumpTick();
+                controller.session().pumpTick();
             }
             return;
         }
         spin();
         if (state == State::Stopped)
             return;
-        form.session().endPauseElapsed();
-        form.session().countUpTick();
+        controller.session().endPauseElapsed();
+        controller.session().countUpTick();
         if (state == State::CountingUp)
             return;
         s().doubleUpButton->click();
@@ -279,7 +279,7 @@ struct Machine : EmptyStore, Game
         if (state == State::Revealing)
             return;
         counter.advanceMs(501);
-        form.doubleUpScreen().pollPause();
+        controller.doubleUpScreen().pollPause();
     }
 };
 
@@ -353,9 +353,9 @@ private slots:
     void winOnABalanceAtTheTop()
     {
         Machine m;
-        m.form.menuClicked();
+        m.controller.menuClicked();
         // Where two million clicks of the up arrow would leave the amount.
-        m.form.menu().setAmount(2147482600);
+        m.controller.menu().setAmount(2147482600);
         for (const char *control :
              {"raiseButton", "increment100", "raiseButton", "raiseButton", "addCreditsButton", "addCreditsButton"}) {
             m.click(QLatin1String(control));
@@ -364,7 +364,7 @@ private slots:
         QCOMPARE(m.s().balanceValue->text(), QStringLiteral("2147483600")); // the second add did not fit
         QCOMPARE(m.stored(0), 2147483600);
 
-        m.form.linesClicked(5);
+        m.controller.linesClicked(5);
         m.script(Outcome::Lines1289); // 37 a credit on ten lines
         m.s().betButtons[5]->click(); // at 20 a line: 200 staked, 740 won
         m.settle(QStringLiteral("winning game"));
@@ -392,23 +392,23 @@ private slots:
     void largestDoubleUpAmount()
     {
         Machine m;
-        m.form.menuClicked();
+        m.controller.menuClicked();
         m.click(QStringLiteral("addCreditsButton"));
         // As the end of such a game leaves the machine.
-        m.form.session().machine().reelsStopped(76000);
-        m.form.session().machine().endGame(76000);
+        m.controller.session().machine().reelsStopped(76000);
+        m.controller.session().machine().endGame(76000);
         m.s().doubleUpButton->click();
         for (int guess = 0; guess < DoubleUpGamble::MaxGuesses; ++guess) {
             m.random.push((int(CardGamble::Clubs) + 0.5) / 4.0);
             m.gambleControl(QStringLiteral("club"))->click();
             m.counter.advanceMs(501);
-            m.form.doubleUpScreen().pollPause();
+            m.controller.doubleUpScreen().pollPause();
             for (int tick = 0; tick < 4; ++tick)
-                m.form.doubleUpScreen().cardTimerTick();
+                m.controller.doubleUpScreen().cardTimerTick();
         }
         QVERIFY(!m.gambling());
         QCOMPARE(m.s().winValue->text(), QStringLiteral("77824000"));
-        QCOMPARE(m.form.session().machine().countUpRemaining(), 77824000);
+        QCOMPARE(m.controller.session().machine().countUpRemaining(), 77824000);
         m.settle(QStringLiteral("count-up"));
         m.s().betButtons[1]->click();
         m.check(QStringLiteral("collected"));
@@ -432,11 +432,11 @@ private slots:
         m.reach(State::CountingUp, false, false);
         for (const QString &control : switches) {
             m.click(control);
-            m.form.session().countUpTick();
+            m.controller.session().countUpTick();
             m.check(control);
         }
         m.settle(QStringLiteral("count-up"));
-        if (m.form.session().machine().gameType() == -1) {
+        if (m.controller.session().machine().gameType() == -1) {
             QCOMPARE(m.s().balanceValue->text(), QStringLiteral("0"));
             QVERIFY(m.num(m.s().returnValue) > 0);
             m.script(Outcome::NoWin);

@@ -33,11 +33,11 @@ private slots:
         for (TextLabel *l :
              {g.s().returnTitle, g.s().returnValue, g.s().percentTitle, g.s().percentValue, g.s().percentSign})
             QVERIFY(!l->isVisible());
-        QCOMPARE(g.form.session().machine().values().linesPlayed, qint16(1));
-        QCOMPARE(g.form.session().machine().values().betPerLine, qint16(1));
-        QVERIFY(g.form.session().machine().readyToPlay());
-        QVERIFY(!g.form.session().machine().autoPlayOn());
-        QVERIFY(!g.form.session().reelClock().isEnabled());
+        QCOMPARE(g.controller.session().machine().values().linesPlayed, qint16(1));
+        QCOMPARE(g.controller.session().machine().values().betPerLine, qint16(1));
+        QVERIFY(g.controller.session().machine().readyToPlay());
+        QVERIFY(!g.controller.session().machine().autoPlayOn());
+        QVERIFY(!g.controller.session().reelClock().isEnabled());
         QVERIFY(!g.s().doubleUpButton->isVisible());
         QVERIFY(!g.s().lineButtons[1]->isEnabled());
         for (int i = 1; i <= 20; ++i)
@@ -65,9 +65,9 @@ private slots:
         for (TextLabel *l :
              {g.s().balanceValue, g.s().stakeValue, g.s().winValue, g.s().returnValue, g.s().percentValue})
             l->setText(QStringLiteral("77"));
-        g.form.setGameType(qint16(type));
+        g.controller.setGameType(qint16(type));
         QCOMPARE(g.s().balanceTitle->text(), caption);
-        QCOMPARE(g.form.session().machine().values().gameType, qint16(percentShown ? -1 : 0));
+        QCOMPARE(g.controller.session().machine().values().gameType, qint16(percentShown ? -1 : 0));
         for (TextLabel *l :
              {g.s().balanceValue, g.s().stakeValue, g.s().winValue, g.s().returnValue, g.s().percentValue})
             QCOMPARE(l->text(), QStringLiteral("0"));
@@ -83,21 +83,21 @@ private slots:
     void winShownBetweenGames()
     {
         Game g;
-        g.form.session().machine().restoreCredits(100, 0);
+        g.controller.session().machine().restoreCredits(100, 0);
         QVERIFY(g.s().winValue->isVisible());
         g.script(Outcome::NoWin);
-        g.form.betClicked(1);
+        g.controller.betClicked(1);
         QVERIFY(!g.s().winValue->isVisible());
         g.spin();
-        g.form.session().endPauseElapsed();
+        g.controller.session().endPauseElapsed();
         QVERIFY(!g.s().winValue->isVisible());
-        QVERIFY(g.form.setGameType(-1)); // a switch neither shows nor hides it
+        QVERIFY(g.controller.setGameType(-1)); // a switch neither shows nor hides it
         QVERIFY(!g.s().winValue->isVisible());
         g.play(Outcome::Line1Pays2);
         QVERIFY(g.s().winValue->isVisible());
         QCOMPARE(g.s().winValue->text(), QStringLiteral("2"));
         g.countUp();
-        QVERIFY(g.form.setGameType(0));
+        QVERIFY(g.controller.setGameType(0));
         QVERIFY(g.s().winValue->isVisible());
         QCOMPARE(g.s().winValue->text(), QStringLiteral("0"));
     }
@@ -105,52 +105,52 @@ private slots:
     void creditsGameTakesTheStakeAndPaysAtTheNextStart()
     {
         Game g;
-        g.form.linesClicked(5); // 10 lines
-        g.form.session().machine().restoreCredits(10, 0);
+        g.controller.linesClicked(5); // 10 lines
+        g.controller.session().machine().restoreCredits(10, 0);
         g.script(Outcome::NoWin);
-        g.form.betClicked(1);
-        QVERIFY(g.form.session().reelClock().isEnabled());
+        g.controller.betClicked(1);
+        QVERIFY(g.controller.session().reelClock().isEnabled());
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("0"));
         QCOMPARE(g.s().stakeValue->text(), QStringLiteral("10"));
         QCOMPARE(g.meter("CredPlayed"), QStringLiteral("10"));
         QCOMPARE(g.games(), QStringLiteral(" 1"));
         // 200 steps; the program's very first poll only takes the clock's reference.
         QCOMPARE(g.spin(), 201);
-        QVERIFY(!g.form.session().machine().readyToPlay());
-        g.form.session().endPauseElapsed();
-        QVERIFY(g.form.session().machine().readyToPlay());
+        QVERIFY(!g.controller.session().machine().readyToPlay());
+        g.controller.session().endPauseElapsed();
+        QVERIFY(g.controller.session().machine().readyToPlay());
         QVERIFY(g.sound.played.filter("FW-Win").isEmpty());
         QVERIFY(!g.s().winValue->isVisible());
         QVERIFY(!g.s().doubleUpButton->isVisible());
 
         // Nothing left to stake: the menu opens and autoplay goes off.
-        g.form.autoPlayClicked();
-        QVERIFY(!g.form.session().machine().autoPlayOn());
-        QVERIFY(g.form.menuShown());
+        g.controller.autoPlayClicked();
+        QVERIFY(!g.controller.session().machine().autoPlayOn());
+        QVERIFY(g.controller.menuShown());
         QCOMPARE(g.games(), QStringLiteral(" 1"));
     }
 
     void pendingWinIsCollectedBeforeTheBalanceCheck()
     {
         Game g;
-        g.form.linesClicked(5);
-        g.form.session().machine().restoreCredits(0, 50);
+        g.controller.linesClicked(5);
+        g.controller.session().machine().restoreCredits(0, 50);
         g.script(Outcome::NoWin);
-        g.form.betClicked(1);
+        g.controller.betClicked(1);
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("40"));
         QCOMPARE(g.s().winValue->text(), QStringLiteral("0"));
         QCOMPARE(g.meter("CredWon"), QStringLiteral("50"));
-        QVERIFY(g.form.session().reelClock().isEnabled());
+        QVERIFY(g.controller.session().reelClock().isEnabled());
     }
 
     void shortBalanceStartsNothing()
     {
         Game g;
-        g.form.linesClicked(5);
-        g.form.session().machine().restoreCredits(5, 0);
-        g.form.betClicked(1);
-        QVERIFY(!g.form.session().reelClock().isEnabled());
-        QVERIFY(g.form.menuShown());
+        g.controller.linesClicked(5);
+        g.controller.session().machine().restoreCredits(5, 0);
+        g.controller.betClicked(1);
+        QVERIFY(!g.controller.session().reelClock().isEnabled());
+        QVERIFY(g.controller.menuShown());
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("5"));
         QCOMPARE(g.s().stakeValue->text(), QStringLiteral("0"));
         QCOMPARE(g.games(), QStringLiteral("0"));
@@ -160,35 +160,35 @@ private slots:
     void winIsShownCountedAndOffered()
     {
         Game g;
-        g.form.session().machine().restoreCredits(100, 0);
+        g.controller.session().machine().restoreCredits(100, 0);
         g.play(Outcome::Line1Pays5, 4); // 1 line at 10: cherries, cherries pay 50
-        QCOMPARE(g.form.session().machine().doubleUpStake(), 50);
+        QCOMPARE(g.controller.session().machine().doubleUpStake(), 50);
         QCOMPARE(g.s().winValue->text(), QStringLiteral("50"));
         QVERIFY(g.s().winValue->isVisible());
         QVERIFY(g.s().doubleUpButton->isVisible());
         QCOMPARE(g.sound.played.filter("FW-Win").value(0), QStringLiteral("FW-Win.wav"));
-        QCOMPARE(g.form.session().machine().countUpRemaining(), 50);
-        QVERIFY(g.form.session().machine().readyToPlay());
-        QVERIFY(g.form.winLines().isShown(1));
+        QCOMPARE(g.controller.session().machine().countUpRemaining(), 50);
+        QVERIFY(g.controller.session().machine().readyToPlay());
+        QVERIFY(g.controller.winLines().isShown(1));
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("90"));
 
         // During the count-up a start request collects the win but starts nothing, and the
         // double-up offer goes with it so the same win cannot be staked after being paid.
-        g.form.autoPlayClicked();
-        QVERIFY(!g.form.session().reelClock().isEnabled());
+        g.controller.autoPlayClicked();
+        QVERIFY(!g.controller.session().reelClock().isEnabled());
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("140"));
         QCOMPARE(g.s().winValue->text(), QStringLiteral("0"));
         QVERIFY(!g.s().doubleUpButton->isVisible());
-        QCOMPARE(g.form.session().machine().doubleUpStake(), 0);
+        QCOMPARE(g.controller.session().machine().doubleUpStake(), 0);
         QCOMPARE(g.meter("CredWon"), QStringLiteral("50"));
 
         // Autoplay waits for the count-up, then starts the next game on a poll tick.
-        g.form.session().continueAutoPlay();
-        QVERIFY(!g.form.session().reelClock().isEnabled());
+        g.controller.session().continueAutoPlay();
+        QVERIFY(!g.controller.session().reelClock().isEnabled());
         g.countUp();
-        g.form.session().continueAutoPlay();
-        QVERIFY(g.form.session().reelClock().isEnabled());
-        QVERIFY(!g.form.winLines().isShown(1));
+        g.controller.session().continueAutoPlay();
+        QVERIFY(g.controller.session().reelClock().isEnabled());
+        QVERIFY(!g.controller.winLines().isShown(1));
         QCOMPARE(g.spin(), 200); // a later spin's first poll steps at once
     }
 
@@ -207,16 +207,16 @@ private slots:
         QFETCH(int, win);
         QFETCH(QList<qint32>, steps);
         Game g;
-        g.form.setGameType(-1);
+        g.controller.setGameType(-1);
         g.play(Outcome::NoWin, 1);
         g.play(Outcome::NoWin, 5); // 21 played
-        g.form.session().machine().startCountUp(win);
-        g.form.session().countUpTimer().start();
+        g.controller.session().machine().startCountUp(win);
+        g.controller.session().countUpTimer().start();
         QList<qint32> seen;
         int ticks = 0;
-        while (g.form.session().countUpTimer().isActive() && ticks < 100) {
+        while (g.controller.session().countUpTimer().isActive() && ticks < 100) {
             const qint64 before = g.num(g.s().returnValue);
-            g.form.session().countUpTick();
+            g.controller.session().countUpTick();
             ++ticks;
             if (g.num(g.s().returnValue) != before)
                 seen << qint32(g.num(g.s().returnValue) - before);
@@ -229,8 +229,8 @@ private slots:
     void percentGamesAddTheStakeWithoutABalance()
     {
         Game g;
-        g.form.setGameType(-1);
-        g.form.linesClicked(2);         // 3 lines
+        g.controller.setGameType(-1);
+        g.controller.linesClicked(2);   // 3 lines
         g.play(Outcome::Line1Pays2, 2); // 2 per line: the win is 4
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("6"));
         QCOMPARE(g.meter("CredPlayed"), QStringLiteral("0"));
@@ -245,9 +245,9 @@ private slots:
     void percentWithNothingPlayedStaysShown()
     {
         Game g;
-        g.form.setGameType(-1);
-        g.form.session().machine().startCountUp(3);
-        g.form.session().countUpTimer().start();
+        g.controller.setGameType(-1);
+        g.controller.session().machine().startCountUp(3);
+        g.controller.session().countUpTimer().start();
         g.countUp();
         QCOMPARE(g.s().returnValue->text(), QStringLiteral("3"));
         QCOMPARE(g.s().percentValue->text(), QStringLiteral("0"));
@@ -257,21 +257,21 @@ private slots:
     void repaintRequestsJoinThePendingOne()
     {
         Game g;
-        g.form.repaintNow();
-        g.form.requestRepaint();
+        g.controller.repaintNow();
+        g.controller.requestRepaint();
         QTest::qWait(12);
-        g.form.requestRepaint();
-        QVERIFY(g.form.repaintTimer().isActive());
-        QVERIFY2(g.form.repaintTimer().remainingTime() <= 8,
-                 qPrintable(QString::number(g.form.repaintTimer().remainingTime())));
+        g.controller.requestRepaint();
+        QVERIFY(g.controller.repaintTimer().isActive());
+        QVERIFY2(g.controller.repaintTimer().remainingTime() <= 8,
+                 qPrintable(QString::number(g.controller.repaintTimer().remainingTime())));
     }
 
     // A long percentage stays in its 62-pixel box at x 523, clear of the "%" at x 600.
     void percentKeepsToItsBox()
     {
         Game g;
-        g.form.setGameType(-1);
-        g.form.linesClicked(2); // 3 lines
+        g.controller.setGameType(-1);
+        g.controller.linesClicked(2); // 3 lines
         g.play(Outcome::Line1Pays2, 2);
         g.countUp();
         QCOMPARE(g.s().percentValue->text(), QStringLiteral("66.6666666666667"));
@@ -297,109 +297,109 @@ private slots:
     void winOnUnplayedLineIsNotDrawn()
     {
         Game g;
-        g.form.setGameType(-1);
-        g.form.linesClicked(3); // 5 lines
+        g.controller.setGameType(-1);
+        g.controller.linesClicked(3); // 5 lines
         g.play(Outcome::Line6Pays2);
-        QCOMPARE(g.form.session().outcome().perCredit[5], qint16(2));
-        QCOMPARE(g.form.session().outcome().credits[5], 0);
-        QCOMPARE(g.form.session().machine().doubleUpStake(), 0);
-        QVERIFY(!g.form.winLines().isShown(6));
+        QCOMPARE(g.controller.session().outcome().perCredit[5], qint16(2));
+        QCOMPARE(g.controller.session().outcome().credits[5], 0);
+        QCOMPARE(g.controller.session().machine().doubleUpStake(), 0);
+        QVERIFY(!g.controller.winLines().isShown(6));
         QVERIFY(!g.s().doubleUpButton->isVisible());
-        QCOMPARE(g.form.session().machine().countUpRemaining(), 0);
+        QCOMPARE(g.controller.session().machine().countUpRemaining(), 0);
     }
 
     void buttonsRefuseWhileAGameRuns()
     {
         Game g;
-        g.form.setGameType(-1);
+        g.controller.setGameType(-1);
         g.script(Outcome::Line1Pays5);
-        g.form.betClicked(1);
+        g.controller.betClicked(1);
         const QImage betPicture = g.s().betButtons[1]->picture().toImage();
         auto nothingChanges = [&](const char *when) {
-            g.form.betClicked(5);
-            g.form.linesClicked(5);
-            g.form.menuClicked();
-            g.form.quitClicked();
-            QVERIFY2(g.form.session().machine().values().betPerLine == 1, when);
-            QVERIFY2(g.form.session().machine().values().linesPlayed == 1, when);
+            g.controller.betClicked(5);
+            g.controller.linesClicked(5);
+            g.controller.menuClicked();
+            g.controller.quitClicked();
+            QVERIFY2(g.controller.session().machine().values().betPerLine == 1, when);
+            QVERIFY2(g.controller.session().machine().values().linesPlayed == 1, when);
             QVERIFY2(g.s().betButtons[1]->picture().toImage() == betPicture, when);
             QVERIFY2(g.s().betButtons[5]->picture().toImage() == g.s().betPictures[5].toImage(), when);
-            QVERIFY2(!g.form.menuShown(), when);
+            QVERIFY2(!g.controller.menuShown(), when);
             QCOMPARE(g.s().balanceValue->text(), QStringLiteral("1"));
         };
         nothingChanges("spinning");
-        g.form.scoreCardClicked(); // would block until closed if it opened
-        QVERIFY(!g.form.scoreCardOpen());
+        g.controller.scoreCardClicked(); // would block until closed if it opened
+        QVERIFY(!g.controller.scoreCardOpen());
         g.spin();
         nothingChanges("stopped");
-        g.form.session().endPauseElapsed();
-        QVERIFY(g.form.session().machine().countUpRemaining() > 0);
+        g.controller.session().endPauseElapsed();
+        QVERIFY(g.controller.session().machine().countUpRemaining() > 0);
         // Counting up: bets still refuse, lines work, the menu opens.
-        g.form.betClicked(5);
-        QCOMPARE(g.form.session().machine().values().betPerLine, qint16(1));
+        g.controller.betClicked(5);
+        QCOMPARE(g.controller.session().machine().values().betPerLine, qint16(1));
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("1"));
-        g.form.linesClicked(4);
-        QCOMPARE(g.form.session().machine().values().linesPlayed, qint16(7));
-        g.form.menuClicked();
-        QVERIFY(g.form.menuShown());
+        g.controller.linesClicked(4);
+        QCOMPARE(g.controller.session().machine().values().linesPlayed, qint16(7));
+        g.controller.menuClicked();
+        QVERIFY(g.controller.menuShown());
         bool seen = false;
         QTimer::singleShot(0, this, [&] {
-            seen = g.form.scoreCardOpen() && g.view.scene() != g.s().scene();
+            seen = g.controller.scoreCardOpen() && g.view.scene() != g.s().scene();
             g.view.closeBlocking();
         });
-        g.form.scoreCardClicked();
+        g.controller.scoreCardClicked();
         QVERIFY(seen);
-        QVERIFY(!g.form.scoreCardOpen());
+        QVERIFY(!g.controller.scoreCardOpen());
         QCOMPARE(g.view.scene(), g.s().scene());
     }
 
     void autoplaySwitchedOnDuringASpin()
     {
         Game g;
-        g.form.session().machine().restoreCredits(15, 0);
-        g.form.linesClicked(5);
+        g.controller.session().machine().restoreCredits(15, 0);
+        g.controller.linesClicked(5);
         g.script(Outcome::NoWin);
-        g.form.betClicked(1);
+        g.controller.betClicked(1);
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("5"));
-        g.form.autoPlayClicked();
-        QVERIFY(!g.form.session().machine().autoPlayOn()); // the balance is short: menu instead
-        QVERIFY(g.form.menuShown());
+        g.controller.autoPlayClicked();
+        QVERIFY(!g.controller.session().machine().autoPlayOn()); // the balance is short: menu instead
+        QVERIFY(g.controller.menuShown());
         QCOMPARE(g.s().autoPlayButton->picture().toImage(), g.s().autoPlayPicture.toImage());
         QCOMPARE(g.spin() > 0, true); // the spin in progress ends normally
-        QVERIFY(!g.form.session().reelClock().isEnabled());
+        QVERIFY(!g.controller.session().reelClock().isEnabled());
     }
 
     void autoplayRunsUntilTheBalanceIsShort()
     {
         Game g;
-        g.form.session().machine().restoreCredits(3, 0);
-        g.form.setGameType(0);
-        g.form.session().machine().restoreCredits(3, 0);
+        g.controller.session().machine().restoreCredits(3, 0);
+        g.controller.setGameType(0);
+        g.controller.session().machine().restoreCredits(3, 0);
         for (int game = 0; game < 3; ++game)
             g.script(Outcome::NoWin);
-        g.form.autoPlayClicked();
-        QVERIFY(g.form.session().machine().autoPlayOn());
+        g.controller.autoPlayClicked();
+        QVERIFY(g.controller.session().machine().autoPlayOn());
         QCOMPARE(g.s().autoPlayButton->picture().toImage(), g.s().autoPlayStopPicture.toImage());
         int games = 1;
-        while (g.form.session().machine().autoPlayOn() && games < 10) {
+        while (g.controller.session().machine().autoPlayOn() && games < 10) {
             g.spin();
-            g.form.session().continueAutoPlay(); // stopped: no new game yet
-            QVERIFY(!g.form.session().reelClock().isEnabled());
-            g.form.session().endPauseElapsed();
-            g.form.session().continueAutoPlay();
-            if (g.form.session().reelClock().isEnabled())
+            g.controller.session().continueAutoPlay(); // stopped: no new game yet
+            QVERIFY(!g.controller.session().reelClock().isEnabled());
+            g.controller.session().endPauseElapsed();
+            g.controller.session().continueAutoPlay();
+            if (g.controller.session().reelClock().isEnabled())
                 ++games;
         }
         QCOMPARE(games, 3);
-        QVERIFY(!g.form.session().machine().autoPlayOn());
-        QVERIFY(g.form.menuShown());
+        QVERIFY(!g.controller.session().machine().autoPlayOn());
+        QVERIFY(g.controller.menuShown());
         QCOMPARE(g.games(), QStringLiteral(" 3"));
     }
 
     void markersFollowTheLines()
     {
         Game g;
-        g.form.linesClicked(4); // 7 lines
+        g.controller.linesClicked(4); // 7 lines
         QSet<int> shown;
         for (int i = 1; i <= 20; ++i)
             if (g.s().linePlates[i]->isVisible())
@@ -408,15 +408,15 @@ private slots:
         QCOMPARE(g.s().linePlates[8]->pos(), QPointF(765, 193));  // line 7
         QCOMPARE(g.s().linePlates[12]->pos(), QPointF(765, 278)); // line 6
         for (qint16 line = 1; line <= 10; ++line)
-            QCOMPARE(g.form.payLineMarkers().marker(line).isEnabled(), line <= 7);
-        g.form.linesClicked(2); // back to 3
+            QCOMPARE(g.controller.payLineMarkers().marker(line).isEnabled(), line <= 7);
+        g.controller.linesClicked(2); // back to 3
         shown.clear();
         for (int i = 1; i <= 20; ++i)
             if (g.s().linePlates[i]->isVisible())
                 shown << i;
         QCOMPARE(shown, (QSet<int> {4, 2, 18}));
         for (qint16 line = 1; line <= 10; ++line)
-            QCOMPARE(g.form.payLineMarkers().marker(line).isEnabled(), line <= 3);
+            QCOMPARE(g.controller.payLineMarkers().marker(line).isEnabled(), line <= 3);
         QVERIFY(!g.s().lineButtons[2]->isEnabled());
         QVERIFY(g.s().lineButtons[4]->isEnabled());
     }
@@ -424,8 +424,8 @@ private slots:
     void winningStrokesOnTheReels()
     {
         Game g;
-        g.form.setGameType(-1);
-        g.form.linesClicked(5);
+        g.controller.setGameType(-1);
+        g.controller.linesClicked(5);
         g.play(Outcome::Lines1289);
         const QImage target = g.s().reelWindow->rendition(1.0);
         const QRgb green = WinLineStrokes::colour(2);
@@ -440,16 +440,16 @@ private slots:
         QVERIFY(target.pixel(200, 320) != green); // line 3 did not win
 
         // A repaint brings back the same reels and strokes.
-        g.form.requestRepaint();
-        g.form.repaintNow();
+        g.controller.requestRepaint();
+        g.controller.repaintNow();
         QCOMPARE(g.s().reelWindow->rendition(1.0), target);
 
         // The next game paints the strokes out before the reels move.
         g.countUp();
         g.script(Outcome::NoWin);
-        g.form.betClicked(1);
+        g.controller.betClicked(1);
         QCOMPARE(g.s().reelWindow->rendition(1.0).pixel(200, 64), qRgb(64, 64, 64));
-        QVERIFY(!g.form.winLines().isShown(2));
+        QVERIFY(!g.controller.winLines().isShown(2));
     }
 
     void layoutTables_data()
@@ -495,22 +495,22 @@ private slots:
         QCOMPARE(g.s().menuButton->scenePos(), QPointF(726, 83));
         QCOMPARE(g.s().stakeTitle->font().pixelSize(), 24);   // 18 pt at 96 dpi
         QCOMPARE(g.s().balanceValue->font().pixelSize(), 18); // 13.5 pt
-        QCOMPARE(g.form.screenSize().screenWidth(), 800);
+        QCOMPARE(g.controller.screenSize().screenWidth(), 800);
     }
 
     void quitOnlyWhenReady()
     {
         Game g;
         int unloads = 0;
-        connect(&g.form, &GameController::quitRequested, this, [&] { ++unloads; });
-        g.form.setGameType(-1);
+        connect(&g.controller, &GameController::quitRequested, this, [&] { ++unloads; });
+        g.controller.setGameType(-1);
         g.script(Outcome::NoWin);
-        g.form.betClicked(1);
-        g.form.quitClicked();
+        g.controller.betClicked(1);
+        g.controller.quitClicked();
         QCOMPARE(unloads, 0);
         g.spin();
-        g.form.session().endPauseElapsed();
-        g.form.quitClicked();
+        g.controller.session().endPauseElapsed();
+        g.controller.quitClicked();
         QCOMPARE(unloads, 1);
     }
 };

@@ -20,9 +20,9 @@ struct KeyedGame : Game
     int fullScreenLeaves = 0;
     int muteToggles = 0;
     KeyboardControls keys {
-        form, view, {[this] { ++fullScreenToggles; }, [this] { ++fullScreenLeaves; }, [this] { ++muteToggles; }}};
+        controller, view, {[this] { ++fullScreenToggles; }, [this] { ++fullScreenLeaves; }, [this] { ++muteToggles; }}};
 
-    KeyedGame() { form.session().machine().restoreCredits(1000, 0); }
+    KeyedGame() { controller.session().machine().restoreCredits(1000, 0); }
 
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -40,7 +40,7 @@ struct KeyedGame : Game
         script(tops);
         key(Qt::Key_Space);
         spin();
-        form.session().endPauseElapsed();
+        controller.session().endPauseElapsed();
     }
 };
 } // namespace
@@ -57,13 +57,13 @@ private slots:
     void spacePlaysAgainAtTheChosenBet()
     {
         KeyedGame g;
-        g.form.betClicked(3); // 5 a line, one game
+        g.controller.betClicked(3); // 5 a line, one game
         g.spin();
-        g.form.session().endPauseElapsed();
+        g.controller.session().endPauseElapsed();
         QCOMPARE(g.games(), QStringLiteral(" 1"));
         g.spaceGame(Outcome::NoWin);
         QCOMPARE(g.games(), QStringLiteral(" 2"));
-        QCOMPARE(g.form.session().machine().values().betPerLine, 5);
+        QCOMPARE(g.controller.session().machine().values().betPerLine, 5);
         QCOMPARE(g.num(g.s().balanceValue), 990);
     }
 
@@ -72,21 +72,21 @@ private slots:
         KeyedGame g;
         g.key(Qt::Key_Right);
         g.key(Qt::Key_Right);
-        QCOMPARE(g.form.session().machine().values().betPerLine, 5);
+        QCOMPARE(g.controller.session().machine().values().betPerLine, 5);
         QVERIFY(g.selected(3) && !g.selected(1));
         g.key(Qt::Key_Left);
-        QCOMPARE(g.form.session().machine().values().betPerLine, 2);
+        QCOMPARE(g.controller.session().machine().values().betPerLine, 2);
         g.key(Qt::Key_Left);
         g.key(Qt::Key_Left); // past the first: stays
-        QCOMPARE(g.form.session().machine().values().betPerLine, 1);
+        QCOMPARE(g.controller.session().machine().values().betPerLine, 1);
         for (int i = 0; i < 6; ++i)
             g.key(Qt::Key_Up);
-        QCOMPARE(g.form.session().machine().values().linesPlayed, 10);
+        QCOMPARE(g.controller.session().machine().values().linesPlayed, 10);
         QVERIFY(!g.s().lineButtons[5]->isEnabled());
         g.key(Qt::Key_Down);
-        QCOMPARE(g.form.session().machine().values().linesPlayed, 7);
+        QCOMPARE(g.controller.session().machine().values().linesPlayed, 7);
         QCOMPARE(g.games(), QStringLiteral("0"));
-        QVERIFY(!g.form.session().reelClock().isEnabled());
+        QVERIFY(!g.controller.session().reelClock().isEnabled());
     }
 
     // A key does nothing where its button does nothing: here, while the reels spin.
@@ -105,15 +105,15 @@ private slots:
         KeyedGame g;
         g.script(Outcome::NoWin);
         g.key(Qt::Key_Space);
-        QVERIFY(g.form.session().reelClock().isEnabled());
+        QVERIFY(g.controller.session().reelClock().isEnabled());
         g.key(key);
-        QCOMPARE(g.form.session().machine().values().betPerLine, 1);
-        QCOMPARE(g.form.session().machine().values().linesPlayed, 1);
+        QCOMPARE(g.controller.session().machine().values().betPerLine, 1);
+        QCOMPARE(g.controller.session().machine().values().linesPlayed, 1);
         QCOMPARE(g.games(), QStringLiteral(" 1"));
-        QVERIFY(!g.form.scoreCardOpen());
-        QVERIFY(!g.form.doubleUpScreen().isShown());
+        QVERIFY(!g.controller.scoreCardOpen());
+        QVERIFY(!g.controller.doubleUpScreen().isShown());
         g.key(Qt::Key_Q, Qt::ControlModifier);
-        QSignalSpy unload(&g.form, &GameController::quitRequested);
+        QSignalSpy unload(&g.controller, &GameController::quitRequested);
         g.key(Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(unload.size(), 0);
     }
@@ -122,11 +122,11 @@ private slots:
     {
         KeyedGame g;
         g.key(Qt::Key_D); // nothing offered yet
-        QVERIFY(!g.form.doubleUpScreen().isShown());
+        QVERIFY(!g.controller.doubleUpScreen().isShown());
         g.spaceGame(Outcome::Line1Pays5);
         QVERIFY(g.s().doubleUpButton->isVisible());
         g.key(Qt::Key_D);
-        DoubleUpScreen &d = g.form.doubleUpScreen();
+        DoubleUpScreen &d = g.controller.doubleUpScreen();
         QVERIFY(d.isShown());
         QCOMPARE(g.keys.screenShown(), KeyboardControls::Screen::DoubleUp);
         QCOMPARE(d.control(QStringLiteral("diamond"))->toolTip(), QStringLiteral("Diamonds (D)"));
@@ -153,7 +153,7 @@ private slots:
         g.spaceGame(Outcome::Line1Pays5);
         g.key(Qt::Key_D);
         g.key(Qt::Key_T);
-        QVERIFY(!g.form.doubleUpScreen().isShown());
+        QVERIFY(!g.controller.doubleUpScreen().isShown());
         QCOMPARE(g.s().winValue->text(), QStringLiteral("5"));
     }
 
@@ -165,7 +165,7 @@ private slots:
             g.key(Qt::Key_Escape);
         });
         g.key(Qt::Key_S); // returns once the scorecard is closed
-        QVERIFY(!g.form.scoreCardOpen());
+        QVERIFY(!g.controller.scoreCardOpen());
         QCOMPARE(g.fullScreenLeaves, 0);
         g.key(Qt::Key_Escape); // on the main screen Esc leaves full screen
         QCOMPARE(g.fullScreenLeaves, 1);
@@ -188,16 +188,16 @@ private slots:
     {
         KeyedGame g;
         QVERIFY(g.keys.press(Qt::Key_A, Qt::NoModifier, false));
-        QVERIFY(g.form.session().machine().autoPlayOn());
+        QVERIFY(g.controller.session().machine().autoPlayOn());
         g.keys.press(Qt::Key_A, Qt::NoModifier, true);
-        QVERIFY(g.form.session().machine().autoPlayOn());
-        g.form.autoPlayClicked();
+        QVERIFY(g.controller.session().machine().autoPlayOn());
+        g.controller.autoPlayClicked();
     }
 
     void quitKeyQuitsWhenQuitWould()
     {
         KeyedGame g;
-        QSignalSpy unload(&g.form, &GameController::quitRequested);
+        QSignalSpy unload(&g.controller, &GameController::quitRequested);
         g.key(Qt::Key_Q); // without Ctrl: nothing
         QCOMPARE(unload.size(), 0);
         g.key(Qt::Key_Q, Qt::ControlModifier);
@@ -219,22 +219,22 @@ private slots:
     void closingWaitsForTheGameToEnd()
     {
         KeyedGame g;
-        CloseGuard guard(g.form, g.view);
-        QSignalSpy unload(&g.form, &GameController::quitRequested);
-        g.form.autoPlayClicked(); // autoplay must not start another game meanwhile
+        CloseGuard guard(g.controller, g.view);
+        QSignalSpy unload(&g.controller, &GameController::quitRequested);
+        g.controller.autoPlayClicked(); // autoplay must not start another game meanwhile
         g.script(Outcome::NoWin);
-        QVERIFY(g.form.session().reelClock().isEnabled());
+        QVERIFY(g.controller.session().reelClock().isEnabled());
         QCloseEvent close;
         QApplication::sendEvent(&g.view, &close);
         QVERIFY(!close.isAccepted());
         QVERIFY(guard.closePending());
-        QVERIFY(!g.form.session().machine().autoPlayOn());
+        QVERIFY(!g.controller.session().machine().autoPlayOn());
         QTest::qWait(3 * CloseGuard::PollMs);
         QCOMPARE(unload.size(), 0);
         g.spin();
         QTest::qWait(3 * CloseGuard::PollMs);
         QCOMPARE(unload.size(), 0); // the end-of-game step has not run
-        g.form.session().endPauseElapsed();
+        g.controller.session().endPauseElapsed();
         QTRY_COMPARE(unload.size(), 1);
         QCOMPARE(g.games(), QStringLiteral(" 1"));
         QVERIFY(guard.quitting());
@@ -243,8 +243,8 @@ private slots:
     void closingADoubleUpTakesTheWin()
     {
         KeyedGame g;
-        CloseGuard guard(g.form, g.view);
-        QSignalSpy unload(&g.form, &GameController::quitRequested);
+        CloseGuard guard(g.controller, g.view);
+        QSignalSpy unload(&g.controller, &GameController::quitRequested);
         g.spaceGame(Outcome::Line1Pays5);
         g.key(Qt::Key_D);
         g.random.append({0.6}); // hearts
@@ -252,7 +252,7 @@ private slots:
         QCloseEvent close;
         QApplication::sendEvent(&g.view, &close);
         QVERIFY(!close.isAccepted());
-        DoubleUpScreen &d = g.form.doubleUpScreen();
+        DoubleUpScreen &d = g.controller.doubleUpScreen();
         g.counter.advanceMs(600);
         QTRY_COMPARE(d.phase(), Phase::Result);
         QTest::qWait(3 * CloseGuard::PollMs);

@@ -40,15 +40,15 @@ qint64 books(const Game &g)
 
 qint64 balance(Game &g)
 {
-    return g.form.session().machine().balance();
+    return g.controller.session().machine().balance();
 }
 
 // Lets a running game, its pause and its count-up end.
 void finish(Game &g)
 {
     g.spin();
-    if (g.form.session().endPause().isActive())
-        g.form.session().endPauseElapsed();
+    if (g.controller.session().endPause().isActive())
+        g.controller.session().endPauseElapsed();
     g.countUp();
 }
 
@@ -56,11 +56,11 @@ void finish(Game &g)
 void guess(Game &g, bool win, bool revealed)
 {
     g.random.push(win ? 0.6 : 0.1); // a heart, or a spade
-    g.form.doubleUpScreen().guessColour(1);
-    QCOMPARE(g.form.doubleUpScreen().phase(), DoubleUpScreen::Phase::Revealing);
+    g.controller.doubleUpScreen().guessColour(1);
+    QCOMPARE(g.controller.doubleUpScreen().phase(), DoubleUpScreen::Phase::Revealing);
     if (revealed) {
         g.counter.advanceMs(501);
-        g.form.doubleUpScreen().pollPause();
+        g.controller.doubleUpScreen().pollPause();
     }
 }
 
@@ -104,35 +104,35 @@ private slots:
         QFETCH(qint64, uncollected);
         {
             Game a;
-            QVERIFY(a.form.session().accounts().addCredits(1000));
+            QVERIFY(a.controller.session().accounts().addCredits(1000));
             a.play(Outcome::NoWin, 1); // 1 staked
             a.script(Outcome::Line1Pays2);
-            a.form.betClicked(5); // 20 staked, 40 to win
+            a.controller.betClicked(5); // 20 staked, 40 to win
             if (cut == CutAt::MidSpin) {
                 for (int step = 0; step < 80; ++step) {
                     a.counter.advance(100001);
-                    a.form.session().pumpTick();
+                    a.controller.session().pumpTick();
                 }
-                QVERIFY(a.form.session().reelClock().isEnabled());
+                QVERIFY(a.controller.session().reelClock().isEnabled());
             } else if (cut != CutAt::SpinStart) {
                 a.spin();
                 if (cut != CutAt::EndPause) {
-                    a.form.session().endPauseElapsed();
+                    a.controller.session().endPauseElapsed();
                     if (cut == CutAt::CountUp)
-                        a.form.session().countUpTick();
+                        a.controller.session().countUpTick();
                     else
                         a.countUp();
                 }
             }
             if (cut == CutAt::Idle) {
                 a.script(Outcome::NoWin);
-                a.form.betClicked(1); // collects the 40, stakes 1 more
+                a.controller.betClicked(1); // collects the 40, stakes 1 more
                 finish(a);
                 uncollected = 0;
             }
             if (cut >= CutAt::GambleChoosing) {
-                a.form.doubleUpClicked();
-                QVERIFY(a.form.doubleUpScreen().isShown());
+                a.controller.doubleUpClicked();
+                QVERIFY(a.controller.doubleUpScreen().isShown());
                 if (cut != CutAt::GambleChoosing)
                     guess(a, cut == CutAt::GambleAfterWin || cut == CutAt::GambleRevealingWin,
                           cut == CutAt::GambleAfterWin || cut == CutAt::GambleAfterLoss);
@@ -141,23 +141,23 @@ private slots:
         }
         Game b;
         finish(b);
-        QVERIFY(!b.form.session().reelClock().isEnabled());
-        QVERIFY(b.form.session().machine().readyToPlay());
-        QCOMPARE(b.form.session().machine().uncollectedWin(), uncollected);
+        QVERIFY(!b.controller.session().reelClock().isEnabled());
+        QVERIFY(b.controller.session().machine().readyToPlay());
+        QCOMPARE(b.controller.session().machine().uncollectedWin(), uncollected);
         QCOMPARE(balance(b), books(b));
         const bool wasInFlight = cut == CutAt::SpinStart || cut == CutAt::MidSpin || cut == CutAt::EndPause;
         QCOMPARE(b.s().notice->isVisible(), wasInFlight || cut >= CutAt::GambleChoosing);
         QCOMPARE(b.games(), cut == CutAt::Idle ? QStringLiteral(" 3") : QStringLiteral(" 2"));
         if (wasInFlight) {
             // Finished exactly as it would have ended: the same line drawn, the same win shown.
-            QVERIFY(b.form.winLines().isShown(1));
+            QVERIFY(b.controller.winLines().isShown(1));
             QCOMPARE(b.s().winValue->text(), QStringLiteral("40"));
             QCOMPARE(b.s().stakeValue->text(), QStringLiteral("20"));
             QVERIFY(b.s().doubleUpButton->isVisible());
         }
         if (cut > CutAt::GambleChoosing) {
             // The game's record keeps the guess and what the double-up came to.
-            const GameRecord &last = b.form.session().accounts().history().last();
+            const GameRecord &last = b.controller.session().accounts().history().last();
             QCOMPARE(last.guesses.size(), 1);
             QCOMPARE(last.guesses.first().amountAfter, qint32(uncollected));
             QCOMPARE(last.gambleResult, std::optional<qint32>(qint32(uncollected)));
@@ -166,11 +166,11 @@ private slots:
 
         // Everything out: the meters account for every credit.
         b.script(Outcome::NoWin);
-        b.form.betClicked(1);
+        b.controller.betClicked(1);
         finish(b);
-        b.form.session().accounts().takeOutCredits();
+        b.controller.session().accounts().takeOutCredits();
         QCOMPARE(books(b), 0);
-        QCOMPARE(b.form.session().machine().balance() + b.form.session().machine().uncollectedWin(), 0);
+        QCOMPARE(b.controller.session().machine().balance() + b.controller.session().machine().uncollectedWin(), 0);
     }
 
     // Restarted again and again in the middle of a game: nothing is paid twice.
@@ -178,18 +178,18 @@ private slots:
     {
         {
             Game a;
-            a.form.session().accounts().addCredits(1000);
+            a.controller.session().accounts().addCredits(1000);
             a.script(Outcome::Line1Pays2);
-            a.form.betClicked(5);
+            a.controller.betClicked(5);
         }
         for (int run = 0; run < 3; ++run) {
             Game again;
-            QVERIFY(again.form.session().reelClock().isEnabled());
+            QVERIFY(again.controller.session().reelClock().isEnabled());
         }
         Game last;
         finish(last);
-        QCOMPARE(last.form.session().machine().uncollectedWin(), 40);
-        QCOMPARE(last.form.session().machine().balance(), 980);
+        QCOMPARE(last.controller.session().machine().uncollectedWin(), 40);
+        QCOMPARE(last.controller.session().machine().balance(), 980);
         QCOMPARE(balance(last), books(last));
     }
 
@@ -198,12 +198,12 @@ private slots:
     {
         {
             Game a;
-            a.form.session().accounts().addCredits(500);
+            a.controller.session().accounts().addCredits(500);
         }
         rollBackTheInMeter();
         Game b;
         QCOMPARE(b.meter("CredIn"), QStringLiteral("500"));
-        QCOMPARE(b.form.session().machine().balance(), 500);
+        QCOMPARE(b.controller.session().machine().balance(), 500);
     }
 
     void damagedMachineFile_data()
@@ -227,10 +227,10 @@ private slots:
         QDir().mkpath(QFileInfo(MachineStore::filePath()).path());
         writeMachineFile(text);
         Game g;
-        QCOMPARE(g.form.session().machine().balance(), balance);
-        QCOMPARE(g.form.session().machine().uncollectedWin(), 0);
-        QVERIFY(!g.form.session().reelClock().isEnabled());
-        QVERIFY(g.form.session().machine().readyToPlay());
+        QCOMPARE(g.controller.session().machine().balance(), balance);
+        QCOMPARE(g.controller.session().machine().uncollectedWin(), 0);
+        QVERIFY(!g.controller.session().reelClock().isEnabled());
+        QVERIFY(g.controller.session().machine().readyToPlay());
         QCOMPARE(g.s().balanceValue->text(), QString::number(balance));
     }
 
@@ -239,15 +239,15 @@ private slots:
     {
         {
             Game a;
-            a.form.setGameType(-1);
+            a.controller.setGameType(-1);
             a.play(Outcome::Line1Pays2, 5);
             a.countUp();
         }
         Game b;
-        QCOMPARE(b.form.session().machine().gameType(), qint16(-1));
+        QCOMPARE(b.controller.session().machine().gameType(), qint16(-1));
         QCOMPARE(b.s().balanceTitle->text(), QStringLiteral("Played"));
-        QCOMPARE(b.form.session().machine().played(), 0);
-        QCOMPARE(b.form.session().machine().returned(), 0);
+        QCOMPARE(b.controller.session().machine().played(), 0);
+        QCOMPARE(b.controller.session().machine().returned(), 0);
         for (const char *key : {"CredOut", "CredPlayed", "CredWon"})
             QCOMPARE(b.meter(key), QStringLiteral("0"));
     }
@@ -258,14 +258,14 @@ private slots:
         const Tops outcomes[] = {Outcome::NoWin, Outcome::Line1Pays2, Outcome::Line1Pays5};
         {
             Game a;
-            a.form.session().accounts().addCredits(1000);
+            a.controller.session().accounts().addCredits(1000);
             for (int game = 0; game < 12; ++game) {
                 a.play(outcomes[game % 3], 1 + game % 2);
                 a.countUp();
             }
         }
         Game b;
-        const QList<GameRecord> &h = b.form.session().accounts().history();
+        const QList<GameRecord> &h = b.controller.session().accounts().history();
         QCOMPARE(h.size(), 10);
         for (int i = 0; i < 10; ++i) {
             const int game = i + 2;
@@ -283,21 +283,21 @@ private slots:
     void recallShowsTheGameAsItEnded()
     {
         Game g;
-        g.form.session().accounts().addCredits(1000);
-        g.form.linesClicked(5);
+        g.controller.session().accounts().addCredits(1000);
+        g.controller.linesClicked(5);
         g.play(Outcome::Lines1289, 1);
-        g.form.repaintNow();
+        g.controller.repaintNow();
         const QImage seen = g.s().reelWindow->rendition(1.0);
         g.countUp();
         g.play(Outcome::NoWin, 2);
         g.countUp();
 
-        const QList<GameRecord> &h = g.form.session().accounts().history();
+        const QList<GameRecord> &h = g.controller.session().accounts().history();
         QCOMPARE(h.size(), 2);
         QCOMPARE(GameRecall::reelWindow(sharedArtwork(), h[0]), seen);
 
-        g.form.menuClicked();
-        auto *historyButton = g.form.menu().findChild<QPushButton *>(QStringLiteral("historyButton"));
+        g.controller.menuClicked();
+        auto *historyButton = g.controller.menu().findChild<QPushButton *>(QStringLiteral("historyButton"));
         QVERIFY(historyButton && historyButton->isVisible());
         historyButton->click();
         auto *dialog = g.view.findChild<GameHistoryDialog *>();

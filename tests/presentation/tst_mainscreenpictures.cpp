@@ -30,16 +30,16 @@ struct Game
     SoundLog sound;
     SettingsStore store;
     StageView view;
-    GameController form;
+    GameController controller;
 
     explicit Game(const Artwork &art)
-        : form({art, random, counter, &sound, store, &view})
+        : controller({art, random, counter, &sound, store, &view})
     {
-        form.start();
-        form.session().machine().restoreCredits(100000, 0);
+        controller.start();
+        controller.session().machine().restoreCredits(100000, 0);
     }
 
-    MainScreen &s() { return form.screen(); }
+    MainScreen &s() { return controller.screen(); }
 
     // The next game's reels stop with stop 1 of every reel but the last in the top row,
     // which pays on no line.
@@ -56,16 +56,16 @@ struct Game
     void bet(int index)
     {
         scriptNoWin();
-        form.betClicked(index);
-        QVERIFY(form.session().reelClock().isEnabled());
-        for (int polls = 0; form.session().reelClock().isEnabled() && polls < 2000; ++polls) {
+        controller.betClicked(index);
+        QVERIFY(controller.session().reelClock().isEnabled());
+        for (int polls = 0; controller.session().reelClock().isEnabled() && polls < 2000; ++polls) {
             counter.advance(100001);
-            form.session().pumpTick();
+            controller.session().pumpTick();
         }
-        QVERIFY(!form.session().reelClock().isEnabled());
-        form.session().endPauseElapsed();
-        QVERIFY(form.session().machine().readyToPlay());
-        QCOMPARE(form.session().machine().countUpRemaining(), 0);
+        QVERIFY(!controller.session().reelClock().isEnabled());
+        controller.session().endPauseElapsed();
+        QVERIFY(controller.session().machine().readyToPlay());
+        QCOMPARE(controller.session().machine().countUpRemaining(), 0);
     }
 
     // The whole screen as the player sees it.
@@ -141,8 +141,8 @@ void TestMainScreenPictures::buttonsAtStart()
                  i == 1 ? QStringLiteral("yellow") : QStringLiteral("red"));
         QCOMPARE(g.s().lineButtons[i]->isEnabled(), i != 1);
     }
-    QCOMPARE(g.form.session().machine().values().betPerLine, qint16(1));
-    QCOMPARE(g.form.session().machine().values().linesPlayed, qint16(1));
+    QCOMPARE(g.controller.session().machine().values().betPerLine, qint16(1));
+    QCOMPARE(g.controller.session().machine().values().linesPlayed, qint16(1));
 }
 
 void TestMainScreenPictures::betButtonMarksTheChoice_data()
@@ -170,7 +170,7 @@ void TestMainScreenPictures::betButtonMarksTheChoice()
     g.bet(index);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(g.form.session().machine().values().betPerLine, qint16(bet));
+    QCOMPARE(g.controller.session().machine().values().betPerLine, qint16(bet));
     QCOMPARE(g.s().stakeValue->text(), QString::number(bet)); // one line played
     for (int i = 1; i <= 5; ++i) {
         const QPixmap shown = g.s().betButtons[i]->picture();
@@ -204,10 +204,10 @@ void TestMainScreenPictures::linesButtonMarksTheChoice()
     QFETCH(int, index);
     QFETCH(int, lines);
     Game g(*m_art);
-    g.form.linesClicked(before);
-    g.form.linesClicked(index);
-    QCOMPARE(g.form.session().machine().values().linesPlayed, qint16(lines));
-    QVERIFY(!g.form.session().reelClock().isEnabled());
+    g.controller.linesClicked(before);
+    g.controller.linesClicked(index);
+    QCOMPARE(g.controller.session().machine().values().linesPlayed, qint16(lines));
+    QVERIFY(!g.controller.session().reelClock().isEnabled());
     for (int i = 1; i <= 5; ++i) {
         const QPixmap shown = g.s().lineButtons[i]->picture();
         const bool chosen = i == index;

@@ -86,14 +86,14 @@ void TestReelWindowItem::restingWindowAtEveryScale()
 {
     QFETCH(qreal, scale);
     Game g;
-    g.form.linesClicked(5); // 10 lines
-    g.form.session().machine().restoreCredits(1000, 0);
+    g.controller.linesClicked(5); // 10 lines
+    g.controller.session().machine().restoreCredits(1000, 0);
     g.play(Outcome::Lines1289);
     g.countUp();
     g.play(Outcome::NoWin);
     ReelWindowItem &window = *g.s().reelWindow;
     ReelReference logical(gamePictures());
-    logical.repaint(g.form.session().reels());
+    logical.repaint(g.controller.session().reels());
     const QImage shown = window.rendition(scale);
     QCOMPARE(shown.size(), QSize(edge(728, scale), edge(384, scale)));
     if (scale == 1.0)
@@ -112,7 +112,7 @@ void TestReelWindowItem::restingWindowAtEveryScale()
         if (x1 + 1 < shown.width())
             QCOMPARE(shown.pixel(x1 + 1, middle), ground);
         for (int row = 1; row <= 3; ++row) {
-            const qint16 symbol = g.form.session().reels()(reel).result(qint16(row));
+            const qint16 symbol = g.controller.session().reels()(reel).result(qint16(row));
             const QString where = QStringLiteral("reel %1 row %2").arg(reel).arg(row);
             const int y0 = edge((row - 1) * 128, scale);
             const int y1 = edge(row * 128, scale);
@@ -161,14 +161,14 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
 {
     QFETCH(qreal, scale);
     Game g;
-    g.form.linesClicked(5); // 10 lines
-    g.form.session().machine().restoreCredits(1000, 0);
+    g.controller.linesClicked(5); // 10 lines
+    g.controller.session().machine().restoreCredits(1000, 0);
     ReelWindowItem &window = *g.s().reelWindow;
-    g.form.repaintNow();
+    g.controller.repaintNow();
     QImage screen = window.rendition(scale);
     window.flushChanges();
     ReelReference logical(gamePictures());
-    logical.repaint(g.form.session().reels());
+    logical.repaint(g.controller.session().reels());
 
     const auto check = [&] {
         QCOMPARE(screen, window.rendition(scale));
@@ -178,35 +178,35 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
     const auto runGame = [&](const Tops &tops) {
         QList<qint16> shown;
         for (qint16 line = 1; line <= 10; ++line)
-            if (g.form.winLines().isShown(line))
+            if (g.controller.winLines().isShown(line))
                 shown << line;
         g.script(tops);
-        g.form.betClicked(1);
+        g.controller.betClicked(1);
         for (qint16 line : shown)
             logical.stroke(line, WinLineStrokes::BackColour);
         paintChanges(window, screen, scale);
         check();
-        for (int polls = 0; g.form.session().reelClock().isEnabled() && polls < 2000; ++polls) {
+        for (int polls = 0; g.controller.session().reelClock().isEnabled() && polls < 2000; ++polls) {
             g.counter.advance(100001);
-            g.form.session().pumpTick();
-            logical.follow(g.form.session().reels());
+            g.controller.session().pumpTick();
+            logical.follow(g.controller.session().reels());
             paintChanges(window, screen, scale);
             if (polls < 14 || polls % 7 == 0)
                 check();
         }
-        g.form.session().endPauseElapsed();
+        g.controller.session().endPauseElapsed();
         for (qint16 line = 1; line <= 10; ++line)
-            if (g.form.winLines().isShown(line))
+            if (g.controller.winLines().isShown(line))
                 logical.stroke(line, WinLineStrokes::colour(line));
         paintChanges(window, screen, scale);
         check();
     };
     runGame(Outcome::Lines1289);
-    QVERIFY(g.form.winLines().isShown(8));
-    QVERIFY(g.form.winLines().isShown(2));
+    QVERIFY(g.controller.winLines().isShown(8));
+    QVERIFY(g.controller.winLines().isShown(2));
     g.countUp();
     runGame(Outcome::NoWin);
-    QVERIFY(!g.form.winLines().isShown(8));
+    QVERIFY(!g.controller.winLines().isShown(8));
 }
 
 void TestReelWindowItem::requestsWaitForTheNextFrame()

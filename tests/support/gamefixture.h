@@ -61,11 +61,11 @@ struct Game
     SoundLog sound;
     SettingsStore store;
     StageView view;
-    GameController form {{sharedArtwork(), random, counter, &sound, store, &view}};
+    GameController controller {{sharedArtwork(), random, counter, &sound, store, &view}};
 
-    Game() { form.start(); }
+    Game() { controller.start(); }
 
-    MainScreen &s() { return form.screen(); }
+    MainScreen &s() { return controller.screen(); }
     qint64 num(const TextLabel *label) const { return CaptionNumber::toInt64(CaptionNumber::value(label->text())); }
     QString meter(const QString &key) const { return store.read("Ostravel", "meters", key, "0"); }
     QString games() const { return store.read("Games", "Farrowind", "GamesPlayed", "0"); }
@@ -85,9 +85,9 @@ struct Game
     int spin()
     {
         int steps = 0;
-        for (int polls = 0; form.session().reelClock().isEnabled() && polls < 2000; ++polls) {
+        for (int polls = 0; controller.session().reelClock().isEnabled() && polls < 2000; ++polls) {
             counter.advance(100001);
-            form.session().pumpTick();
+            controller.session().pumpTick();
             ++steps;
         }
         return steps;
@@ -97,18 +97,18 @@ struct Game
     void play(const Tops &tops, int betIndex = 1)
     {
         script(tops);
-        form.betClicked(betIndex);
+        controller.betClicked(betIndex);
         spin();
-        form.session().endPauseElapsed();
+        controller.session().endPauseElapsed();
     }
 
     QList<qint32> countUp()
     {
         QList<qint32> steps;
-        while (form.session().countUpTimer().isActive() && steps.size() < 1000) {
+        while (controller.session().countUpTimer().isActive() && steps.size() < 1000) {
             const qint64 before = num(s().returnValue);
-            form.session().countUpTick();
-            if (form.session().countUpTimer().isActive() || num(s().returnValue) != before)
+            controller.session().countUpTick();
+            if (controller.session().countUpTimer().isActive() || num(s().returnValue) != before)
                 steps << qint32(num(s().returnValue) - before);
         }
         return steps;
