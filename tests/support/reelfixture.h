@@ -76,17 +76,6 @@ public:
         return moving;
     }
 
-    // Steps all five reels until they rest.
-    void spinToRest(Reels &reels)
-    {
-        bool moving = true;
-        while (moving) {
-            moving = false;
-            for (int k = 1; k <= GameTables::ReelCount; ++k)
-                moving = step(reels, k) || moving;
-        }
-    }
-
     // Scrolls reel k's column one strip row down for every step it has scrolled since the
     // last look, and copies the rows that came in on top.
     void follow(const Reels &reels, int k)
