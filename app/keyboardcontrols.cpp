@@ -15,7 +15,7 @@
 
 namespace {
 // The button (1 to 5) that chooses a value; 1 when none does.
-int indexOf(const std::array<qint16, 5> &table, qint16 value)
+int indexOf(const std::array<int, 5> &table, int value)
 {
     return std::max(0, GameTables::choiceIndex(table, value)) + 1;
 }

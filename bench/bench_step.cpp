@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
     std::vector<double> every;     // every step of a spin
     for (int spin = 0; spin < spins; ++spin) {
         for (int k = 1; k <= 5; ++k) {
-            reels(k).setStartSymbol(qint16(std::floor(random.next() * 20) + 1));
+            reels(k).setStartSymbol(int(std::floor(random.next() * 20) + 1));
             reels(k).setSymbolsToAnimate(lengths[std::size_t(k - 1)]);
         }
         for (int step = 0;; ++step) {

@@ -98,7 +98,7 @@ void GameSession::continueAutoPlay()
 
 // ---- the player's actions ---------------------------------------------------------------
 
-bool GameSession::chooseLines(qint16 lines)
+bool GameSession::chooseLines(int lines)
 {
     if (GameTables::choiceIndex(GameTables::LineChoices, lines) < 0 || m_reelClock.isEnabled()
         || !m_machine.canChooseLines())
@@ -107,7 +107,7 @@ bool GameSession::chooseLines(qint16 lines)
     return true;
 }
 
-bool GameSession::chooseBet(qint16 bet)
+bool GameSession::chooseBet(int bet)
 {
     if (GameTables::choiceIndex(GameTables::BetChoices, bet) < 0 || m_reelClock.isEnabled()
         || !m_machine.canChooseBet())
@@ -138,8 +138,8 @@ bool GameSession::playGame()
     game.stake = stake;
     game.lines = m_machine.values().linesPlayed;
     game.bet = m_machine.values().betPerLine;
-    for (qint16 &stop : game.stops)
-        stop = qint16(std::floor(m_services.random.next() * GameTables::StopsPerReel) + 1);
+    for (int &stop : game.stops)
+        stop = int(std::floor(m_services.random.next() * GameTables::StopsPerReel) + 1);
     // Stored with its stops before a reel moves, so a game cut off can be spun again.
     m_accounts.startGame(game);
     qCDebug(lcFrames) << "start" << m_services.counter.count();
@@ -154,7 +154,7 @@ void GameSession::setAutoPlay(bool on)
         playGame();
 }
 
-bool GameSession::setGameType(qint16 type)
+bool GameSession::setGameType(int type)
 {
     return m_accounts.switchGameType(type);
 }

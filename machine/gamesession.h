@@ -67,14 +67,14 @@ public:
     const LineWins &outcome() const { return m_outcome; }
 
     // ---- the player's actions; each says whether it was allowed ----
-    bool chooseLines(qint16 lines);
-    bool chooseBet(qint16 bet);
+    bool chooseLines(int lines);
+    bool chooseBet(int bet);
     // In the Credits type the pending win joins the balance first; a balance that cannot pay
     // the stake asks for credits (creditsNeeded) and stops autoplay.
     bool playGame();
     // Autoplay plays game after game from the moment the machine is idle.
     void setAutoPlay(bool on);
-    bool setGameType(qint16 type);
+    bool setGameType(int type);
     // The offered win goes to the double-up, whose guesses and take-win go to doubleUp().
     bool beginDoubleUp();
     DoubleUpGamble &doubleUp() { return m_gamble; }

@@ -60,7 +60,7 @@ void IntervalClock::setTimeMark()
         m_markTime = m_counter.clockSeconds();
 }
 
-bool IntervalClock::timeUp(qint16 milliseconds) const
+bool IntervalClock::timeUp(int milliseconds) const
 {
     if (!m_useCounter) {
         // Without a counter the clock decides; a clock that went back past midnight ends the wait.

@@ -20,7 +20,7 @@ public:
     void setEnabled(bool on) { m_enabled = on; }
     bool isEnabled() const { return m_enabled; }
     void setTimeMark();
-    bool timeUp(qint16 milliseconds) const;
+    bool timeUp(int milliseconds) const;
 
 private:
     bool counterElapsed();

@@ -115,7 +115,7 @@ void MachineAccounts::recordMeters(const MeterChange &change)
     }
 }
 
-bool MachineAccounts::switchGameType(qint16 type)
+bool MachineAccounts::switchGameType(int type)
 {
     MachineState::Payout payout;
     if (!m_machine.setGameType(type, &payout))

@@ -39,8 +39,8 @@ public:
     // the balance and the uncollected win, and pays a double-up in flight as taken.
     Recovered recover();
 
-    qint16 gameType() const override { return m_machine.gameType(); }
-    bool switchGameType(qint16 type) override;
+    int gameType() const override { return m_machine.gameType(); }
+    bool switchGameType(int type) override;
     bool addCredits(qint64 amount) override;
     qint64 creditsHeld() const override { return m_machine.balance() + m_machine.uncollectedWin(); }
     void takeOutCredits() override;

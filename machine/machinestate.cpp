@@ -17,7 +17,7 @@ bool MachineState::canSwitchGameType() const
     return m_phase == Phase::Starting || (m_phase == Phase::Idle && m_countUpRemaining == 0 && !m_gambling);
 }
 
-bool MachineState::setGameType(qint16 type, Payout *payout)
+bool MachineState::setGameType(int type, Payout *payout)
 {
     if (!canSwitchGameType())
         return false;

@@ -34,7 +34,7 @@ public:
     GameValues &values() { return m_values; }
     const GameValues &values() const { return m_values; }
 
-    qint16 gameType() const { return m_values.gameType; }
+    int gameType() const { return m_values.gameType; }
     bool isCredits() const { return m_values.gameType != GameRules::GameTypePercent; }
     Phase phase() const { return m_phase; }
     qint64 balance() const { return m_balance; }
@@ -66,7 +66,7 @@ public:
     // Switches the game type and zeroes the shown numbers; refused (false) while a game, its
     // end pause, a count-up or a double-up is under way. Leaving the Credits type pays out
     // what the player holds, as a take-out would, so no credit is dropped.
-    bool setGameType(qint16 type, Payout *payout = nullptr);
+    bool setGameType(int type, Payout *payout = nullptr);
 
     // Puts back a balance and an uncollected win kept from an earlier run (Credits type). A
     // balance is held within the 32-bit limits; a negative win counts as none.
@@ -81,8 +81,8 @@ public:
     // the credits moved. Only a win actually moved withdraws the double-up offer on show.
     qint64 collectWin();
 
-    void setLines(qint16 lines) { m_values.linesPlayed = lines; }
-    void setBet(qint16 bet) { m_values.betPerLine = bet; }
+    void setLines(int lines) { m_values.linesPlayed = lines; }
+    void setBet(int bet) { m_values.betPerLine = bet; }
     void setAutoPlay(bool on);
     void setPhase(Phase phase);
 

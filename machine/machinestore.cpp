@@ -67,15 +67,15 @@ QList<qint64> numbers(const QSettings &file, const QString &key)
     return out;
 }
 
-std::optional<std::array<qint16, 5>> stopsFrom(const QList<qint64> &values)
+std::optional<std::array<int, 5>> stopsFrom(const QList<qint64> &values)
 {
     if (values.size() != 5)
         return std::nullopt;
-    std::array<qint16, 5> stops {};
+    std::array<int, 5> stops {};
     for (int k = 0; k < 5; ++k) {
         if (values[k] < 1 || values[k] > 20)
             return std::nullopt;
-        stops[k] = qint16(values[k]);
+        stops[k] = int(values[k]);
     }
     return stops;
 }
@@ -119,8 +119,8 @@ std::optional<GameRecord> readRecord(const QSettings &file)
     const QList<qint64> wins = numbers(file, QStringLiteral("LineWins"));
     if (!isLineChoice(lines) || !isBetChoice(bet) || !stops || wins.size() != 10)
         return std::nullopt;
-    r.lines = qint16(lines);
-    r.bet = qint16(bet);
+    r.lines = int(lines);
+    r.bet = int(bet);
     r.stops = *stops;
     for (int i = 0; i < 10; ++i)
         r.lineWins[i] = qint32(std::clamp<qint64>(wins[i], 0, Int32Max));
@@ -218,8 +218,8 @@ MachineSnapshot MachineStore::load() const
         const qint64 bet = whole(file, QStringLiteral("Bet"));
         const auto stops = stopsFrom(numbers(file, QStringLiteral("Stops")));
         if (isLineChoice(lines) && isBetChoice(bet) && stops) {
-            g.lines = qint16(lines);
-            g.bet = qint16(bet);
+            g.lines = int(lines);
+            g.bet = int(bet);
             g.stake = g.lines * g.bet; // what was taken, whatever the file says
             g.stops = *stops;
             s.game = g;

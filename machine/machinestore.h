@@ -14,9 +14,9 @@
 struct GameInFlight
 {
     qint32 stake = 0;
-    qint16 lines = 1;
-    qint16 bet = 1;
-    std::array<qint16, 5> stops {}; // the start stop drawn for each reel, 1..20
+    int lines = 1;
+    int bet = 1;
+    std::array<int, 5> stops {}; // the start stop drawn for each reel, 1..20
 };
 
 // A win in the double-up: the amount at stake now and how many guesses were made.
@@ -49,10 +49,10 @@ struct GambleGuess
 struct GameRecord
 {
     QDateTime time;
-    qint16 gameType = 0;
-    qint16 lines = 1;
-    qint16 bet = 1;
-    std::array<qint16, 5> stops {};
+    int gameType = 0;
+    int lines = 1;
+    int bet = 1;
+    std::array<int, 5> stops {};
     std::array<qint32, 10> lineWins {}; // credits won on lines 1..10 (bet included)
     qint32 total = 0;
     QList<GambleGuess> guesses;
@@ -62,7 +62,7 @@ struct GameRecord
 
 struct MachineSnapshot
 {
-    qint16 gameType = 0;
+    int gameType = 0;
     qint64 balance = 0;
     qint64 uncollectedWin = 0;
     std::optional<GameInFlight> game;

@@ -10,9 +10,9 @@ public:
     virtual ~PlayerMenuHost() = default;
 
     // 0 Credits, -1 Percent.
-    virtual qint16 gameType() const = 0;
+    virtual int gameType() const = 0;
     // Switches the game type; false when the machine refuses it now (a game is under way).
-    virtual bool switchGameType(qint16 type) = 0;
+    virtual bool switchGameType(int type) = 0;
     // Takes credits into the balance and the in meter; false when the balance cannot hold them.
     virtual bool addCredits(qint64 amount) = 0;
     // The balance and the uncollected win together: what a take-out would pay.

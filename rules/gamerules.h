@@ -5,15 +5,15 @@
 #include <QtGlobal>
 
 namespace GameRules {
-constexpr qint16 GameTypeCredits = 0;
-constexpr qint16 GameTypePercent = -1;
+constexpr int GameTypeCredits = 0;
+constexpr int GameTypePercent = -1;
 } // namespace GameRules
 
 struct GameValues
 {
-    qint16 gameType = GameRules::GameTypeCredits;
-    qint16 linesPlayed = 1;
-    qint16 betPerLine = 1;
+    int gameType = GameRules::GameTypeCredits;
+    int linesPlayed = 1;
+    int betPerLine = 1;
 
     qint32 stake() const { return qint32(linesPlayed) * betPerLine; }
 };

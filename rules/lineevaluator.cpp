@@ -5,17 +5,17 @@
 
 namespace LineEvaluator {
 
-qint16 matchCount(qint16 a, qint16 b, qint16 c)
+int matchCount(int a, int b, int c)
 {
     if (a != b)
         return 1;
     return b == c ? 3 : 2;
 }
 
-qint16 pay(qint16 symbol, qint16 count)
+int pay(int symbol, int count)
 {
     // By symbol, then by count 1..3.
-    static constexpr qint16 table[Symbol::Count][3] = {
+    static constexpr int table[Symbol::Count][3] = {
         {0, 0, 50},  // single bar
         {0, 0, 100}, // double bar
         {0, 0, 200}, // triple bar
@@ -29,11 +29,11 @@ qint16 pay(qint16 symbol, qint16 count)
     return table[symbol][count - 1];
 }
 
-qint16 linePay(int line, qint16 s1, qint16 s2, qint16 s3)
+int linePay(int line, int s1, int s2, int s3)
 {
     using namespace Symbol;
-    const qint16 n = matchCount(s1, s2, s3);
-    qint16 win = pay(s1, n);
+    const int n = matchCount(s1, s2, s3);
+    int win = pay(s1, n);
     if (win == 0) {
         // The centre reel's bar stands in for the third symbol of a pair, and mixed bars pay.
         if (isBar(s1) && isBar(s2) && isBar(s3))
@@ -56,10 +56,10 @@ qint16 linePay(int line, qint16 s1, qint16 s2, qint16 s3)
     return win;
 }
 
-std::array<qint16, 3> lineSymbols(const SymbolWindow &window, int line)
+std::array<int, 3> lineSymbols(const SymbolWindow &window, int line)
 {
     const PayLine &l = PayLines::line(line);
-    std::array<qint16, 3> s {};
+    std::array<int, 3> s {};
     if (l.number == 0)
         return s;
     for (std::size_t i = 0; i < 3; ++i)
@@ -72,7 +72,7 @@ LineWins evaluate(const SymbolWindow &window, int linesPlayed, int betPerLine)
     LineWins w;
     for (int line = 1; line <= GameTables::LineCount; ++line) {
         const auto s = lineSymbols(window, line);
-        const qint16 perCredit = linePay(line, s[0], s[1], s[2]);
+        const int perCredit = linePay(line, s[0], s[1], s[2]);
         w.perCredit[std::size_t(line - 1)] = perCredit;
         if (line <= linesPlayed) {
             w.credits[std::size_t(line - 1)] = qint32(perCredit) * betPerLine;

@@ -10,9 +10,9 @@
 // What a game's window pays.
 struct LineWins
 {
-    std::array<qint16, GameTables::LineCount> perCredit {}; // every line's pay per credit bet, lines 1..10
-    std::array<qint32, GameTables::LineCount> credits {};   // the played lines' wins at the bet
-    qint32 total = 0;                                       // the played lines together
+    std::array<int, GameTables::LineCount> perCredit {};  // every line's pay per credit bet, lines 1..10
+    std::array<qint32, GameTables::LineCount> credits {}; // the played lines' wins at the bet
+    qint32 total = 0;                                     // the played lines together
 
     bool won(int line) const
     {
@@ -23,16 +23,16 @@ struct LineWins
 namespace LineEvaluator {
 
 // 3 when all three symbols match, 2 when the first two do, otherwise 1.
-qint16 matchCount(qint16 a, qint16 b, qint16 c);
+int matchCount(int a, int b, int c);
 
 // The pay table: credits per credit bet for count matching symbols from the outer reel.
-qint16 pay(qint16 symbol, qint16 count);
+int pay(int symbol, int count);
 
 // The pay of line 1..10 per credit bet from its three symbols, outer reel first.
-qint16 linePay(int line, qint16 s1, qint16 s2, qint16 s3);
+int linePay(int line, int s1, int s2, int s3);
 
 // The three symbols a line reads, outer reel first.
-std::array<qint16, 3> lineSymbols(const SymbolWindow &window, int line);
+std::array<int, 3> lineSymbols(const SymbolWindow &window, int line);
 
 // Prices every line; the first linesPlayed lines are won at betPerLine.
 LineWins evaluate(const SymbolWindow &window, int linesPlayed, int betPerLine);

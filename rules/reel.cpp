@@ -28,12 +28,12 @@ Reel::Reel(RandomSource &random, SoundRequest *sound)
     m_blurSymbol = drawPosition();
 }
 
-qint16 Reel::drawPosition()
+int Reel::drawPosition()
 {
-    return qint16(std::floor(m_random.next() * m_symbolCount) + 1);
+    return int(std::floor(m_random.next() * m_symbolCount) + 1);
 }
 
-void Reel::addSymbol(qint16 symbol)
+void Reel::addSymbol(int symbol)
 {
     if (m_symbolCount >= Capacity)
         return;
@@ -41,20 +41,20 @@ void Reel::addSymbol(qint16 symbol)
     ++m_symbolCount;
 }
 
-qint16 Reel::symbolAt(qint16 stop) const
+int Reel::symbolAt(int stop) const
 {
     if (stop < 1 || stop > m_symbolCount)
         return 0;
     return m_symbols[std::size_t(stop - 1)];
 }
 
-void Reel::setStartSymbol(qint16 stop)
+void Reel::setStartSymbol(int stop)
 {
     m_currentSymbol = stop;
     m_currentStrip = 4;
 }
 
-QString Reel::offsetOutOfRangeMessage(qint16 offset)
+QString Reel::offsetOutOfRangeMessage(int offset)
 {
     return QStringLiteral("GetResult(offset): offset out of range (0->3)") + QString::number(offset);
 }
@@ -64,7 +64,7 @@ void Reel::setFatalHandler(FatalHandler handler)
     fatalHandler() = std::move(handler);
 }
 
-qint16 Reel::result(qint16 row) const
+int Reel::result(int row) const
 {
     if (row < 1 || row > 3) {
         fatalHandler()(offsetOutOfRangeMessage(row));
@@ -75,13 +75,13 @@ qint16 Reel::result(qint16 row) const
     return symbolAt(wrap(m_currentSymbol - row));
 }
 
-qint16 Reel::wrap(int stop) const
+int Reel::wrap(int stop) const
 {
     if (stop < 1)
         stop += m_symbolCount;
     if (stop > m_symbolCount)
         stop -= m_symbolCount;
-    return qint16(stop);
+    return int(stop);
 }
 
 bool Reel::step()
@@ -107,7 +107,7 @@ void Reel::scrollIn()
     std::move_backward(m_window.begin(), m_window.end() - 1, m_window.end());
     ++m_scrollCount;
 
-    qint16 source = m_blurSymbol;
+    int source = m_blurSymbol;
     // The last three symbols come in sharp, in strip order, so the reel rests on its outcome.
     if (m_symbolsToAnimate <= 3) {
         source = m_currentSymbol;
@@ -134,8 +134,8 @@ void Reel::restoreWindow()
         m_lastSymbol = drawPosition();
         m_lastStrip = 1;
     }
-    qint16 p = m_lastSymbol;
-    qint16 k = m_lastStrip;
+    int p = m_lastSymbol;
+    int k = m_lastStrip;
     if (p == 0 || k == 0)
         return;
     for (WindowStrip &row : m_window) {
@@ -147,7 +147,7 @@ void Reel::restoreWindow()
     }
 }
 
-void Reel::restAt(qint16 restStop)
+void Reel::restAt(int restStop)
 {
     m_currentSymbol = wrap(restStop);
     m_currentStrip = 4;

@@ -16,8 +16,8 @@ class SoundRequest;
 // picture's four strip rows (1 top .. 4 bottom). Stop 0: nothing has been shown there yet.
 struct WindowStrip
 {
-    qint16 position = 0;
-    qint16 strip = 0;
+    int position = 0;
+    int strip = 0;
     friend bool operator==(const WindowStrip &, const WindowStrip &) = default;
 };
 
@@ -31,10 +31,10 @@ public:
 
     Reel(RandomSource &random, SoundRequest *sound);
 
-    void addSymbol(qint16 symbol);
+    void addSymbol(int symbol);
     // The next spin starts at this stop (1..20) and turns past this many symbols.
-    void setStartSymbol(qint16 stop);
-    void setSymbolsToAnimate(qint16 n) { m_symbolsToAnimate = n; }
+    void setStartSymbol(int stop);
+    void setSymbolsToAnimate(int n) { m_symbolsToAnimate = n; }
 
     // One step of the spin: the window scrolls down one strip row and a new one comes in on
     // top; blurred symbols while the reel runs fast, the strip's own in its last three
@@ -43,25 +43,25 @@ public:
     // Sets the window from where the reel last rested (a random stop before the first spin).
     void restoreWindow();
     // Puts the reel at rest as a spin that ends at restStop leaves it.
-    void restAt(qint16 restStop);
+    void restAt(int restStop);
 
     // The symbol in row 1 (top) .. 3 of the window at rest; any other row ends the program.
-    qint16 result(qint16 row) const;
+    int result(int row) const;
 
     // The text shown before the program ends on a bad row.
-    static QString offsetOutOfRangeMessage(qint16 offset);
+    static QString offsetOutOfRangeMessage(int offset);
     // Called with that text; it must not return. The default prints it and exits.
     using FatalHandler = std::function<void(const QString &)>;
     static void setFatalHandler(FatalHandler handler);
 
-    qint16 symbolCount() const { return m_symbolCount; }
-    qint16 symbolAt(qint16 stop) const;
-    qint16 currentSymbol() const { return m_currentSymbol; }
-    qint16 currentStrip() const { return m_currentStrip; }
-    qint16 symbolsToAnimate() const { return m_symbolsToAnimate; }
-    qint16 blurSymbol() const { return m_blurSymbol; }
-    qint16 lastSymbol() const { return m_lastSymbol; }
-    qint16 lastStrip() const { return m_lastStrip; }
+    int symbolCount() const { return m_symbolCount; }
+    int symbolAt(int stop) const;
+    int currentSymbol() const { return m_currentSymbol; }
+    int currentStrip() const { return m_currentStrip; }
+    int symbolsToAnimate() const { return m_symbolsToAnimate; }
+    int blurSymbol() const { return m_blurSymbol; }
+    int lastSymbol() const { return m_lastSymbol; }
+    int lastStrip() const { return m_lastStrip; }
     // What the window shows, top strip row first.
     const std::array<WindowStrip, WindowStrips> &windowStrips() const { return m_window; }
     // Steps that have scrolled the window, counted from the reel's making.
@@ -69,21 +69,21 @@ public:
 
 private:
     void scrollIn();
-    qint16 wrap(int stop) const;
-    qint16 drawPosition();
+    int wrap(int stop) const;
+    int drawPosition();
 
     RandomSource &m_random;
     SoundRequest *m_sound;
 
-    std::array<qint16, Capacity> m_symbols {}; // stop 1 at index 0
-    qint16 m_currentSymbol = 1;
-    qint16 m_currentStrip = 4;
-    qint16 m_symbolCount = 0;
-    qint16 m_symbolsToAnimate = 0;
+    std::array<int, Capacity> m_symbols {}; // stop 1 at index 0
+    int m_currentSymbol = 1;
+    int m_currentStrip = 4;
+    int m_symbolCount = 0;
+    int m_symbolsToAnimate = 0;
     bool m_stopSoundPlayed = false;
-    qint16 m_blurSymbol = 1;
-    qint16 m_lastStrip = 0;
-    qint16 m_lastSymbol = 0;
+    int m_blurSymbol = 1;
+    int m_lastStrip = 0;
+    int m_lastSymbol = 0;
     std::array<WindowStrip, WindowStrips> m_window {};
     quint32 m_scrollCount = 0;
 };

@@ -7,10 +7,10 @@
 #include <array>
 
 // The symbols left in view: [reel][row], reel 0 leftmost, row 0 on top.
-using SymbolWindow = std::array<std::array<qint16, GameTables::RowCount>, GameTables::ReelCount>;
+using SymbolWindow = std::array<std::array<int, GameTables::RowCount>, GameTables::ReelCount>;
 
 // A game's start stop for each reel, 1..20.
-using StartStops = std::array<qint16, GameTables::ReelCount>;
+using StartStops = std::array<int, GameTables::ReelCount>;
 
 namespace ReelOutcome {
 

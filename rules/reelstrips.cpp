@@ -14,7 +14,7 @@ const std::array<Strip, GameTables::ReelCount> strips = {{
     {6, 5, 1, 6, 4, 0, 5, 3, 6, 2, 6, 5, 0, 5, 6, 1, 6, 4, 6, 0},
 }};
 
-qint16 symbolAt(int reel, int stop)
+int symbolAt(int reel, int stop)
 {
     if (reel < 0 || reel >= GameTables::ReelCount)
         return 0;
@@ -24,7 +24,7 @@ qint16 symbolAt(int reel, int stop)
 void fillReels(Reels &reels)
 {
     for (int k = 1; k <= GameTables::ReelCount; ++k)
-        for (qint16 s : strips[std::size_t(k - 1)])
+        for (int s : strips[std::size_t(k - 1)])
             reels(k).addSymbol(s);
 }
 

@@ -10,13 +10,13 @@ class Reels;
 
 namespace ReelStrips {
 
-using Strip = std::array<qint16, GameTables::StopsPerReel>;
+using Strip = std::array<int, GameTables::StopsPerReel>;
 
 // Reel 0..4's strip, stop 1 first.
 extern const std::array<Strip, GameTables::ReelCount> strips;
 
 // The symbol at stop 1..20 (wrapping) of reel 0..4.
-qint16 symbolAt(int reel, int stop);
+int symbolAt(int reel, int stop);
 
 // Gives every reel its twenty stops.
 void fillReels(Reels &reels);

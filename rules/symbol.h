@@ -5,15 +5,15 @@
 #include <QtGlobal>
 
 namespace Symbol {
-inline constexpr qint16 SingleBar = 0;
-inline constexpr qint16 DoubleBar = 1;
-inline constexpr qint16 TripleBar = 2;
-inline constexpr qint16 Bell = 3;
-inline constexpr qint16 Cherries = 4;
-inline constexpr qint16 Plum = 5;
-inline constexpr qint16 Orange = 6;
+inline constexpr int SingleBar = 0;
+inline constexpr int DoubleBar = 1;
+inline constexpr int TripleBar = 2;
+inline constexpr int Bell = 3;
+inline constexpr int Cherries = 4;
+inline constexpr int Plum = 5;
+inline constexpr int Orange = 6;
 inline constexpr int Count = 7;
-constexpr bool isBar(qint16 s)
+constexpr bool isBar(int s)
 {
     return s >= SingleBar && s <= TripleBar;
 }

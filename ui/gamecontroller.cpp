@@ -45,7 +45,7 @@ GameController::GameController(const Services &services, QObject *parent)
     connect(&m_session, &GameSession::reelScrolled, this,
             [this](int reel) { m_screen->reelWindow->changed(ReelWindowItem::column(reel)); });
     connect(&m_session, &GameSession::gameEnded, this, [this](const LineWins &wins) {
-        for (qint16 line = 1; line <= GameTables::LineCount; ++line)
+        for (int line = 1; line <= GameTables::LineCount; ++line)
             if (wins.won(line))
                 m_winLines->drawWinLine(line);
     });
@@ -69,7 +69,7 @@ void GameController::start()
     initGame();
 
     MainScreen &s = *m_screen;
-    for (qint16 line = 1; line <= 10; ++line)
+    for (int line = 1; line <= 10; ++line)
         m_payLineMarkers.add(line, plate(line), s.platePictures[line], s.plateOffPictures[line]);
     plate(1)->setVisible(true);
     m_payLineMarkers.arrange();
@@ -86,10 +86,10 @@ void GameController::initGame()
 {
     MainScreen &s = *m_screen;
     m_winLines = std::make_unique<WinLineStrokes>([this](const QRect &r) { m_screen->reelWindow->changed(r); });
-    m_winLines->setErasedHandler([this](qint16 line) { m_screen->reelWindow->strokeErased(line); });
+    m_winLines->setErasedHandler([this](int line) { m_screen->reelWindow->strokeErased(line); });
     // The screen draws the reels' strips and the strokes from pictures at its own pixel size.
     const Artwork *art = &m_services.art;
-    s.reelWindow->setReels(&m_session.reels(), [art](int reel, qint16 symbol, const QSize &size) {
+    s.reelWindow->setReels(&m_session.reels(), [art](int reel, int symbol, const QSize &size) {
         return art->symbol(symbol, Artwork::reelBackdrop(reel), size);
     });
     s.reelWindow->setWinLines(m_winLines.get());
@@ -265,8 +265,8 @@ void GameController::markLines(int button)
         s.lineButtons[i]->setEnabled(i != button);
         s.lineButtons[i]->setPicture(i == button ? s.lineSelectedPictures[i] : s.linePictures[i]);
     }
-    const qint16 lines = GameTables::LineChoices[std::size_t(button - 1)];
-    for (qint16 line = 1; line <= 10; ++line)
+    const int lines = GameTables::LineChoices[std::size_t(button - 1)];
+    for (int line = 1; line <= 10; ++line)
         plate(line)->setVisible(line <= lines);
     m_payLineMarkers.show(lines);
 }
@@ -319,7 +319,7 @@ void GameController::chooseBet(int button)
     markBet(button);
 }
 
-ImageItem *GameController::plate(qint16 line) const
+ImageItem *GameController::plate(int line) const
 {
     return m_screen->linePlates[std::size_t(PayLines::line(line).markerSlot + 1)];
 }

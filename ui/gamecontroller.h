@@ -70,7 +70,7 @@ public:
 
     // Switches the game type: -1 Percent, anything else Credits. Refused (false) while a game,
     // its end pause, a count-up or a double-up is under way.
-    bool setGameType(qint16 type) { return m_session.setGameType(type); }
+    bool setGameType(int type) { return m_session.setGameType(type); }
 
     // Puts the main screen back in the view and repaints it.
     void showMainScreen();
@@ -100,7 +100,7 @@ private:
     void markBet(int button);
     void markLines(int button);
     // The plate that marks a pay line.
-    ImageItem *plate(qint16 line) const;
+    ImageItem *plate(int line) const;
     // Puts the machine's figures into the main screen's captions.
     void showMachine();
 

@@ -95,7 +95,7 @@ QString GameHistoryDialog::figures(const GameRecord &r)
     lines << (r.gameType == -1 ? QStringLiteral("Percent game") : QStringLiteral("Credits game"));
     lines << QStringLiteral("%1 lines at %2 a line: staked %3").arg(r.lines).arg(r.bet).arg(r.lines * r.bet);
     QStringList stops;
-    for (qint16 stop : r.stops)
+    for (int stop : r.stops)
         stops << QString::number(stop);
     lines << QStringLiteral("Start stops: %1").arg(stops.join(QStringLiteral(", ")));
     for (int line = 1; line <= 10; ++line)

@@ -22,14 +22,14 @@ QImage reelWindow(const Artwork &art, const GameRecord &record)
     ReelStrips::fillReels(reels);
     for (int k = 1; k <= GameTables::ReelCount; ++k) {
         const int spin = GameTables::SpinLengths[std::size_t(k - 1)];
-        reels(k).restAt(qint16(ReelOutcome::restStop(record.stops[std::size_t(k - 1)], spin)));
+        reels(k).restAt(int(ReelOutcome::restStop(record.stops[std::size_t(k - 1)], spin)));
     }
     WinLineStrokes strokes;
-    for (qint16 line = 1; line <= record.lines && line <= 10; ++line)
+    for (int line = 1; line <= record.lines && line <= 10; ++line)
         if (record.lineWins[std::size_t(line - 1)] > 0)
             strokes.drawWinLine(line);
     ReelWindowItem window;
-    window.setReels(&reels, [&art](int reel, qint16 symbol, const QSize &size) {
+    window.setReels(&reels, [&art](int reel, int symbol, const QSize &size) {
         return art.symbol(symbol, Artwork::reelBackdrop(reel), size);
     });
     window.setWinLines(&strokes);

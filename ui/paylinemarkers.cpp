@@ -22,7 +22,7 @@ void PayLineMarker::refresh()
         m_image->setPicture(m_enabled ? m_enabledPicture : m_disabledPicture);
 }
 
-PayLineMarker &PayLineMarkers::marker(qint16 line)
+PayLineMarker &PayLineMarkers::marker(int line)
 {
     Q_ASSERT(line >= 1 && line <= 10);
     std::unique_ptr<PayLineMarker> &marker = m_markers[std::size_t(line - 1)];
@@ -31,19 +31,19 @@ PayLineMarker &PayLineMarkers::marker(qint16 line)
     return *marker;
 }
 
-QPoint PayLineMarkers::position(qint16 line)
+QPoint PayLineMarkers::position(int line)
 {
     return PayLines::line(line).marker;
 }
 
 void PayLineMarkers::arrange()
 {
-    for (qint16 line = 1; line <= 10; ++line)
+    for (int line = 1; line <= 10; ++line)
         if (ImageItem *img = marker(line).image())
             img->setPos(position(line));
 }
 
-void PayLineMarkers::add(qint16 line, ImageItem *image, const QPixmap &enabledPicture, const QPixmap &disabledPicture)
+void PayLineMarkers::add(int line, ImageItem *image, const QPixmap &enabledPicture, const QPixmap &disabledPicture)
 {
     PayLineMarker &m = marker(line);
     m.setImage(image);
@@ -51,8 +51,8 @@ void PayLineMarkers::add(qint16 line, ImageItem *image, const QPixmap &enabledPi
     m.setDisabledPicture(disabledPicture);
 }
 
-void PayLineMarkers::show(qint16 lines)
+void PayLineMarkers::show(int lines)
 {
-    for (qint16 line = 1; line <= 10; ++line)
+    for (int line = 1; line <= 10; ++line)
         marker(line).setEnabled(line <= lines);
 }

@@ -36,14 +36,14 @@ class PayLineMarkers
 public:
     // Puts every marker at its line's place.
     void arrange();
-    void add(qint16 line, ImageItem *image, const QPixmap &enabledPicture, const QPixmap &disabledPicture);
+    void add(int line, ImageItem *image, const QPixmap &enabledPicture, const QPixmap &disabledPicture);
     // Lines 1..lines lit, the rest dark.
-    void show(qint16 lines);
+    void show(int lines);
 
-    PayLineMarker &marker(qint16 line);
+    PayLineMarker &marker(int line);
 
     // Where each line's marker stands inside the playing area.
-    static QPoint position(qint16 line);
+    static QPoint position(int line);
 
 private:
     std::array<std::unique_ptr<PayLineMarker>, 10> m_markers;

@@ -36,7 +36,7 @@ void drawShadowedText(QPainter &p, const QRectF &box, int flags, const QString &
     p.drawText(box, flags, text);
 }
 
-void drawSymbol(QPainter &p, const Artwork &art, qint16 symbol, const QRect &box)
+void drawSymbol(QPainter &p, const Artwork &art, int symbol, const QRect &box)
 {
     // The reel picture itself, framed like a reel window. Scaled beforehand to the pixels it
     // covers: an image averaged down from 128 pixels keeps its fine lines, where a painter's
@@ -145,7 +145,7 @@ void drawDirectionBox(QPainter &p, const QRect &box, const QColor &ground, const
 std::array<Row, 9> rows()
 {
     // Priced on line 1 for every line, and on line 8 for its own column.
-    const auto row = [&](Row::Shows shows, qint16 symbol, qint16 s1, qint16 s2, qint16 s3) {
+    const auto row = [&](Row::Shows shows, int symbol, int s1, int s2, int s3) {
         return Row {shows, symbol, LineEvaluator::linePay(1, s1, s2, s3), LineEvaluator::linePay(8, s1, s2, s3)};
     };
     using S = Row::Shows;

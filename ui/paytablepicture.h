@@ -27,9 +27,9 @@ struct Row
 {
     enum class Shows { Three, AnyBars, PairThenSymbolOrBar, Pair, One };
     Shows shows;
-    qint16 symbol;   // the symbol shown (a bar kind for Three; unused for AnyBars)
-    qint16 allLines; // pay per credit bet on any line
-    qint16 line8;    // pay on pay line 8
+    int symbol;   // the symbol shown (a bar kind for Three; unused for AnyBars)
+    int allLines; // pay per credit bet on any line
+    int line8;    // pay on pay line 8
 
     // The figures as printed; line 8 gets its own only where it pays more.
     QString allLinesText() const { return QString::number(allLines); }

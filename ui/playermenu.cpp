@@ -159,7 +159,7 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<MetersWindow &()> met
 
 void PlayerMenu::gameTypeChosen(int index)
 {
-    const qint16 type = index == 0 ? 0 : -1;
+    const int type = index == 0 ? 0 : -1;
     if (!m_host.switchGameType(type)) {
         // Refused while a game is under way: the choice goes back to the type in play.
         showGameType(m_host.gameType());
@@ -168,7 +168,7 @@ void PlayerMenu::gameTypeChosen(int index)
     showGameType(type);
 }
 
-void PlayerMenu::showGameType(qint16 type)
+void PlayerMenu::showGameType(int type)
 {
     const bool credits = type != -1;
     {

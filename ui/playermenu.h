@@ -28,7 +28,7 @@ public:
     qint64 amount() const { return m_amountValue; }
     void setAmount(qint64 amount);
     // Shows the game type in play and enables the credit controls for it.
-    void showGameType(qint16 type);
+    void showGameType(int type);
 
 signals:
     void gameHistoryRequested();

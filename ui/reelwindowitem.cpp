@@ -44,7 +44,7 @@ void ReelWindowItem::setWinLines(const WinLineStrokes *lines)
     update();
 }
 
-void ReelWindowItem::strokeErased(qint16 line)
+void ReelWindowItem::strokeErased(int line)
 {
     if (!m_reels)
         return;
@@ -142,7 +142,7 @@ void ReelWindowItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
     painter->fillRect(exposed, QColor::fromRgb(BackColour));
 }
 
-const QImage &ReelWindowItem::symbolPicture(int reel, qint16 symbol, const QSize &size) const
+const QImage &ReelWindowItem::symbolPicture(int reel, int symbol, const QSize &size) const
 {
     static const QImage none;
     if (reel < 1 || reel > ReelCount || symbol < 0 || symbol >= 7 || !m_source)
@@ -232,7 +232,7 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
             painter.restore();
         }
     }
-    for (qint16 line = 1; line <= 10; ++line) {
+    for (int line = 1; line <= 10; ++line) {
         if (!m_winLines->isShown(line))
             continue;
         painter.setPen(

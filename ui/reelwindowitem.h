@@ -32,7 +32,7 @@ public:
     static QRect column(int reel);
 
     // Reel 1..5's picture of a symbol at a size in device pixels.
-    using SymbolSource = std::function<QImage(int reel, qint16 symbol, const QSize &device)>;
+    using SymbolSource = std::function<QImage(int reel, int symbol, const QSize &device)>;
 
     explicit ReelWindowItem(QGraphicsItem *parent = nullptr);
 
@@ -42,7 +42,7 @@ public:
     void setWinLines(const WinLineStrokes *lines);
     // A stroke painted out in the window's ground stays on the reels until they scroll it away
     // or are repainted, as on the logical picture.
-    void strokeErased(qint16 line);
+    void strokeErased(int line);
     void reelsRepainted();
 
     // Asks for this part of the window to be drawn again. Requests are gathered and handed
@@ -62,11 +62,11 @@ public:
 private:
     struct Residue
     {
-        qint16 line = 0;
+        int line = 0;
         std::array<quint32, ReelCount + 1> scrolls {};
     };
     void paintDevice(QPainter &painter, const QRectF &exposed) const;
-    const QImage &symbolPicture(int reel, qint16 symbol, const QSize &size) const;
+    const QImage &symbolPicture(int reel, int symbol, const QSize &size) const;
     void dropScrolledResidue();
 
     const Reels *m_reels = nullptr;

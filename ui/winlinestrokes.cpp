@@ -8,12 +8,12 @@ WinLineStrokes::WinLineStrokes(std::function<void(const QRect &)> changed)
 {
 }
 
-QLineF WinLineStrokes::shape(qint16 line)
+QLineF WinLineStrokes::shape(int line)
 {
     return PayLines::line(line).stroke;
 }
 
-QRect WinLineStrokes::area(qint16 line)
+QRect WinLineStrokes::area(int line)
 {
     const QLineF segment = shape(line);
     if (segment.isNull())
@@ -22,14 +22,14 @@ QRect WinLineStrokes::area(qint16 line)
     return QRectF(segment.p1(), segment.p2()).normalized().toAlignedRect().adjusted(-m, -m, m, m);
 }
 
-QRgb WinLineStrokes::colour(qint16 line)
+QRgb WinLineStrokes::colour(int line)
 {
     if (line < 1 || line > 10)
         return 0;
     return PayLines::line(line).richBars ? qRgb(0x00, 0x62, 0xed) : qRgb(0x46, 0xff, 0x03);
 }
 
-void WinLineStrokes::drawWinLine(qint16 line)
+void WinLineStrokes::drawWinLine(int line)
 {
     if (line < 1 || line > 10)
         return;
@@ -38,7 +38,7 @@ void WinLineStrokes::drawWinLine(qint16 line)
         m_changed(area(line));
 }
 
-void WinLineStrokes::eraseWinLine(qint16 line)
+void WinLineStrokes::eraseWinLine(int line)
 {
     if (line < 1 || line > 10)
         return;
@@ -51,7 +51,7 @@ void WinLineStrokes::eraseWinLine(qint16 line)
 
 void WinLineStrokes::eraseAllWinLines()
 {
-    for (qint16 line = 1; line <= 10; ++line)
+    for (int line = 1; line <= 10; ++line)
         if (isShown(line))
             eraseWinLine(line);
 }

@@ -19,22 +19,22 @@ public:
     // changed is told which part of the reel window a stroke touches, so it can be drawn again.
     explicit WinLineStrokes(std::function<void(const QRect &)> changed = {});
     // Told of each stroke painted out, which stays on the reels until they move.
-    void setErasedHandler(std::function<void(qint16 line)> erased) { m_erased = std::move(erased); }
+    void setErasedHandler(std::function<void(int line)> erased) { m_erased = std::move(erased); }
 
-    void drawWinLine(qint16 line);
-    void eraseWinLine(qint16 line);
+    void drawWinLine(int line);
+    void eraseWinLine(int line);
     void eraseAllWinLines();
 
     // Green, and blue for line 8 like its marker.
-    static QRgb colour(qint16 line);
+    static QRgb colour(int line);
 
-    bool isShown(qint16 line) const { return line >= 1 && line <= 10 && m_shown[std::size_t(line - 1)]; }
-    static QLineF shape(qint16 line);
+    bool isShown(int line) const { return line >= 1 && line <= 10 && m_shown[std::size_t(line - 1)]; }
+    static QLineF shape(int line);
     // The part of the reel window a line's stroke covers.
-    static QRect area(qint16 line);
+    static QRect area(int line);
 
 private:
     std::function<void(const QRect &)> m_changed;
-    std::function<void(qint16)> m_erased;
+    std::function<void(int)> m_erased;
     std::array<bool, 10> m_shown {};
 };

@@ -342,7 +342,7 @@ private slots:
         rig.machine.restoreCredits(500, 0);
 
         rig.click("percentOption");
-        QCOMPARE(rig.machine.gameType(), qint16(-1));
+        QCOMPARE(rig.machine.gameType(), int(-1));
         QCOMPARE(rig.balance(), QStringLiteral("0"));
         // The credits the player held are paid out, not dropped.
         QCOMPARE(stored(CredOut), QStringLiteral("500"));
@@ -358,10 +358,10 @@ private slots:
         QCOMPARE(stored(CredIn), QStringLiteral("0"));
 
         rig.click("percentOption"); // already chosen: nothing happens
-        QCOMPARE(rig.machine.gameType(), qint16(-1));
+        QCOMPARE(rig.machine.gameType(), int(-1));
 
         rig.click("creditsOption");
-        QCOMPARE(rig.machine.gameType(), qint16(0));
+        QCOMPARE(rig.machine.gameType(), int(0));
         QCOMPARE(stored(CredOut), QStringLiteral("500"));
         QVERIFY(creditsBox->isEnabled());
         QVERIFY(incrementBox->isEnabled());
@@ -388,7 +388,7 @@ private slots:
         if (countUp)
             rig.machine.startCountUp(countUp);
         rig.click("percentOption");
-        QCOMPARE(rig.machine.gameType(), qint16(0));
+        QCOMPARE(rig.machine.gameType(), int(0));
         QVERIFY(rig.control("creditsOption")->isChecked());
         QVERIFY(!rig.control("percentOption")->isChecked());
         QVERIFY(rig.control<QGroupBox>("creditsBox")->isEnabled());

@@ -63,27 +63,27 @@ private slots:
     void rowsAgreeWithTheRules()
     {
         const auto rows = PayTablePicture::rows();
-        const auto pays = [&](qint16 line, qint16 s1, qint16 s2, qint16 s3, const Row &row) {
+        const auto pays = [&](int line, int s1, int s2, int s3, const Row &row) {
             return LineEvaluator::linePay(line, s1, s2, s3) == (line == 8 ? row.line8 : row.allLines);
         };
-        const qint16 bars[] = {SingleBar, DoubleBar, TripleBar};
-        const qint16 notCherries[] = {SingleBar, DoubleBar, TripleBar, Bell, Plum, Orange};
-        for (qint16 line = 1; line <= 10; ++line) {
+        const int bars[] = {SingleBar, DoubleBar, TripleBar};
+        const int notCherries[] = {SingleBar, DoubleBar, TripleBar, Bell, Plum, Orange};
+        for (int line = 1; line <= 10; ++line) {
             for (int k = 0; k < 3; ++k)
                 QVERIFY(pays(line, rows[k].symbol, rows[k].symbol, rows[k].symbol, rows[k]));
-            for (qint16 a : bars)
-                for (qint16 b : bars)
-                    for (qint16 c : bars)
+            for (int a : bars)
+                for (int b : bars)
+                    for (int c : bars)
                         if (a != b || b != c)
                             QVERIFY(pays(line, a, b, c, rows[3]));
             for (int k = 4; k <= 6; ++k) {
                 QVERIFY(pays(line, rows[k].symbol, rows[k].symbol, rows[k].symbol, rows[k]));
-                for (qint16 bar : bars)
+                for (int bar : bars)
                     QVERIFY(pays(line, rows[k].symbol, rows[k].symbol, bar, rows[k]));
             }
-            for (qint16 other : notCherries) {
+            for (int other : notCherries) {
                 QVERIFY(pays(line, Cherries, Cherries, other, rows[7]));
-                for (qint16 third : notCherries)
+                for (int third : notCherries)
                     QVERIFY(pays(line, Cherries, other, third, rows[8]));
             }
         }
@@ -116,7 +116,7 @@ private slots:
         // Each combination shows the reel pictures themselves: row 1 starts with the triple bar.
         const QRect band = rowBand(0);
         const QImage drawn = m_picture.copy(186, band.top() + (band.height() - 34) / 2, 34, 34);
-        const auto distance = [&](qint16 symbol) {
+        const auto distance = [&](int symbol) {
             const QImage reel = m_art->symbol(symbol, Artwork::Backdrop::Gold)
                                     .scaled(34, 34, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             double sum = 0;

@@ -207,7 +207,7 @@ private slots:
             g.controller.session().endPauseElapsed();
         auto *credits = g.controller.menu().findChild<QAbstractButton *>(QStringLiteral("creditsOption"));
         credits->click();
-        QCOMPARE(g.controller.session().machine().gameType(), qint16(-1));
+        QCOMPARE(g.controller.session().machine().gameType(), int(-1));
         QVERIFY(!credits->isChecked());
         g.spin();
         if (g.controller.session().endPause().isActive())
@@ -215,7 +215,7 @@ private slots:
         g.countUp();
         QCOMPARE(g.controller.session().machine().returned(), 40);
         credits->click(); // the game is over: now the switch is taken
-        QCOMPARE(g.controller.session().machine().gameType(), qint16(0));
+        QCOMPARE(g.controller.session().machine().gameType(), int(0));
         for (const char *key : {"CredOut", "CredPlayed", "CredWon"})
             QCOMPARE(g.meter(key), QStringLiteral("0"));
     }

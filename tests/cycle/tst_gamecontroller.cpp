@@ -33,8 +33,8 @@ private slots:
         for (TextLabel *l :
              {g.s().returnTitle, g.s().returnValue, g.s().percentTitle, g.s().percentValue, g.s().percentSign})
             QVERIFY(!l->isVisible());
-        QCOMPARE(g.controller.session().machine().values().linesPlayed, qint16(1));
-        QCOMPARE(g.controller.session().machine().values().betPerLine, qint16(1));
+        QCOMPARE(g.controller.session().machine().values().linesPlayed, int(1));
+        QCOMPARE(g.controller.session().machine().values().betPerLine, int(1));
         QVERIFY(g.controller.session().machine().readyToPlay());
         QVERIFY(!g.controller.session().machine().autoPlayOn());
         QVERIFY(!g.controller.session().reelClock().isEnabled());
@@ -65,9 +65,9 @@ private slots:
         for (TextLabel *l :
              {g.s().balanceValue, g.s().stakeValue, g.s().winValue, g.s().returnValue, g.s().percentValue})
             l->setText(QStringLiteral("77"));
-        g.controller.setGameType(qint16(type));
+        g.controller.setGameType(int(type));
         QCOMPARE(g.s().balanceTitle->text(), caption);
-        QCOMPARE(g.controller.session().machine().values().gameType, qint16(percentShown ? -1 : 0));
+        QCOMPARE(g.controller.session().machine().values().gameType, int(percentShown ? -1 : 0));
         for (TextLabel *l :
              {g.s().balanceValue, g.s().stakeValue, g.s().winValue, g.s().returnValue, g.s().percentValue})
             QCOMPARE(l->text(), QStringLiteral("0"));
@@ -300,7 +300,7 @@ private slots:
         g.controller.setGameType(-1);
         g.controller.linesClicked(3); // 5 lines
         g.play(Outcome::Line6Pays2);
-        QCOMPARE(g.controller.session().outcome().perCredit[5], qint16(2));
+        QCOMPARE(g.controller.session().outcome().perCredit[5], int(2));
         QCOMPARE(g.controller.session().outcome().credits[5], 0);
         QCOMPARE(g.controller.session().machine().doubleUpStake(), 0);
         QVERIFY(!g.controller.winLines().isShown(6));
@@ -336,10 +336,10 @@ private slots:
         QVERIFY(g.controller.session().machine().countUpRemaining() > 0);
         // Counting up: bets still refuse, lines work, the menu opens.
         g.controller.betClicked(5);
-        QCOMPARE(g.controller.session().machine().values().betPerLine, qint16(1));
+        QCOMPARE(g.controller.session().machine().values().betPerLine, int(1));
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("1"));
         g.controller.linesClicked(4);
-        QCOMPARE(g.controller.session().machine().values().linesPlayed, qint16(7));
+        QCOMPARE(g.controller.session().machine().values().linesPlayed, int(7));
         g.controller.menuClicked();
         QVERIFY(g.controller.menuShown());
         bool seen = false;
@@ -407,7 +407,7 @@ private slots:
         QCOMPARE(shown, (QSet<int> {4, 2, 18, 6, 10, 12, 8}));
         QCOMPARE(g.s().linePlates[8]->pos(), QPointF(765, 193));  // line 7
         QCOMPARE(g.s().linePlates[12]->pos(), QPointF(765, 278)); // line 6
-        for (qint16 line = 1; line <= 10; ++line)
+        for (int line = 1; line <= 10; ++line)
             QCOMPARE(g.controller.payLineMarkers().marker(line).isEnabled(), line <= 7);
         g.controller.linesClicked(2); // back to 3
         shown.clear();
@@ -415,7 +415,7 @@ private slots:
             if (g.s().linePlates[i]->isVisible())
                 shown << i;
         QCOMPARE(shown, (QSet<int> {4, 2, 18}));
-        for (qint16 line = 1; line <= 10; ++line)
+        for (int line = 1; line <= 10; ++line)
             QCOMPARE(g.controller.payLineMarkers().marker(line).isEnabled(), line <= 3);
         QVERIFY(!g.s().lineButtons[2]->isEnabled());
         QVERIFY(g.s().lineButtons[4]->isEnabled());

@@ -244,7 +244,7 @@ private slots:
             a.countUp();
         }
         Game b;
-        QCOMPARE(b.controller.session().machine().gameType(), qint16(-1));
+        QCOMPARE(b.controller.session().machine().gameType(), int(-1));
         QCOMPARE(b.s().balanceTitle->text(), QStringLiteral("Played"));
         QCOMPARE(b.controller.session().machine().played(), 0);
         QCOMPARE(b.controller.session().machine().returned(), 0);
@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(h.size(), 10);
         for (int i = 0; i < 10; ++i) {
             const int game = i + 2;
-            QCOMPARE(h[i].bet, qint16(game % 2 ? 2 : 1));
+            QCOMPARE(h[i].bet, int(game % 2 ? 2 : 1));
             const qint32 perCredit[] = {0, 2, 5};
             QCOMPARE(h[i].total, perCredit[game % 3] * h[i].bet);
             QCOMPARE(h[i].lineWins[0], h[i].total);

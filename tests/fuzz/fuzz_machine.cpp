@@ -29,9 +29,9 @@ bool isBetChoice(qint64 bet)
     return bet == 1 || bet == 2 || bet == 5 || bet == 10 || bet == 20;
 }
 
-bool areStops(const std::array<qint16, 5> &stops)
+bool areStops(const std::array<int, 5> &stops)
 {
-    for (qint16 stop : stops) {
+    for (int stop : stops) {
         if (stop < 1 || stop > 20)
             return false;
     }

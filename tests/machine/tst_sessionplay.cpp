@@ -61,7 +61,7 @@ private slots:
             const MachineState &m = session.machine();
             const int action = int(pick() % 40);
             if (action == 0) {
-                const qint16 other = m.isCredits() ? GameRules::GameTypePercent : GameRules::GameTypeCredits;
+                const int other = m.isCredits() ? GameRules::GameTypePercent : GameRules::GameTypeCredits;
                 QVERIFY(session.setGameType(other));
                 ++switches;
             } else if (action == 1 && m.isCredits()) {
@@ -95,7 +95,7 @@ private slots:
             SymbolWindow shown {};
             for (int k = 1; k <= GameTables::ReelCount; ++k)
                 for (int row = 0; row < 3; ++row)
-                    shown[std::size_t(k - 1)][std::size_t(row)] = session.reels()(k).result(qint16(row + 1));
+                    shown[std::size_t(k - 1)][std::size_t(row)] = session.reels()(k).result(int(row + 1));
             const LineWins paid = LineEvaluator::evaluate(shown, m.values().linesPlayed, m.values().betPerLine);
             QCOMPARE(paid.perCredit, session.outcome().perCredit);
             QCOMPARE(paid.total, session.outcome().total);

@@ -20,7 +20,7 @@
 namespace {
 
 // Stops of a reel that carry a symbol.
-int countOn(int reel, qint16 symbol)
+int countOn(int reel, int symbol)
 {
     const auto &strip = ReelStrips::strips[std::size_t(reel - 1)];
     return int(std::count(strip.begin(), strip.end(), symbol));
@@ -202,11 +202,11 @@ private slots:
         int paying = 0;
         for (int sample = 0; sample < 2000; ++sample) {
             StartStops starts {};
-            for (qint16 &stop : starts)
-                stop = qint16(std::floor(pick.next() * 20) + 1);
+            for (int &stop : starts)
+                stop = int(std::floor(pick.next() * 20) + 1);
             const SymbolWindow window = ReelOutcome::window(starts);
             for (int lines : Par::LineChoices) {
-                for (qint16 bet : GameTables::BetChoices) {
+                for (int bet : GameTables::BetChoices) {
                     const LineWins wins = LineEvaluator::evaluate(window, lines, bet);
                     const qint32 sum = std::accumulate(wins.perCredit.begin(), wins.perCredit.begin() + lines, 0);
                     QCOMPARE(wins.total, sum * bet);

@@ -141,8 +141,8 @@ void TestMainScreenPictures::buttonsAtStart()
                  i == 1 ? QStringLiteral("yellow") : QStringLiteral("red"));
         QCOMPARE(g.s().lineButtons[i]->isEnabled(), i != 1);
     }
-    QCOMPARE(g.controller.session().machine().values().betPerLine, qint16(1));
-    QCOMPARE(g.controller.session().machine().values().linesPlayed, qint16(1));
+    QCOMPARE(g.controller.session().machine().values().betPerLine, int(1));
+    QCOMPARE(g.controller.session().machine().values().linesPlayed, int(1));
 }
 
 void TestMainScreenPictures::betButtonMarksTheChoice_data()
@@ -170,7 +170,7 @@ void TestMainScreenPictures::betButtonMarksTheChoice()
     g.bet(index);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(g.controller.session().machine().values().betPerLine, qint16(bet));
+    QCOMPARE(g.controller.session().machine().values().betPerLine, int(bet));
     QCOMPARE(g.s().stakeValue->text(), QString::number(bet)); // one line played
     for (int i = 1; i <= 5; ++i) {
         const QPixmap shown = g.s().betButtons[i]->picture();
@@ -206,7 +206,7 @@ void TestMainScreenPictures::linesButtonMarksTheChoice()
     Game g(*m_art);
     g.controller.linesClicked(before);
     g.controller.linesClicked(index);
-    QCOMPARE(g.controller.session().machine().values().linesPlayed, qint16(lines));
+    QCOMPARE(g.controller.session().machine().values().linesPlayed, int(lines));
     QVERIFY(!g.controller.session().reelClock().isEnabled());
     for (int i = 1; i <= 5; ++i) {
         const QPixmap shown = g.s().lineButtons[i]->picture();

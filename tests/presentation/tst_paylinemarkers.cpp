@@ -28,7 +28,7 @@ struct MarkerRig
 
     MarkerRig()
     {
-        for (qint16 line = 1; line <= 10; ++line) {
+        for (int line = 1; line <= 10; ++line) {
             images[line] = new ImageItem;
             scene.addItem(images[line]);
             markers.add(line, images[line], plate(line, true), plate(line, false));
@@ -73,14 +73,14 @@ void TestPayLineMarkers::placesAndPictures()
     QFETCH(int, line);
     QFETCH(QPoint, place);
     MarkerRig rig;
-    QCOMPARE(PayLineMarkers::position(qint16(line)), place);
+    QCOMPARE(PayLineMarkers::position(int(line)), place);
     QCOMPARE(rig.images[line]->pos(), QPointF(place));
-    for (qint16 played : {10, 7, 5, 3, 1, 10}) {
+    for (int played : {10, 7, 5, 3, 1, 10}) {
         rig.markers.show(played);
         const bool on = line <= played;
         QVERIFY2(rig.images[line]->picture().toImage() == plate(line, on).toImage(),
                  qPrintable(QStringLiteral("%1 lines played").arg(played)));
-        QCOMPARE(rig.markers.marker(qint16(line)).isEnabled(), on);
+        QCOMPARE(rig.markers.marker(int(line)).isEnabled(), on);
         QCOMPARE(rig.images[line]->boundingRect(), QRectF(0, 0, 35, 42));
     }
 }
@@ -88,10 +88,10 @@ void TestPayLineMarkers::placesAndPictures()
 void TestPayLineMarkers::arrangePutsEveryMarkerInPlace()
 {
     MarkerRig rig;
-    for (qint16 line = 1; line <= 10; ++line)
+    for (int line = 1; line <= 10; ++line)
         rig.images[line]->setPos(400, 300);
     rig.markers.arrange();
-    for (qint16 line = 1; line <= 10; ++line)
+    for (int line = 1; line <= 10; ++line)
         QCOMPARE(rig.images[line]->pos(), QPointF(PayLineMarkers::position(line)));
     QCOMPARE(PayLineMarkers::position(0), QPoint());
     QCOMPARE(PayLineMarkers::position(11), QPoint());

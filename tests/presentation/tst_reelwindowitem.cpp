@@ -16,7 +16,7 @@ Artwork::Backdrop backdropOf(int reel)
 // The game's own symbol pictures at their logical size, for the block-copy reference.
 ReelPictures gamePictures()
 {
-    return [](int reel, qint16 symbol) { return sharedArtwork().symbol(symbol, backdropOf(reel)); };
+    return [](int reel, int symbol) { return sharedArtwork().symbol(symbol, backdropOf(reel)); };
 }
 
 int edge(double logical, qreal scale)
@@ -112,7 +112,7 @@ void TestReelWindowItem::restingWindowAtEveryScale()
         if (x1 + 1 < shown.width())
             QCOMPARE(shown.pixel(x1 + 1, middle), ground);
         for (int row = 1; row <= 3; ++row) {
-            const qint16 symbol = g.controller.session().reels()(reel).result(qint16(row));
+            const int symbol = g.controller.session().reels()(reel).result(int(row));
             const QString where = QStringLiteral("reel %1 row %2").arg(reel).arg(row);
             const int y0 = edge((row - 1) * 128, scale);
             const int y1 = edge(row * 128, scale);
@@ -176,13 +176,13 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
             QCOMPARE(screen, logical.image);
     };
     const auto runGame = [&](const Tops &tops) {
-        QList<qint16> shown;
-        for (qint16 line = 1; line <= 10; ++line)
+        QList<int> shown;
+        for (int line = 1; line <= 10; ++line)
             if (g.controller.winLines().isShown(line))
                 shown << line;
         g.script(tops);
         g.controller.betClicked(1);
-        for (qint16 line : shown)
+        for (int line : shown)
             logical.stroke(line, WinLineStrokes::BackColour);
         paintChanges(window, screen, scale);
         check();
@@ -195,7 +195,7 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
                 check();
         }
         g.controller.session().endPauseElapsed();
-        for (qint16 line = 1; line <= 10; ++line)
+        for (int line = 1; line <= 10; ++line)
             if (g.controller.winLines().isShown(line))
                 logical.stroke(line, WinLineStrokes::colour(line));
         paintChanges(window, screen, scale);

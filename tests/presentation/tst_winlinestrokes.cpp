@@ -95,13 +95,13 @@ void TestWinLineStrokes::strokeShapeAndColour()
     QFETCH(QLineF, segment);
     QFETCH(QRgb, colour);
 
-    QCOMPARE(WinLineStrokes::colour(qint16(line)) | 0xff000000, colour);
+    QCOMPARE(WinLineStrokes::colour(int(line)) | 0xff000000, colour);
     QCOMPARE(WinLineStrokes::PenWidth, 7);
 
     QRect told;
     StrokedWindow w([&told](const QRect &r) { told |= r; });
-    w.strokes.drawWinLine(qint16(line));
-    QVERIFY(w.strokes.isShown(qint16(line)));
+    w.strokes.drawWinLine(int(line));
+    QVERIFY(w.strokes.isShown(int(line)));
     const QImage window = w.window();
 
     const double core = 7 / 2.0 - 1.0;
@@ -147,7 +147,7 @@ void TestWinLineStrokes::strokeShapeAndColour()
 
 void TestWinLineStrokes::colourOfAnyOtherLineIsBlack()
 {
-    for (qint16 line : {qint16(0), qint16(11), qint16(-1)}) {
+    for (int line : {int(0), int(11), int(-1)}) {
         QCOMPARE(WinLineStrokes::colour(line), 0u);
         StrokedWindow w;
         w.strokes.drawWinLine(line);
@@ -162,8 +162,8 @@ void TestWinLineStrokes::erasePaintsTheStrokesOut()
 {
     QRect told;
     StrokedWindow w([&told](const QRect &r) { told |= r; });
-    QList<qint16> erased;
-    w.strokes.setErasedHandler([&erased](qint16 line) { erased << line; });
+    QList<int> erased;
+    w.strokes.setErasedHandler([&erased](int line) { erased << line; });
     w.strokes.eraseAllWinLines();
     QVERIFY(erased.isEmpty()); // nothing shown, nothing erased
     QVERIFY(told.isEmpty());
@@ -177,7 +177,7 @@ void TestWinLineStrokes::erasePaintsTheStrokesOut()
 
     told = {};
     w.strokes.eraseAllWinLines();
-    QCOMPARE(erased, (QList<qint16> {2, 8}));
+    QCOMPARE(erased, (QList<int> {2, 8}));
     QVERIFY(!w.strokes.isShown(2) && !w.strokes.isShown(8));
     QVERIFY(told.contains(WinLineStrokes::area(2)) && told.contains(WinLineStrokes::area(8)));
     QCOMPARE(w.window(), blankWindow());

@@ -10,16 +10,16 @@ namespace {
 // Places a line's three symbols (outer reel first) into an otherwise neutral window. Rows by
 // line: 1 middle, 2 top, 3 bottom, 4 top to bottom and 5 bottom to top from the outer reel on
 // the gold half; lines 6 to 10 the same on the silver half, seen from its centre reel.
-SymbolWindow windowWithLine(int line, qint16 s1, qint16 s2, qint16 s3)
+SymbolWindow windowWithLine(int line, int s1, int s2, int s3)
 {
-    static constexpr qint16 rows[11][3] = {
+    static constexpr int rows[11][3] = {
         {0, 0, 0}, {2, 2, 2}, {1, 1, 1}, {3, 3, 3}, {1, 2, 3}, {3, 2, 1},
         {2, 2, 2}, {1, 1, 1}, {3, 3, 3}, {1, 2, 3}, {3, 2, 1},
     };
     SymbolWindow w {};
     for (auto &reel : w)
         reel.fill(Plum);
-    const qint16 symbols[3] = {s1, s2, s3};
+    const int symbols[3] = {s1, s2, s3};
     for (int entry = 1; entry <= 3; ++entry) {
         const int row = rows[line][entry - 1] - 1;
         if (line <= 5) {
@@ -81,9 +81,8 @@ private slots:
         QFETCH(int, s2);
         QFETCH(int, s3);
         QFETCH(int, pay);
-        const SymbolWindow window = windowWithLine(line, qint16(s1), qint16(s2), qint16(s3));
-        QCOMPARE(LineEvaluator::lineSymbols(window, line),
-                 (std::array<qint16, 3> {qint16(s1), qint16(s2), qint16(s3)}));
+        const SymbolWindow window = windowWithLine(line, int(s1), int(s2), int(s3));
+        QCOMPARE(LineEvaluator::lineSymbols(window, line), (std::array<int, 3> {int(s1), int(s2), int(s3)}));
         const LineWins wins = LineEvaluator::evaluate(window, 10, 3);
         QCOMPARE(int(wins.perCredit[std::size_t(line - 1)]), pay);
         QCOMPARE(int(wins.credits[std::size_t(line - 1)]), 3 * pay);
@@ -91,9 +90,9 @@ private slots:
 
     void matchCount()
     {
-        QCOMPARE(LineEvaluator::matchCount(1, 2, 2), qint16(1));
-        QCOMPARE(LineEvaluator::matchCount(2, 2, 1), qint16(2));
-        QCOMPARE(LineEvaluator::matchCount(3, 3, 3), qint16(3));
+        QCOMPARE(LineEvaluator::matchCount(1, 2, 2), int(1));
+        QCOMPARE(LineEvaluator::matchCount(2, 2, 1), int(2));
+        QCOMPARE(LineEvaluator::matchCount(3, 3, 3), int(3));
     }
 
     // The top row reads left to right on line 2 and right to left on line 7.
@@ -107,8 +106,8 @@ private slots:
         w[2][0] = Bell;
         w[3][0] = Cherries;
         w[4][0] = SingleBar;
-        QCOMPARE(LineEvaluator::lineSymbols(w, 2), (std::array<qint16, 3> {Orange, Plum, Bell}));
-        QCOMPARE(LineEvaluator::lineSymbols(w, 7), (std::array<qint16, 3> {SingleBar, Cherries, Bell}));
+        QCOMPARE(LineEvaluator::lineSymbols(w, 2), (std::array<int, 3> {Orange, Plum, Bell}));
+        QCOMPARE(LineEvaluator::lineSymbols(w, 7), (std::array<int, 3> {SingleBar, Cherries, Bell}));
     }
 
     void onlyPlayedLinesEnterTheTotal_data()
@@ -134,8 +133,8 @@ private slots:
             reel = {Plum, Orange, TripleBar};
         const LineWins wins = LineEvaluator::evaluate(w, lines, bet);
         QCOMPARE(wins.total, qint32(total));
-        QCOMPARE(wins.perCredit[2], qint16(200));
-        QCOMPARE(wins.perCredit[7], qint16(2000)); // priced even when not played
+        QCOMPARE(wins.perCredit[2], int(200));
+        QCOMPARE(wins.perCredit[7], int(2000)); // priced even when not played
         for (int line = lines + 1; line <= 10; ++line)
             QCOMPARE(wins.credits[std::size_t(line - 1)], 0);
     }
@@ -148,13 +147,13 @@ private slots:
         StartStops starts {};
         for (int k = 0; k < 5; ++k)
             starts[std::size_t(k)] =
-                qint16(((tops[std::size_t(k)] - GameTables::SpinLengths[std::size_t(k)]) % 20 + 20) % 20 + 1);
+                int(((tops[std::size_t(k)] - GameTables::SpinLengths[std::size_t(k)]) % 20 + 20) % 20 + 1);
         const SymbolWindow window = ReelOutcome::window(starts);
         for (int k = 0; k < 5; ++k)
             QCOMPARE(window[std::size_t(k)][0], ReelStrips::symbolAt(k, tops[std::size_t(k)]));
         // Line 2: three single bars; line 3: cherries first; line 5: cherries, cherries, bar;
         // line 7: mixed bars from reel 5; line 8: bell, bell and a bar.
-        const std::array<qint16, 10> expected = {0, 50, 2, 0, 5, 0, 20, 18, 0, 0};
+        const std::array<int, 10> expected = {0, 50, 2, 0, 5, 0, 20, 18, 0, 0};
         const LineWins five = LineEvaluator::evaluate(window, 5, 2);
         QCOMPARE(five.total, qint32((50 + 2 + 5) * 2));
         QCOMPARE(five.perCredit, expected);

@@ -27,7 +27,7 @@ private:
         Reel reel {random, &sound};
         explicit NumberedReel(int stops = 20)
         {
-            for (qint16 p = 1; p <= stops; ++p)
+            for (int p = 1; p <= stops; ++p)
                 reel.addSymbol(p);
         }
     };
@@ -59,12 +59,12 @@ private slots:
         QFETCH(int, bottom);
         QFETCH(int, current);
         NumberedReel r;
-        QCOMPARE(spin(r.reel, qint16(start), qint16(length)), 4 * length);
-        QCOMPARE(r.reel.result(1), qint16(top));
-        QCOMPARE(r.reel.result(2), qint16(middle));
-        QCOMPARE(r.reel.result(3), qint16(bottom));
-        QCOMPARE(r.reel.currentSymbol(), qint16(current));
-        QCOMPARE(r.reel.currentStrip(), qint16(4));
+        QCOMPARE(spin(r.reel, int(start), int(length)), 4 * length);
+        QCOMPARE(r.reel.result(1), int(top));
+        QCOMPARE(r.reel.result(2), int(middle));
+        QCOMPARE(r.reel.result(3), int(bottom));
+        QCOMPARE(r.reel.currentSymbol(), int(current));
+        QCOMPARE(r.reel.currentStrip(), int(4));
         const int rest = ReelOutcome::restStop(start, length);
         QCOMPARE(rest, current);
         QCOMPARE(QList<int>({ReelOutcome::stopInRow(rest, 0), ReelOutcome::stopInRow(rest, 1),
@@ -103,7 +103,7 @@ private slots:
     {
         QFETCH(int, reel);
         const ReelPictures pictures = testPictures();
-        for (qint16 start = 1; start <= GameTables::StopsPerReel; ++start) {
+        for (int start = 1; start <= GameTables::StopsPerReel; ++start) {
             ScriptedRandom random({}, 0.37);
             Reels reels(random, nullptr);
             ReelStrips::fillReels(reels);
@@ -118,8 +118,8 @@ private slots:
             const SymbolWindow window = ReelOutcome::window(starts);
             const QRect column = ReelWindowItem::column(reel);
             for (int row = 0; row < 3; ++row) {
-                const qint16 symbol = window[std::size_t(reel - 1)][std::size_t(row)];
-                QCOMPARE(reels(reel).result(qint16(row + 1)), symbol);
+                const int symbol = window[std::size_t(reel - 1)][std::size_t(row)];
+                QCOMPARE(reels(reel).result(int(row + 1)), symbol);
                 const QImage shown = reference.image.copy(column.left(), row * 128, 128, 128);
                 QVERIFY2(shown == pictures(reel, symbol),
                          qPrintable(QStringLiteral("start %1 row %2").arg(start).arg(row)));
@@ -132,7 +132,7 @@ private slots:
             // And a reel put straight at its rest stop shows the same.
             Reels placed(random, nullptr);
             ReelStrips::fillReels(placed);
-            placed(reel).restAt(qint16(ReelOutcome::restStop(start, GameTables::SpinLengths[std::size_t(reel - 1)])));
+            placed(reel).restAt(int(ReelOutcome::restStop(start, GameTables::SpinLengths[std::size_t(reel - 1)])));
             QCOMPARE(placed(reel).windowStrips(), reels(reel).windowStrips());
         }
     }
@@ -141,13 +141,13 @@ private slots:
     {
         ScriptedRandom random({0.0, 0.42}, 0.0); // construction draw, then the first window's draw
         Reel reel(random, nullptr);
-        for (qint16 p = 1; p <= 20; ++p)
+        for (int p = 1; p <= 20; ++p)
             reel.addSymbol(p);
         reel.restoreWindow();
-        const qint16 r = qint16(0.42 * 20) + 1; // 9
+        const int r = int(0.42 * 20) + 1; // 9
         QCOMPARE(reel.lastSymbol(), r);
         for (int row = 0; row < 12; ++row)
-            QCOMPARE(reel.windowStrips()[std::size_t(row)], (WindowStrip {qint16(r - row / 4), qint16(row % 4 + 1)}));
+            QCOMPARE(reel.windowStrips()[std::size_t(row)], (WindowStrip {int(r - row / 4), int(row % 4 + 1)}));
         const auto once = reel.windowStrips();
         reel.restoreWindow();
         QCOMPARE(reel.windowStrips(), once);
@@ -176,8 +176,8 @@ private slots:
         Reels reels(random, nullptr);
         Reel &reel = reels(1);
         QCOMPARE(random.consumed(), std::size_t(1)); // the new reel's own blur draw
-        for (qint16 p = 1; p <= 20; ++p)
-            reel.addSymbol(qint16(p % 7));
+        for (int p = 1; p <= 20; ++p)
+            reel.addSymbol(int(p % 7));
         const ReelPictures pictures = testPictures();
         QCOMPARE(random.consumed(), std::size_t(1));
 
@@ -194,13 +194,13 @@ private slots:
         }
 
         ReelReference reference(pictures);
-        reel.setStartSymbol(qint16(start));
-        reel.setSymbolsToAnimate(qint16(length));
+        reel.setStartSymbol(int(start));
+        reel.setSymbolsToAnimate(int(length));
         int steps = 0;
         bool moving = true;
         while (moving) {
-            const int symbol = steps / 4;             // the symbol entering, counted from 0
-            const qint16 strip = reel.currentStrip(); // 4, 3, 2, 1
+            const int symbol = steps / 4;          // the symbol entering, counted from 0
+            const int strip = reel.currentStrip(); // 4, 3, 2, 1
             const bool fast = reel.symbolsToAnimate() > 3;
             moving = reference.step(reels, 1);
             ++steps;
@@ -208,10 +208,10 @@ private slots:
             if (!fast)
                 continue;
             const int blur = blurs[std::size_t(symbol)];
-            QCOMPARE(reel.blurSymbol(), qint16(blur));
-            QCOMPARE(reel.windowStrips()[0], (WindowStrip {qint16(blur), strip}));
+            QCOMPARE(reel.blurSymbol(), int(blur));
+            QCOMPARE(reel.windowStrips()[0], (WindowStrip {int(blur), strip}));
             QVERIFY(reference.image.copy(0, 0, 128, 32)
-                    == pictures(1, qint16(blur % 7)).copy(0, (strip - 1) * 32, 128, 32));
+                    == pictures(1, int(blur % 7)).copy(0, (strip - 1) * 32, 128, 32));
         }
         QCOMPARE(steps, 4 * length);
         QCOMPARE(random.consumed(), std::size_t(1 + length));
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(random.consumed(), std::size_t(1 + length));
         for (int row = 0; row < 3; ++row) {
             const int p = ((start + length - 2 - row) % 20 + 20) % 20 + 1;
-            QVERIFY(reference.image.copy(0, row * 128, 128, 128) == pictures(1, qint16(p % 7)));
+            QVERIFY(reference.image.copy(0, row * 128, 128, 128) == pictures(1, int(p % 7)));
         }
     }
 
@@ -232,13 +232,13 @@ private slots:
         Reels reels(random, nullptr);
         ReelStrips::fillReels(reels);
         for (int k = 1; k <= 5; ++k) {
-            QCOMPARE(reels(k).symbolCount(), qint16(20));
-            for (qint16 stop = 1; stop <= 20; ++stop)
+            QCOMPARE(reels(k).symbolCount(), int(20));
+            for (int stop = 1; stop <= 20; ++stop)
                 QCOMPARE(reels(k).symbolAt(stop), ReelStrips::symbolAt(k - 1, stop));
         }
-        QCOMPARE(reels(3).symbolAt(1), qint16(5));
-        QCOMPARE(reels(2).symbolAt(20), qint16(4));
-        for (qint16 stop = 1; stop <= 20; ++stop)
+        QCOMPARE(reels(3).symbolAt(1), int(5));
+        QCOMPARE(reels(2).symbolAt(20), int(4));
+        for (int stop = 1; stop <= 20; ++stop)
             QVERIFY(reels(3).symbolAt(stop) != Symbol::Cherries); // no cherries on the centre reel
     }
 
@@ -253,7 +253,7 @@ private slots:
     {
         QFETCH(int, offset);
         const QString expected = QStringLiteral("GetResult(offset): offset out of range (0->3)%1").arg(offset);
-        QCOMPARE(Reel::offsetOutOfRangeMessage(qint16(offset)), expected);
+        QCOMPARE(Reel::offsetOutOfRangeMessage(int(offset)), expected);
 
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
@@ -268,7 +268,7 @@ private slots:
 };
 
 // The child shows the real message box, reports its text, presses OK and must then end.
-static int getResultChild(int argc, char **argv, qint16 offset)
+static int getResultChild(int argc, char **argv, int offset)
 {
     QApplication app(argc, argv);
     installFatalMessageBox();
@@ -290,7 +290,7 @@ static int getResultChild(int argc, char **argv, qint16 offset)
 int main(int argc, char **argv)
 {
     if (argc == 3 && qstrcmp(argv[1], "--getresult-child") == 0)
-        return getResultChild(argc, argv, qint16(atoi(argv[2])));
+        return getResultChild(argc, argv, int(atoi(argv[2])));
     QApplication app(argc, argv);
     TestReel test;
     return QTest::qExec(&test, argc, argv);

@@ -42,11 +42,11 @@ inline QImage testPicture(int symbol, int set = 0)
 }
 
 // Reel 1..5's picture of a symbol, by the backdrop set the reel shows (gold, split, silver).
-using ReelPictures = std::function<QImage(int reel, qint16 symbol)>;
+using ReelPictures = std::function<QImage(int reel, int symbol)>;
 
 inline ReelPictures testPictures()
 {
-    return [](int reel, qint16 symbol) { return testPicture(symbol, reel <= 2 ? 0 : reel == 3 ? 1 : 2); };
+    return [](int reel, int symbol) { return testPicture(symbol, reel <= 2 ? 0 : reel == 3 ? 1 : 2); };
 }
 
 inline QImage blankTarget()
@@ -114,7 +114,7 @@ public:
             repaint(reels, k);
     }
 
-    void stroke(qint16 line, QRgb colour)
+    void stroke(int line, QRgb colour)
     {
         QPainter painter(&image);
         painter.setPen(QPen(QColor::fromRgb(colour), WinLineStrokes::PenWidth, Qt::SolidLine, Qt::RoundCap));
@@ -139,7 +139,7 @@ private:
 };
 
 // Spins one reel from start for n symbols; returns the number of steps it took.
-inline int spin(Reel &reel, qint16 start, qint16 n)
+inline int spin(Reel &reel, int start, int n)
 {
     reel.setStartSymbol(start);
     reel.setSymbolsToAnimate(n);

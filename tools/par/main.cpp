@@ -68,15 +68,15 @@ int usageError(const QString &message)
     return Failed;
 }
 
-template<std::size_t N> QString offered(const std::array<qint16, N> &values)
+template<std::size_t N> QString offered(const std::array<int, N> &values)
 {
     QStringList names;
-    for (qint16 v : values)
+    for (int v : values)
         names << QString::number(v);
     return names.join(QStringLiteral(", "));
 }
 
-template<std::size_t N> bool isOffered(const std::array<qint16, N> &values, qint64 v)
+template<std::size_t N> bool isOffered(const std::array<int, N> &values, qint64 v)
 {
     return GameTables::choiceIndex(values, int(v)) >= 0;
 }

@@ -130,21 +130,21 @@ Tally enumerate(int firstStop, int lastStop)
 {
     Tally t;
     StartStops starts {};
-    for (qint16 a = qint16(firstStop); a <= lastStop; ++a) {
+    for (int a = int(firstStop); a <= lastStop; ++a) {
         starts[0] = a;
-        for (qint16 b = 1; b <= Stops; ++b) {
+        for (int b = 1; b <= Stops; ++b) {
             starts[1] = b;
-            for (qint16 c = 1; c <= Stops; ++c) {
+            for (int c = 1; c <= Stops; ++c) {
                 starts[2] = c;
-                for (qint16 d = 1; d <= Stops; ++d) {
+                for (int d = 1; d <= Stops; ++d) {
                     starts[3] = d;
-                    for (qint16 e = 1; e <= Stops; ++e) {
+                    for (int e = 1; e <= Stops; ++e) {
                         starts[4] = e;
                         const LineWins wins = LineEvaluator::evaluate(ReelOutcome::window(starts), 10, 1);
                         qint32 total = 0;
                         std::size_t next = 0;
                         for (int line = 1; line <= 10; ++line) {
-                            const qint16 w = wins.perCredit[std::size_t(line - 1)];
+                            const int w = wins.perCredit[std::size_t(line - 1)];
                             t.lineWon[line] += w;
                             t.lineHits[line] += w > 0;
                             total += w;

@@ -47,8 +47,8 @@ std::optional<SimulationResult> simulate(const SimulationSettings &settings, con
     session.accounts().setSaving(false);
     // The Percent type needs no balance and keeps the game's own sums of played and won.
     session.setGameType(GameRules::GameTypePercent);
-    session.chooseLines(qint16(settings.lines));
-    session.chooseBet(qint16(settings.bet));
+    session.chooseLines(int(settings.lines));
+    session.chooseBet(int(settings.bet));
     const qint64 step = session.reelClock().intervalCounts() + 1;
 
     SimulationResult r;
