@@ -13,15 +13,14 @@ CloseGuard::CloseGuard(GameController &game, StageView &view, QObject *parent)
     , m_game(game)
     , m_view(view)
 {
-    // Only a double-up showing its card is waited for by polling; the game's own phases say
-    // when they end.
-    m_poll.setInterval(PollMs);
-    connect(&m_poll, &QTimer::timeout, this, &CloseGuard::tryToQuit);
+    // The game's phases and the double-up's return to a choice say when a wait is over.
     connect(&m_game, &GameController::quitRequested, this, &CloseGuard::quitNow);
-    connect(&m_game.session(), &GameSession::phaseChanged, this, [this] {
+    const auto retry = [this] {
         if (m_closePending)
             tryToQuit();
-    });
+    };
+    connect(&m_game.session(), &GameSession::phaseChanged, this, retry);
+    connect(&m_game, &GameController::doubleUpReadyForChoice, this, retry);
     m_view.installEventFilter(this);
 }
 
@@ -34,7 +33,6 @@ void CloseGuard::quitNow()
 {
     m_quitting = true;
     m_closePending = false;
-    m_poll.stop();
     QApplication::closeAllWindows();
     QApplication::quit();
 }
@@ -58,18 +56,13 @@ void CloseGuard::tryToQuit()
     GameSession &session = m_game.session();
     if (session.machine().autoPlayOn())
         session.setAutoPlay(false);
-    m_poll.stop();
     // The screen shown is the double-up's only while it runs; asking for it otherwise would make it.
     if (m_view.scene() != m_game.screen().scene() && !m_game.scoreCardOpen()) {
         DoubleUpScreen &gamble = m_game.doubleUpScreen();
         if (gamble.isShown()) {
-            gamble.takeWin(); // does nothing while a card is showing; the next poll tries again
-            if (m_quitting)
-                return; // the win taken, the game's own phase change has quit already
-            if (gamble.isShown()) {
-                m_poll.start();
-                return;
-            }
+            gamble.takeWin(); // does nothing while a card is showing: readyForChoice tries again
+            if (m_quitting || gamble.isShown())
+                return; // quit already by the phase change of the win taken, or waiting for the card
         }
     }
     if (!session.canQuit())

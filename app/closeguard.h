@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
 
 class GameController;
 class StageView;
@@ -15,8 +14,6 @@ class CloseGuard : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int PollMs = 50;
-
     CloseGuard(GameController &game, StageView &view, QObject *parent = nullptr);
     ~CloseGuard() override;
 
@@ -35,7 +32,6 @@ private:
 
     GameController &m_game;
     StageView &m_view;
-    QTimer m_poll;
     bool m_quitting = false;
     bool m_closePending = false;
 };

@@ -6,7 +6,7 @@
 #include "app/quitsignals.h"
 #include "app/singleinstance.h"
 #include "app/windowmode.h"
-#include "machine/highrescounter.h"
+#include "machine/gameclock.h"
 #include "machine/settingsstore.h"
 #include "rules/randomsource.h"
 #include "ui/artwork.h"
@@ -33,7 +33,7 @@ int main(int argc, char *argv[])
 
     installFatalMessageBox();
     GameRandom random;
-    SteadyCounter counter;
+    SteadyClock clock;
     Artwork art;
     Preferences preferences;
     Sounds sounds;
@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
     WindowMode windowMode(view);
     windowMode.show(preferences.fullScreen(), preferences.windowGeometry());
 
-    GameController game({art, random, counter, &sounds, store, &view});
+    GameController game({art, random, clock, &sounds, store, &view});
     CloseGuard closeGuard(game, view); // also carries out QUIT
     // Every change is stored as it happens, so a signal only has to end the loop: a game in
     // flight stays stored and is finished at the next start, and the lock is released on the

@@ -2,7 +2,6 @@
 #include "machine/gamesession.h"
 
 #include "machine/creditmeters.h"
-#include "machine/highrescounter.h"
 #include "machine/logging.h"
 #include "rules/gametables.h"
 #include "rules/randomsource.h"
@@ -17,10 +16,10 @@ GameSession::GameSession(const Services &services, QObject *parent)
     , m_services(services)
     , m_accounts(m_machine, services.store, [this]() -> CreditMeters & { return meters(); })
     , m_reels(services.random, services.sound)
-    , m_reelClock(services.counter, [this] { stepReels(); })
+    , m_stepWake(services.clock)
     , m_gamble(m_gambleBooks, services.random)
 {
-    connect(&m_pump, &PreciseWake::woke, this, &GameSession::pumpTick);
+    connect(&m_stepWake, &ClockWake::woke, this, &GameSession::stepDue);
     m_endPause.setSingleShot(true);
     m_endPause.setInterval(EndPauseMs);
     connect(&m_endPause, &QTimer::timeout, this, &GameSession::endPauseElapsed);
@@ -32,7 +31,6 @@ GameSession::GameSession(const Services &services, QObject *parent)
     m_autoPlayNext.setInterval(0);
     connect(&m_autoPlayNext, &QTimer::timeout, this, &GameSession::continueAutoPlay);
     connect(&m_machine, &MachineState::changed, this, &GameSession::machineChanged);
-    m_reelClock.setInterval(StepMs);
     ReelStrips::fillReels(m_reels);
 }
 
@@ -57,7 +55,7 @@ void GameSession::start()
     if (found.game) {
         m_accounts.resumeGame(*found.game);
         emit gameResumed(*found.game);
-        qCDebug(lcFrames) << "resume" << m_services.counter.count();
+        qCDebug(lcFrames) << "resume" << m_services.clock.now();
         spinFrom(*found.game);
         emit notice(tr("An interrupted game was completed"));
     } else if (found.gambleSettled) {
@@ -100,8 +98,7 @@ void GameSession::continueAutoPlay()
 
 bool GameSession::chooseLines(int lines)
 {
-    if (GameTables::choiceIndex(GameTables::LineChoices, lines) < 0 || m_reelClock.isEnabled()
-        || !m_machine.canChooseLines())
+    if (GameTables::choiceIndex(GameTables::LineChoices, lines) < 0 || !m_machine.canChooseLines())
         return false;
     m_machine.setLines(lines);
     return true;
@@ -109,8 +106,7 @@ bool GameSession::chooseLines(int lines)
 
 bool GameSession::chooseBet(int bet)
 {
-    if (GameTables::choiceIndex(GameTables::BetChoices, bet) < 0 || m_reelClock.isEnabled()
-        || !m_machine.canChooseBet())
+    if (GameTables::choiceIndex(GameTables::BetChoices, bet) < 0 || !m_machine.canChooseBet())
         return false;
     m_machine.setBet(bet);
     return true;
@@ -131,7 +127,7 @@ bool GameSession::playGame()
             return false;
         }
     }
-    if (m_reelClock.isEnabled() || !m_machine.canStartGame())
+    if (!m_machine.canStartGame())
         return false;
 
     GameInFlight game;
@@ -142,7 +138,7 @@ bool GameSession::playGame()
         stop = int(std::floor(m_services.random.next() * GameTables::StopsPerReel) + 1);
     // Stored with its stops before a reel moves, so a game cut off can be spun again.
     m_accounts.startGame(game);
-    qCDebug(lcFrames) << "start" << m_services.counter.count();
+    qCDebug(lcFrames) << "start" << m_services.clock.now();
     spinFrom(game);
     return true;
 }
@@ -192,36 +188,33 @@ void GameSession::spinFrom(const GameInFlight &game)
         m_reels(k).setStartSymbol(game.stops[std::size_t(k - 1)]);
         m_reels(k).setSymbolsToAnimate(GameTables::SpinLengths[std::size_t(k - 1)]);
     }
-    m_reelClock.setEnabled(true);
-    startPump();
+    // Steps come one interval apart, counted from the last one; between games that moment has
+    // long passed, so the first step of a game comes at once.
+    const qint64 now = m_services.clock.now();
+    m_nextStep = m_lastStep && *m_lastStep + StepNs > now ? *m_lastStep + StepNs : now;
+    m_stepWake.wakeAt(m_nextStep);
 }
 
-void GameSession::startPump()
+void GameSession::stepDue()
 {
-    if (!m_pump.isPending())
-        m_pump.wakeAfter(0);
-}
-
-void GameSession::pumpTick()
-{
-    if (!m_reelClock.isEnabled())
+    if (!spinning())
         return;
-    m_reelClock.poll();
-    if (!m_reelClock.isEnabled())
+    m_lastStep = m_services.clock.now();
+    stepReels();
+    if (!spinning())
         return;
-    // Sleep in the event loop until the next step is due, so the frame clock is polled about
-    // once per step and never in a busy loop.
-    qint64 frequency = 0;
-    m_services.counter.frequency(frequency);
-    const qint64 counts = m_reelClock.countsUntilDue();
-    const qint64 ns =
-        frequency > 0 ? qMin<qint64>(10'000'000, (counts * 1'000'000'000 + frequency - 1) / frequency) : 1'000'000;
-    m_pump.wakeAfter(ns);
+    // Each step is due on the step grid, not an interval after this one ran late, so the wake's
+    // latency does not stretch the spin. More than an interval behind (a stalled machine), the
+    // grid starts again from now rather than catching up in a burst.
+    m_nextStep += StepNs;
+    if (m_nextStep + StepNs <= *m_lastStep)
+        m_nextStep = *m_lastStep + StepNs;
+    m_stepWake.wakeAt(m_nextStep);
 }
 
 void GameSession::stepReels()
 {
-    qCDebug(lcFrames) << "step" << m_services.counter.count();
+    qCDebug(lcFrames) << "step" << m_services.clock.now();
     bool moving = false;
     for (int k = 1; k <= GameTables::ReelCount; ++k) {
         Reel &reel = m_reels(k);
@@ -232,8 +225,7 @@ void GameSession::stepReels()
     }
     if (moving)
         return;
-    m_reelClock.setEnabled(false);
-    qCDebug(lcFrames) << "stopped" << m_services.counter.count();
+    qCDebug(lcFrames) << "stopped" << m_services.clock.now();
     m_machine.reelsStopped(m_outcome.total);
     m_endPause.start();
 }

@@ -7,10 +7,9 @@
 
 #include "machine/doubleupgamble.h"
 #include "machine/doubleuphost.h"
+#include "machine/gameclock.h"
 #include "machine/machineaccounts.h"
 #include "machine/machinestate.h"
-#include "machine/precisewake.h"
-#include "machine/stepclock.h"
 #include "rules/lineevaluator.h"
 #include "rules/reels.h"
 
@@ -19,9 +18,9 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class CreditMeters;
-class HighResCounter;
 class RandomSource;
 class SettingsStore;
 class SoundRequest;
@@ -37,13 +36,14 @@ public:
 
     static inline const QString WinSound = QStringLiteral("FW-Win.wav");
     static constexpr int StepMs = 10;
+    static constexpr qint64 StepNs = StepMs * qint64(1'000'000);
     static constexpr int EndPauseMs = 500;
     static constexpr int CountUpMs = 100;
 
     struct Services
     {
         RandomSource &random;
-        const HighResCounter &counter;
+        GameClock &clock;
         SoundRequest *sound;
         SettingsStore &store;
     };
@@ -78,16 +78,14 @@ public:
     // The offered win goes to the double-up, whose guesses and take-win go to doubleUp().
     bool beginDoubleUp();
     DoubleUpGamble &doubleUp() { return m_gamble; }
-    bool canQuit() const { return m_machine.canQuit() && !m_reelClock.isEnabled(); }
+    bool canQuit() const { return m_machine.canQuit(); }
+    bool spinning() const { return m_machine.phase() == MachineState::Phase::Spinning; }
 
-    // ---- the clocks' handlers, public so a test can call them in place of the clocks ----
-    void pumpTick();
-    void stepReels();
+    // ---- the timers' handlers, public so a test can call them in place of the timers ----
     void endPauseElapsed();
     void countUpTick();
     // Autoplay's next game, started from the event loop once the machine is idle.
     void continueAutoPlay();
-    StepClock &reelClock() { return m_reelClock; }
     QTimer &endPause() { return m_endPause; }
     QTimer &countUpTimer() { return m_countUpTimer; }
 
@@ -121,7 +119,8 @@ private:
     };
 
     void spinFrom(const GameInFlight &game);
-    void startPump();
+    void stepDue();
+    void stepReels();
     void machineChanged();
 
     Services m_services;
@@ -130,8 +129,9 @@ private:
     MachineAccounts m_accounts;
     Reels m_reels;
     LineWins m_outcome;
-    StepClock m_reelClock;
-    PreciseWake m_pump;
+    ClockWake m_stepWake;
+    qint64 m_nextStep = 0;
+    std::optional<qint64> m_lastStep;
     QTimer m_endPause;
     QTimer m_countUpTimer;
     QTimer m_autoPlayNext;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/doubleupscreen.h"
 
-#include "machine/highrescounter.h"
 #include "rules/captionnumber.h"
 #include "rules/cardgamble.h"
 #include "rules/soundrequest.h"
@@ -32,13 +31,13 @@ const QString ClonkSound = QStringLiteral("DU-Clonk.wav");
 } // namespace
 
 DoubleUpScreen::DoubleUpScreen(DoubleUpGamble &gamble, StageView &view, const Artwork &art, SoundRequest *sound,
-                               const HighResCounter &counter, QObject *parent)
+                               GameClock &clock, QObject *parent)
     : QObject(parent)
     , m_gamble(gamble)
     , m_view(view)
     , m_art(art)
     , m_sound(sound)
-    , m_counter(counter)
+    , m_pauseWake(clock)
 {
     setObjectName(QStringLiteral("DoubleUpScreen"));
     buildScene();
@@ -49,15 +48,12 @@ DoubleUpScreen::DoubleUpScreen(DoubleUpGamble &gamble, StageView &view, const Ar
     m_winFlash.setInterval(300);
     m_cardTimer.setObjectName(QStringLiteral("cardTimer"));
     m_cardTimer.setInterval(500);
-    // One wake at the end of the pause; the counter has the last word on whether it is over.
     m_pauseWake.setObjectName(QStringLiteral("pauseWake"));
-    m_pauseWake.setTimerType(Qt::PreciseTimer);
-    m_pauseWake.setSingleShot(true);
 
     connect(&m_suitColourFlash, &QTimer::timeout, this, &DoubleUpScreen::suitColourFlashTick);
     connect(&m_winFlash, &QTimer::timeout, this, &DoubleUpScreen::winFlashTick);
     connect(&m_cardTimer, &QTimer::timeout, this, &DoubleUpScreen::cardTimerTick);
-    connect(&m_pauseWake, &QTimer::timeout, this, &DoubleUpScreen::pollPause);
+    connect(&m_pauseWake, &ClockWake::woke, this, &DoubleUpScreen::finishPause);
     connect(&m_gamble, &DoubleUpGamble::guessed, this, &DoubleUpScreen::revealCard);
     connect(&m_gamble, &DoubleUpGamble::ended, this, &DoubleUpScreen::gambleEnded);
 }
@@ -277,43 +273,13 @@ void DoubleUpScreen::revealCard()
     disableChoices();
     showCard(m_gamble.lastCard());
     m_phase = Phase::Revealing;
-    m_pause.emplace(m_counter);
-    m_pause->setTimeMark();
-    m_pauseMarkCount = m_counter.count();
-    m_pauseMarkSeconds = m_counter.clockSeconds();
-    m_pauseWake.start(PauseMs);
-}
-
-int DoubleUpScreen::pauseMsLeft() const
-{
-    // More than PauseMs must pass on the counter (or the clock without one); the wake is
-    // rounded up to the next whole millisecond.
-    qint64 frequency = 0;
-    double left = 0;
-    if (m_counter.frequency(frequency) && frequency > 0) {
-        const qint64 needed = qint64(std::floor(double(frequency) * PauseMs / 1000.0)) + 1;
-        left = double(needed - (m_counter.count() - m_pauseMarkCount)) * 1000.0 / double(frequency);
-    } else {
-        left = PauseMs - double(m_counter.clockSeconds() - m_pauseMarkSeconds) * 1000.0;
-    }
-    return int(std::clamp(std::ceil(left), 1.0, double(PauseMs)));
-}
-
-void DoubleUpScreen::pollPause()
-{
-    if (m_phase != Phase::Revealing || !m_pause)
-        return;
-    if (!m_pause->timeUp(PauseMs)) {
-        m_pauseWake.start(pauseMsLeft());
-        return;
-    }
-    m_pauseWake.stop();
-    m_pause.reset();
-    finishPause();
+    m_pauseWake.wakeAfter(PauseMs * qint64(1'000'000));
 }
 
 void DoubleUpScreen::finishPause()
 {
+    if (m_phase != Phase::Revealing)
+        return;
     addToHistory(m_gamble.lastCard());
     m_cardTicks = 0;
     const bool won = m_gamble.lastGuessWon();
@@ -340,12 +306,13 @@ void DoubleUpScreen::cardTimerTick()
     // A loss or the fifth guess ends the double-up by itself.
     if (m_gamble.isFinished())
         takeWin();
+    else
+        emit readyForChoice();
 }
 
 void DoubleUpScreen::gambleEnded(qint32 amount)
 {
-    m_pauseWake.stop();
-    m_pause.reset();
+    m_pauseWake.cancel();
     m_cardTimer.stop();
     m_phase = Phase::Ended;
     m_shown = false;

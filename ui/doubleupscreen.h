@@ -5,7 +5,7 @@
 #pragma once
 
 #include "machine/doubleupgamble.h"
-#include "machine/intervalclock.h"
+#include "machine/gameclock.h"
 
 #include <QGraphicsScene>
 #include <QList>
@@ -18,7 +18,6 @@
 #include <optional>
 
 class Artwork;
-class HighResCounter;
 class ImageItem;
 class PictureButton;
 class QGraphicsObject;
@@ -39,8 +38,8 @@ public:
     // Ticks of cardTimer (500 ms each) from the result until the card is turned back.
     static constexpr int CardTicksShown = 4;
 
-    DoubleUpScreen(DoubleUpGamble &gamble, StageView &view, const Artwork &art, SoundRequest *sound,
-                   const HighResCounter &counter, QObject *parent = nullptr);
+    DoubleUpScreen(DoubleUpGamble &gamble, StageView &view, const Artwork &art, SoundRequest *sound, GameClock &clock,
+                   QObject *parent = nullptr);
     ~DoubleUpScreen() override;
 
     DoubleUpGamble &gamble() const { return m_gamble; }
@@ -62,9 +61,6 @@ public:
     void takeWin();               // back's click
 
     // Timer handlers; each does nothing when its step is not due in the current phase.
-    // pollPause is the pause's wake: it ends the pause once more than 500 ms have passed on
-    // the counter; woken early, it sleeps once more for what is left.
-    void pollPause();
     void cardTimerTick();
     void suitColourFlashTick();
     void winFlashTick();
@@ -83,9 +79,11 @@ public:
     QTimer &suitColourFlash() { return m_suitColourFlash; }
     QTimer &winFlash() { return m_winFlash; }
     QTimer &cardTimer() { return m_cardTimer; }
-    QTimer &pauseWake() { return m_pauseWake; }
+    ClockWake &pauseWake() { return m_pauseWake; }
 
 signals:
+    // The card is turned back and the screen waits for a guess or back.
+    void readyForChoice();
     // The gamble is over and the screen has left the view: the main screen comes back.
     void finished();
 
@@ -99,7 +97,6 @@ private:
 
     void revealCard();
     void gambleEnded(qint32 amount);
-    int pauseMsLeft() const;
     void finishPause();
     void disableChoices();
     void enableChoices();
@@ -114,7 +111,6 @@ private:
     StageView &m_view;
     const Artwork &m_art;
     SoundRequest *m_sound;
-    const HighResCounter &m_counter;
 
     QGraphicsScene m_scene;
     TextLabel *m_amountBet = nullptr;
@@ -132,10 +128,7 @@ private:
     QTimer m_suitColourFlash;
     QTimer m_winFlash;
     QTimer m_cardTimer;
-    QTimer m_pauseWake;
-    std::optional<IntervalClock> m_pause;
-    qint64 m_pauseMarkCount = 0;
-    float m_pauseMarkSeconds = 0;
+    ClockWake m_pauseWake; // the end of the pause while a card is revealed
 
     Phase m_phase = Phase::Ended;
     bool m_loaded = false;

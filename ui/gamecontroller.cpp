@@ -3,7 +3,6 @@
 
 #include "machine/creditmeters.h"
 #include "machine/gamesplayedcounter.h"
-#include "machine/highrescounter.h"
 #include "machine/settingsstore.h"
 #include "rules/captionnumber.h"
 #include "rules/gametables.h"
@@ -30,8 +29,7 @@
 GameController::GameController(const Services &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-    , m_session({services.random, services.counter, services.sound, services.store})
-    , m_screenSize(services.view)
+    , m_session({services.random, services.clock, services.sound, services.store})
 {
     m_repaintTimer.setSingleShot(true);
     m_repaintTimer.setInterval(20);
@@ -62,10 +60,11 @@ GameController::~GameController() = default;
 void GameController::start()
 {
     // The second-copy check runs in main(), before this window exists.
-    m_screenSize.saveDesktopSize();
-    m_screenSize.setLogicalSize(800, 600);
-
-    m_screen = std::make_unique<MainScreen>(m_services.art, m_screenSize.screenWidth(), m_screenSize.screenHeight());
+    // The game is laid out on an 800 x 600 screen that the view scales onto the desktop; the
+    // desktop's own mode is never changed, so a crash cannot leave it at 800 x 600.
+    if (m_services.view)
+        m_services.view->setLogicalSize(LogicalScreen);
+    m_screen = std::make_unique<MainScreen>(m_services.art, LogicalScreen.width(), LogicalScreen.height());
     initGame();
 
     MainScreen &s = *m_screen;
@@ -156,8 +155,9 @@ DoubleUpScreen &GameController::doubleUpScreen()
 {
     if (!m_doubleUp) {
         m_doubleUp = std::make_unique<DoubleUpScreen>(m_session.doubleUp(), *m_services.view, m_services.art,
-                                                      m_services.sound, m_services.counter);
+                                                      m_services.sound, m_services.clock);
         connect(m_doubleUp.get(), &DoubleUpScreen::finished, this, &GameController::showMainScreen);
+        connect(m_doubleUp.get(), &DoubleUpScreen::readyForChoice, this, &GameController::doubleUpReadyForChoice);
     }
     return *m_doubleUp;
 }
@@ -308,7 +308,6 @@ void GameController::quitClicked()
 {
     if (!m_session.canQuit())
         return;
-    m_screenSize.setLogicalSize(m_screenSize.savedWidth(), m_screenSize.savedHeight());
     emit quitRequested();
 }
 
@@ -321,5 +320,5 @@ void GameController::chooseBet(int button)
 
 ImageItem *GameController::plate(int line) const
 {
-    return m_screen->linePlates[std::size_t(PayLines::line(line).markerSlot + 1)];
+    return m_screen->linePlates[PayLines::line(line).markerSlot + 1];
 }

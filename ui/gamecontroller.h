@@ -6,19 +6,19 @@
 #include "machine/gamesession.h"
 #include "ui/mainscreen.h"
 #include "ui/paylinemarkers.h"
-#include "ui/screensize.h"
 #include "ui/winlinestrokes.h"
 
 #include <QImage>
 #include <QObject>
 #include <QPixmap>
+#include <QSize>
 #include <QTimer>
 
 #include <memory>
 
 class Artwork;
 class ImageItem;
-class HighResCounter;
+class GameClock;
 class RandomSource;
 class SettingsStore;
 class SoundRequest;
@@ -34,12 +34,13 @@ class GameController : public QObject
     Q_OBJECT
 public:
     static constexpr int NoticeMs = 6000;
+    static constexpr QSize LogicalScreen {800, 600};
 
     struct Services
     {
         const Artwork &art;
         RandomSource &random;
-        const HighResCounter &counter;
+        GameClock &clock;
         SoundRequest *sound;
         SettingsStore &store;
         StageView *view; // null in tests that need no screen
@@ -78,7 +79,6 @@ public:
     MainScreen &screen() { return *m_screen; }
     WinLineStrokes &winLines() { return *m_winLines; }
     PayLineMarkers &payLineMarkers() { return m_payLineMarkers; }
-    ScreenSize &screenSize() { return m_screenSize; }
     QTimer &repaintTimer() { return m_repaintTimer; }
     QTimer &noticeTimer() { return m_noticeTimer; }
     // The meters, loaded on first use; the "Meters" window only shows them.
@@ -89,6 +89,8 @@ public:
     bool scoreCardOpen() const { return m_scoreCardOpen; }
 
 signals:
+    // The double-up turned its card back and waits for a guess or its win taken.
+    void doubleUpReadyForChoice();
     // QUIT was accepted: every window closes, which ends the program.
     void quitRequested();
 
@@ -106,7 +108,6 @@ private:
 
     Services m_services;
     GameSession m_session;
-    ScreenSize m_screenSize;
     std::unique_ptr<MainScreen> m_screen;
     std::unique_ptr<WinLineStrokes> m_winLines;
     PayLineMarkers m_payLineMarkers;

@@ -2,20 +2,20 @@
 // Where the parts of the main screen stand, computed from the screen size.
 #pragma once
 
-#include <QRect>
+#include "ui/numbered.h"
 
-#include <array>
+#include <QRect>
 
 struct MainLayout
 {
-    QRect playingArea;                // on the screen
-    QRect reelWindow;                 // inside playingArea
-    std::array<QRect, 6> betButtons;  // 1..5, inside playingArea
-    std::array<QRect, 6> lineButtons; // 1..5, inside playingArea
-    QRect doubleUpButton;             // inside playingArea
-    QRect autoPlayButton;             // on the screen
-    QRect scoreCardButton;            // on the screen
-    QRect quitButton;                 // on the screen
+    QRect playingArea;              // on the screen
+    QRect reelWindow;               // inside playingArea
+    Numbered<QRect, 5> betButtons;  // inside playingArea
+    Numbered<QRect, 5> lineButtons; // inside playingArea
+    QRect doubleUpButton;           // inside playingArea
+    QRect autoPlayButton;           // on the screen
+    QRect scoreCardButton;          // on the screen
+    QRect quitButton;               // on the screen
 
     // The playing area is centred on the screen, the reel window in the playing area, and the
     // right-hand column keeps to the screen's right edge whatever the screen's size.

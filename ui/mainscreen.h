@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/mainlayout.h"
+#include "ui/numbered.h"
 
 #include <QGraphicsScene>
 
@@ -31,15 +32,15 @@ public:
     QGraphicsRectItem *playingArea = nullptr;
     ReelWindowItem *reelWindow = nullptr;
     ImageItem *dollarPlate = nullptr;
-    std::array<PictureButton *, 6> betButtons {};
-    std::array<PictureButton *, 6> lineButtons {};
+    Numbered<PictureButton *, 5> betButtons;
+    Numbered<PictureButton *, 5> lineButtons;
     PictureButton *doubleUpButton = nullptr;
     PictureButton *autoPlayButton = nullptr;
     PictureButton *scoreCardButton = nullptr;
     PictureButton *quitButton = nullptr;
     QGraphicsRectItem *menuPanel = nullptr;
     PictureButton *menuButton = nullptr;
-    std::array<ImageItem *, 21> linePlates {};
+    Numbered<ImageItem *, 20> linePlates; // by plate place: a pay line's marker slot + 1
     TextLabel *stakeValue = nullptr;
     TextLabel *stakeTitle = nullptr;
     TextLabel *winValue = nullptr;
@@ -54,14 +55,14 @@ public:
     TextLabel *notice = nullptr; // a short message that goes by itself
 
     // The hidden pictures the buttons and markers take turns to show.
-    std::array<QPixmap, 6> betPictures;
-    std::array<QPixmap, 6> betSelectedPictures;
-    std::array<QPixmap, 6> linePictures;
-    std::array<QPixmap, 6> lineSelectedPictures;
+    Numbered<QPixmap, 5> betPictures;
+    Numbered<QPixmap, 5> betSelectedPictures;
+    Numbered<QPixmap, 5> linePictures;
+    Numbered<QPixmap, 5> lineSelectedPictures;
     QPixmap autoPlayPicture;
     QPixmap autoPlayStopPicture;
-    std::array<QPixmap, 11> platePictures;
-    std::array<QPixmap, 11> plateOffPictures;
+    Numbered<QPixmap, 10> platePictures;    // by line
+    Numbered<QPixmap, 10> plateOffPictures; // by line
 
 private:
     TextLabel *label(const QRect &box, const QString &text, double points, Qt::Alignment align, bool autoSize);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/stageview.h"
 
-#include "machine/highrescounter.h"
+#include "machine/gameclock.h"
 #include "machine/logging.h"
 
 #include <QEventLoop>
@@ -94,7 +94,7 @@ void StageView::paintEvent(QPaintEvent *event)
         return;
     }
     QGraphicsView::paintEvent(event);
-    qCDebug(lcPaint) << "paint" << SteadyCounter().count();
+    qCDebug(lcPaint) << "paint" << SteadyClock::steadyNow();
     if (!m_firstFrameSeen) {
         m_firstFrameSeen = true;
         emit firstFrameDrawn();

@@ -37,8 +37,7 @@ qint64 gamble(Game &g, const QList<bool> &wins, bool takeBack)
     for (bool win : wins) {
         g.random.push(win ? 0.6 : 0.1); // hearts, or spades, against a guess of red
         d.guessColour(1);
-        g.counter.advanceMs(501);
-        d.pollPause();
+        g.clock.advanceMs(501);
         for (int tick = 0; tick < 4; ++tick)
             d.cardTimerTick();
         if (!win)
@@ -97,20 +96,19 @@ private slots:
         h.controller.autoPlayClicked();
         h.countUp();
         h.controller.session().continueAutoPlay();
-        QVERIFY(!h.controller.session().reelClock().isEnabled());
+        QVERIFY(!h.controller.session().spinning());
         QCOMPARE(h.s().balanceValue->text(), QStringLiteral("80"));
         QCOMPARE(h.meter("CredWon"), QStringLiteral("0"));
         h.random.push(0.6);
         h.controller.doubleUpScreen().guessColour(1); // red, and the card is a heart
-        h.counter.advanceMs(501);
-        h.controller.doubleUpScreen().pollPause();
+        h.clock.advanceMs(501);
         for (int tick = 0; tick < 4; ++tick)
             h.controller.doubleUpScreen().cardTimerTick();
         h.controller.doubleUpScreen().takeWin();
         h.countUp();
         h.script(Outcome::NoWin);
         h.controller.session().continueAutoPlay(); // autoplay's next game collects the 80 once
-        QVERIFY(h.controller.session().reelClock().isEnabled());
+        QVERIFY(h.controller.session().spinning());
         QCOMPARE(h.s().balanceValue->text(), QStringLiteral("140")); // 80 + 80 - a stake of 20
         QCOMPARE(h.meter("CredWon"), QStringLiteral("80"));
     }
@@ -370,7 +368,7 @@ private slots:
             const qint64 stake = qint64(g.controller.session().machine().values().linesPlayed)
                                  * GameTables::BetChoices[std::size_t(betIndex - 1)];
             g.controller.betClicked(betIndex);
-            QVERIFY(g.controller.session().reelClock().isEnabled());
+            QVERIFY(g.controller.session().spinning());
             won += pending;
             pending = 0;
             played += stake;

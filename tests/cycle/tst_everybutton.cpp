@@ -214,20 +214,19 @@ struct Machine : EmptyStore, Game
         for (int step = 0; step < 300; ++step) {
             if (controller.session().machine().autoPlayOn() && autoGames >= 1)
                 s().autoPlayButton->click();
-            const bool spinning = controller.session().reelClock().isEnabled();
+            const bool spinning = controller.session().spinning();
             controller.session().continueAutoPlay();
-            if (!spinning && controller.session().reelClock().isEnabled())
+            if (!spinning && controller.session().spinning())
                 ++autoGames;
             check(when + QStringLiteral(", poll %1").arg(step));
             if (QTest::currentTestFailed())
                 return;
-            if (controller.session().reelClock().isEnabled()) {
+            if (controller.session().spinning()) {
                 spin();
             } else if (controller.session().endPause().isActive()) {
                 controller.session().endPauseElapsed();
             } else if (gambling() && controller.doubleUpScreen().phase() == Phase::Revealing) {
-                counter.advanceMs(501);
-                controller.doubleUpScreen().pollPause();
+                clock.advanceMs(501);
             } else if (gambling() && controller.doubleUpScreen().phase() == Phase::Result) {
                 controller.doubleUpScreen().cardTimerTick();
             } else if (controller.session().countUpTimer().isActive()) {
@@ -259,8 +258,7 @@ struct Machine : EmptyStore, Game
             s().autoPlayButton->click();
         if (state == State::Spinning) {
             for (int step = 0; step < 20; ++step) {
-                counter.advance(100001);
-                controller.session().pumpTick();
+                clock.fireNext();
             }
             return;
         }
@@ -278,8 +276,7 @@ struct Machine : EmptyStore, Game
         gambleControl(QStringLiteral("red"))->click();
         if (state == State::Revealing)
             return;
-        counter.advanceMs(501);
-        controller.doubleUpScreen().pollPause();
+        clock.advanceMs(501);
     }
 };
 
@@ -401,8 +398,7 @@ private slots:
         for (int guess = 0; guess < DoubleUpGamble::MaxGuesses; ++guess) {
             m.random.push((int(CardGamble::Clubs) + 0.5) / 4.0);
             m.gambleControl(QStringLiteral("club"))->click();
-            m.counter.advanceMs(501);
-            m.controller.doubleUpScreen().pollPause();
+            m.clock.advanceMs(501);
             for (int tick = 0; tick < 4; ++tick)
                 m.controller.doubleUpScreen().cardTimerTick();
         }

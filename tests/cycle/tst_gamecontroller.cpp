@@ -37,7 +37,7 @@ private slots:
         QCOMPARE(g.controller.session().machine().values().betPerLine, int(1));
         QVERIFY(g.controller.session().machine().readyToPlay());
         QVERIFY(!g.controller.session().machine().autoPlayOn());
-        QVERIFY(!g.controller.session().reelClock().isEnabled());
+        QVERIFY(!g.controller.session().spinning());
         QVERIFY(!g.s().doubleUpButton->isVisible());
         QVERIFY(!g.s().lineButtons[1]->isEnabled());
         for (int i = 1; i <= 20; ++i)
@@ -109,13 +109,12 @@ private slots:
         g.controller.session().machine().restoreCredits(10, 0);
         g.script(Outcome::NoWin);
         g.controller.betClicked(1);
-        QVERIFY(g.controller.session().reelClock().isEnabled());
+        QVERIFY(g.controller.session().spinning());
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("0"));
         QCOMPARE(g.s().stakeValue->text(), QStringLiteral("10"));
         QCOMPARE(g.meter("CredPlayed"), QStringLiteral("10"));
         QCOMPARE(g.games(), QStringLiteral(" 1"));
-        // 200 steps; the program's very first poll only takes the clock's reference.
-        QCOMPARE(g.spin(), 201);
+        QCOMPARE(g.spin(), 200); // 50 symbols of four steps on the longest reel
         QVERIFY(!g.controller.session().machine().readyToPlay());
         g.controller.session().endPauseElapsed();
         QVERIFY(g.controller.session().machine().readyToPlay());
@@ -140,7 +139,7 @@ private slots:
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("40"));
         QCOMPARE(g.s().winValue->text(), QStringLiteral("0"));
         QCOMPARE(g.meter("CredWon"), QStringLiteral("50"));
-        QVERIFY(g.controller.session().reelClock().isEnabled());
+        QVERIFY(g.controller.session().spinning());
     }
 
     void shortBalanceStartsNothing()
@@ -149,7 +148,7 @@ private slots:
         g.controller.linesClicked(5);
         g.controller.session().machine().restoreCredits(5, 0);
         g.controller.betClicked(1);
-        QVERIFY(!g.controller.session().reelClock().isEnabled());
+        QVERIFY(!g.controller.session().spinning());
         QVERIFY(g.controller.menuShown());
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("5"));
         QCOMPARE(g.s().stakeValue->text(), QStringLiteral("0"));
@@ -175,7 +174,7 @@ private slots:
         // During the count-up a start request collects the win but starts nothing, and the
         // double-up offer goes with it so the same win cannot be staked after being paid.
         g.controller.autoPlayClicked();
-        QVERIFY(!g.controller.session().reelClock().isEnabled());
+        QVERIFY(!g.controller.session().spinning());
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("140"));
         QCOMPARE(g.s().winValue->text(), QStringLiteral("0"));
         QVERIFY(!g.s().doubleUpButton->isVisible());
@@ -184,12 +183,12 @@ private slots:
 
         // Autoplay waits for the count-up, then starts the next game on a poll tick.
         g.controller.session().continueAutoPlay();
-        QVERIFY(!g.controller.session().reelClock().isEnabled());
+        QVERIFY(!g.controller.session().spinning());
         g.countUp();
         g.controller.session().continueAutoPlay();
-        QVERIFY(g.controller.session().reelClock().isEnabled());
+        QVERIFY(g.controller.session().spinning());
         QVERIFY(!g.controller.winLines().isShown(1));
-        QCOMPARE(g.spin(), 200); // a later spin's first poll steps at once
+        QCOMPARE(g.spin(), 200);
     }
 
     void countUpSteps_data()
@@ -366,7 +365,7 @@ private slots:
         QVERIFY(g.controller.menuShown());
         QCOMPARE(g.s().autoPlayButton->picture().toImage(), g.s().autoPlayPicture.toImage());
         QCOMPARE(g.spin() > 0, true); // the spin in progress ends normally
-        QVERIFY(!g.controller.session().reelClock().isEnabled());
+        QVERIFY(!g.controller.session().spinning());
     }
 
     void autoplayRunsUntilTheBalanceIsShort()
@@ -384,10 +383,10 @@ private slots:
         while (g.controller.session().machine().autoPlayOn() && games < 10) {
             g.spin();
             g.controller.session().continueAutoPlay(); // stopped: no new game yet
-            QVERIFY(!g.controller.session().reelClock().isEnabled());
+            QVERIFY(!g.controller.session().spinning());
             g.controller.session().endPauseElapsed();
             g.controller.session().continueAutoPlay();
-            if (g.controller.session().reelClock().isEnabled())
+            if (g.controller.session().spinning())
                 ++games;
         }
         QCOMPARE(games, 3);
@@ -495,7 +494,7 @@ private slots:
         QCOMPARE(g.s().menuButton->scenePos(), QPointF(726, 83));
         QCOMPARE(g.s().stakeTitle->font().pixelSize(), 24);   // 18 pt at 96 dpi
         QCOMPARE(g.s().balanceValue->font().pixelSize(), 18); // 13.5 pt
-        QCOMPARE(g.controller.screenSize().screenWidth(), 800);
+        QCOMPARE(g.view.logicalSize(), QSize(800, 600));
     }
 
     void quitOnlyWhenReady()

@@ -86,7 +86,7 @@ private slots:
         g.key(Qt::Key_Down);
         QCOMPARE(g.controller.session().machine().values().linesPlayed, 7);
         QCOMPARE(g.games(), QStringLiteral("0"));
-        QVERIFY(!g.controller.session().reelClock().isEnabled());
+        QVERIFY(!g.controller.session().spinning());
     }
 
     // A key does nothing where its button does nothing: here, while the reels spin.
@@ -105,7 +105,7 @@ private slots:
         KeyedGame g;
         g.script(Outcome::NoWin);
         g.key(Qt::Key_Space);
-        QVERIFY(g.controller.session().reelClock().isEnabled());
+        QVERIFY(g.controller.session().spinning());
         g.key(key);
         QCOMPARE(g.controller.session().machine().values().betPerLine, 1);
         QCOMPARE(g.controller.session().machine().values().linesPlayed, 1);
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(d.phase(), Phase::Revealing);
         g.key(Qt::Key_T); // a card is showing: no taking now
         QVERIFY(d.isShown());
-        g.counter.advanceMs(600);
+        g.clock.advanceMs(600);
         QTRY_COMPARE(d.phase(), Phase::Result);
         QVERIFY(d.gamble().isLost());
         for (int tick = 0; tick < 4; ++tick)
@@ -223,16 +223,16 @@ private slots:
         QSignalSpy unload(&g.controller, &GameController::quitRequested);
         g.controller.autoPlayClicked(); // autoplay must not start another game meanwhile
         g.script(Outcome::NoWin);
-        QVERIFY(g.controller.session().reelClock().isEnabled());
+        QVERIFY(g.controller.session().spinning());
         QCloseEvent close;
         QApplication::sendEvent(&g.view, &close);
         QVERIFY(!close.isAccepted());
         QVERIFY(guard.closePending());
         QVERIFY(!g.controller.session().machine().autoPlayOn());
-        QTest::qWait(3 * CloseGuard::PollMs);
+        QTest::qWait(50);
         QCOMPARE(unload.size(), 0);
         g.spin();
-        QTest::qWait(3 * CloseGuard::PollMs);
+        QTest::qWait(50);
         QCOMPARE(unload.size(), 0); // the end-of-game step has not run
         g.controller.session().endPauseElapsed();
         QTRY_COMPARE(unload.size(), 1);
@@ -253,9 +253,9 @@ private slots:
         QApplication::sendEvent(&g.view, &close);
         QVERIFY(!close.isAccepted());
         DoubleUpScreen &d = g.controller.doubleUpScreen();
-        g.counter.advanceMs(600);
+        g.clock.advanceMs(600);
         QTRY_COMPARE(d.phase(), Phase::Result);
-        QTest::qWait(3 * CloseGuard::PollMs);
+        QTest::qWait(50);
         QCOMPARE(unload.size(), 0); // never while the card is up
         for (int tick = 0; tick < 4; ++tick)
             d.cardTimerTick();

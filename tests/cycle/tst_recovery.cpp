@@ -59,8 +59,7 @@ void guess(Game &g, bool win, bool revealed)
     g.controller.doubleUpScreen().guessColour(1);
     QCOMPARE(g.controller.doubleUpScreen().phase(), DoubleUpScreen::Phase::Revealing);
     if (revealed) {
-        g.counter.advanceMs(501);
-        g.controller.doubleUpScreen().pollPause();
+        g.clock.advanceMs(501);
     }
 }
 
@@ -110,10 +109,9 @@ private slots:
             a.controller.betClicked(5); // 20 staked, 40 to win
             if (cut == CutAt::MidSpin) {
                 for (int step = 0; step < 80; ++step) {
-                    a.counter.advance(100001);
-                    a.controller.session().pumpTick();
+                    a.clock.fireNext();
                 }
-                QVERIFY(a.controller.session().reelClock().isEnabled());
+                QVERIFY(a.controller.session().spinning());
             } else if (cut != CutAt::SpinStart) {
                 a.spin();
                 if (cut != CutAt::EndPause) {
@@ -141,7 +139,7 @@ private slots:
         }
         Game b;
         finish(b);
-        QVERIFY(!b.controller.session().reelClock().isEnabled());
+        QVERIFY(!b.controller.session().spinning());
         QVERIFY(b.controller.session().machine().readyToPlay());
         QCOMPARE(b.controller.session().machine().uncollectedWin(), uncollected);
         QCOMPARE(balance(b), books(b));
@@ -184,7 +182,7 @@ private slots:
         }
         for (int run = 0; run < 3; ++run) {
             Game again;
-            QVERIFY(again.controller.session().reelClock().isEnabled());
+            QVERIFY(again.controller.session().spinning());
         }
         Game last;
         finish(last);
@@ -229,7 +227,7 @@ private slots:
         Game g;
         QCOMPARE(g.controller.session().machine().balance(), balance);
         QCOMPARE(g.controller.session().machine().uncollectedWin(), 0);
-        QVERIFY(!g.controller.session().reelClock().isEnabled());
+        QVERIFY(!g.controller.session().spinning());
         QVERIFY(g.controller.session().machine().readyToPlay());
         QCOMPARE(g.s().balanceValue->text(), QString::number(balance));
     }

@@ -3,7 +3,7 @@
 
 #include "machine/doubleupgamble.h"
 #include "machine/doubleuphost.h"
-#include "machine/highrescounter.h"
+#include "machine/gameclock.h"
 #include "rules/cardgamble.h"
 #include "rules/randomsource.h"
 #include "rules/soundrequest.h"
@@ -63,20 +63,20 @@ const QStringList GuessButtons = {"red", "black", "spade", "club", "heart", "dia
 
 const QStringList CardFaces = {"spadeCard", "clubCard", "heartCard", "diamondCard"};
 
-// A shown double-up with a stake, its gamble and host, sounds, scripted cards and a counter
+// A shown double-up with a stake, its gamble and host, sounds, scripted cards and a clock
 // moved by hand.
 struct Screen
 {
     HostLog host;
     SoundLog sound;
     ScriptedRandom random;
-    SteppedCounter counter;
+    ManualClock clock;
     StageView view;
     DoubleUpGamble gamble {host, random};
     DoubleUpScreen du;
 
     explicit Screen(const Artwork &art, const QString &stake = QStringLiteral("10"))
-        : du(gamble, view, art, &sound, counter)
+        : du(gamble, view, art, &sound, clock)
     {
         QObject::connect(&du, &DoubleUpScreen::finished, [this] { host.calls << QStringLiteral("showMainScreen"); });
         host.cardUp = [this] {
@@ -95,11 +95,7 @@ struct Screen
         du.show();
     }
 
-    void endPause()
-    {
-        counter.advanceMs(PauseEnd);
-        du.pollPause();
-    }
+    void endPause() { clock.advanceMs(PauseEnd); }
     void turnCardBack()
     {
         for (int i = 0; i < 4; ++i)
@@ -337,8 +333,7 @@ private slots:
         Screen s(*m_art, "10");
         s.random.push(drawFor(Clubs));
         s.du.guessColour(Red);
-        s.counter.advanceMs(400);
-        s.du.pollPause();
+        s.clock.advanceMs(400);
         QCOMPARE(s.du.amountBetText(), QStringLiteral("10"));
         s.endPause();
         QCOMPARE(s.du.amountBetText(), QStringLiteral("0"));
@@ -356,62 +351,23 @@ private slots:
         QVERIFY(!s.du.cardTimer().isActive());
     }
 
-    // One precise wake at the end of the pause, not a poll; the counter decides whether it
-    // is over, and a wake that comes early sleeps once more for what is left.
-    void pauseWaitsOnTheCounter()
+    // One wake at the end of the pause, on the game's clock.
+    void pauseEndsOnTheClock()
     {
         Screen s(*m_art);
         s.random.push(drawFor(Hearts));
         s.du.guessColour(Red);
-        QTimer &wake = s.du.pauseWake();
-        QVERIFY(wake.isActive());
-        QVERIFY(wake.isSingleShot());
-        QCOMPARE(wake.timerType(), Qt::PreciseTimer);
-        QCOMPARE(wake.interval(), 500);
-
-        s.counter.advanceMs(380.5);
-        s.du.pollPause();
-        QCOMPARE(s.du.phase(), Phase::Revealing);
-        QVERIFY(wake.isActive());
-        QCOMPARE(wake.interval(), 120); // 119.5 ms and a count, rounded up
-        // More than 500 ms must pass; exactly 500 is not enough.
-        s.counter.advanceMs(119.5);
-        s.du.pollPause();
+        QVERIFY(s.du.pauseWake().isPending());
+        QCOMPARE(s.du.pauseWake().deadline() - s.clock.now(), 500'000'000);
+        s.clock.advance(499'999'999);
         QCOMPARE(s.du.phase(), Phase::Revealing);
         QVERIFY(s.du.history().isEmpty());
-        QCOMPARE(wake.interval(), 1);
-        s.counter.advance(1);
-        s.du.pollPause();
+        s.clock.advance(1);
         QCOMPARE(s.du.phase(), Phase::Result);
-        QVERIFY(!wake.isActive());
+        QVERIFY(!s.du.pauseWake().isPending());
         QCOMPARE(s.du.amountBetText(), QStringLiteral("20"));
-        // A late wake finds nothing more to do.
-        s.du.pollPause();
         QCOMPARE(s.du.history().size(), 1);
         QCOMPARE(s.gamble.guessesMade(), 1);
-    }
-
-    // Without a counter the clock decides, in the same way.
-    void pauseWithoutACounter()
-    {
-        HostLog host;
-        ScriptedRandom random({drawFor(Spades)});
-        SteppedCounter clockOnly(1, SteadyCounter::Frequency, false);
-        StageView view;
-        DoubleUpGamble gamble(host, random);
-        DoubleUpScreen du(gamble, view, *m_art, nullptr, clockOnly);
-        clockOnly.setClockSeconds(100.0f);
-        gamble.begin(10);
-        du.show();
-        du.guessColour(Black);
-        clockOnly.setClockSeconds(100.25f);
-        du.pollPause();
-        QCOMPARE(du.phase(), Phase::Revealing);
-        QCOMPARE(du.pauseWake().interval(), 250);
-        clockOnly.setClockSeconds(100.5625f);
-        du.pollPause();
-        QCOMPARE(du.phase(), Phase::Result);
-        QCOMPARE(du.amountBetText(), QStringLiteral("20"));
     }
 
     // The wake is a real timer: left to the event loop, the pause ends by itself.
@@ -419,10 +375,10 @@ private slots:
     {
         HostLog host;
         ScriptedRandom random({drawFor(Hearts)});
-        SteadyCounter counter;
+        SteadyClock clock;
         StageView view;
         DoubleUpGamble gamble(host, random);
-        DoubleUpScreen du(gamble, view, *m_art, nullptr, counter);
+        DoubleUpScreen du(gamble, view, *m_art, nullptr, clock);
         gamble.begin(10);
         du.show();
         QElapsedTimer waited;

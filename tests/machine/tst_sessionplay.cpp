@@ -3,8 +3,8 @@
 // double-ups, switches of game type, credits added and taken out, and after every step the
 // stored meters give the balance.
 #include "machine/creditmeters.h"
+#include "machine/gameclock.h"
 #include "machine/gamesession.h"
-#include "machine/highrescounter.h"
 #include "machine/settingsstore.h"
 #include "rules/gametables.h"
 #include "rules/lineevaluator.h"
@@ -41,12 +41,11 @@ private slots:
     void thousandGamesKeepTheBooks()
     {
         GameRandom random(20261214);
-        SteppedCounter counter;
+        ManualClock clock;
         SettingsStore store;
-        GameSession session({random, counter, nullptr, store});
+        GameSession session({random, clock, nullptr, store});
         session.start();
         std::mt19937 pick(7);
-        const qint64 step = session.reelClock().intervalCounts() + 1;
 
         qint64 games = 0, doubleUps = 0, switches = 0, takeOuts = 0, won = 0;
         const auto booksBalance = [&] {
@@ -85,10 +84,9 @@ private slots:
                      gamesBefore + 1);
             QVERIFY(!session.playGame()); // one game at a time
 
-            for (int polls = 0; session.reelClock().isEnabled(); ++polls) {
-                QVERIFY(polls < 2000);
-                counter.advance(step);
-                session.pumpTick();
+            for (int steps = 0; session.spinning(); ++steps) {
+                QVERIFY(steps < 2000);
+                QVERIFY(clock.fireNext());
             }
             QCOMPARE(session.phase(), GameSession::Phase::EndPause);
             // The reels rest on a window that pays what was worked out before they moved.

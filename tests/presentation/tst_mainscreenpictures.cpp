@@ -2,7 +2,7 @@
 // What the bet and lines buttons and the line plates of the main screen show after a click.
 #include "support/reelfixture.h"
 
-#include "machine/highrescounter.h"
+#include "machine/gameclock.h"
 #include "machine/settingsstore.h"
 #include "rules/gamerules.h"
 #include "rules/randomsource.h"
@@ -22,18 +22,18 @@
 
 namespace {
 
-// The main window on a stepped counter and scripted draws, driven through its handlers.
+// The main window on a hand-moved clock and scripted draws, driven through its handlers.
 struct Game
 {
     ScriptedRandom random {{}, 0.5};
-    SteppedCounter counter {1000};
+    ManualClock clock;
     SoundLog sound;
     SettingsStore store;
     StageView view;
     GameController controller;
 
     explicit Game(const Artwork &art)
-        : controller({art, random, counter, &sound, store, &view})
+        : controller({art, random, clock, &sound, store, &view})
     {
         controller.start();
         controller.session().machine().restoreCredits(100000, 0);
@@ -57,12 +57,11 @@ struct Game
     {
         scriptNoWin();
         controller.betClicked(index);
-        QVERIFY(controller.session().reelClock().isEnabled());
-        for (int polls = 0; controller.session().reelClock().isEnabled() && polls < 2000; ++polls) {
-            counter.advance(100001);
-            controller.session().pumpTick();
+        QVERIFY(controller.session().spinning());
+        for (int polls = 0; controller.session().spinning() && polls < 2000; ++polls) {
+            clock.fireNext();
         }
-        QVERIFY(!controller.session().reelClock().isEnabled());
+        QVERIFY(!controller.session().spinning());
         controller.session().endPauseElapsed();
         QVERIFY(controller.session().machine().readyToPlay());
         QCOMPARE(controller.session().machine().countUpRemaining(), 0);
@@ -207,7 +206,7 @@ void TestMainScreenPictures::linesButtonMarksTheChoice()
     g.controller.linesClicked(before);
     g.controller.linesClicked(index);
     QCOMPARE(g.controller.session().machine().values().linesPlayed, int(lines));
-    QVERIFY(!g.controller.session().reelClock().isEnabled());
+    QVERIFY(!g.controller.session().spinning());
     for (int i = 1; i <= 5; ++i) {
         const QPixmap shown = g.s().lineButtons[i]->picture();
         const bool chosen = i == index;
@@ -224,7 +223,7 @@ void TestMainScreenPictures::linesButtonMarksTheChoice()
     const QImage screen = g.shot();
     const QPoint area = g.s().layout().playingArea.topLeft();
     for (int line = 1; line <= 10; ++line) {
-        const ImageItem *plate = g.s().linePlates[images[line]];
+        const ImageItem *plate = g.s().linePlates[images[std::size_t(line)]];
         const QString which = QStringLiteral("plate of line %1").arg(line);
         const bool played = line <= lines;
         QVERIFY2(plate->isVisible() == played, qPrintable(which));

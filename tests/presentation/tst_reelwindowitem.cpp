@@ -186,9 +186,8 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
             logical.stroke(line, WinLineStrokes::BackColour);
         paintChanges(window, screen, scale);
         check();
-        for (int polls = 0; g.controller.session().reelClock().isEnabled() && polls < 2000; ++polls) {
-            g.counter.advance(100001);
-            g.controller.session().pumpTick();
+        for (int polls = 0; g.controller.session().spinning() && polls < 2000; ++polls) {
+            g.clock.fireNext();
             logical.follow(g.controller.session().reels());
             paintChanges(window, screen, scale);
             if (polls < 14 || polls % 7 == 0)

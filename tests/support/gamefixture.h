@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// A whole main window on a stepped counter and scripted draws, driven through its handlers.
+// A whole main window on a hand-moved clock and scripted draws, driven through its handlers.
 #pragma once
 
 #include "support/reelfixture.h"
 
-#include "machine/highrescounter.h"
+#include "machine/gameclock.h"
 #include "machine/settingsstore.h"
 #include "rules/captionnumber.h"
 #include "rules/randomsource.h"
@@ -57,11 +57,11 @@ inline constexpr Tops Lines1289 = {0, 1, 12, 5, 10, 20}; // 1: 20, 2: 10, 8: 5, 
 struct Game
 {
     ScriptedRandom random {{}, 0.5};
-    SteppedCounter counter {1000};
+    ManualClock clock;
     SoundLog sound;
     SettingsStore store;
     StageView view;
-    GameController controller {{sharedArtwork(), random, counter, &sound, store, &view}};
+    GameController controller {{sharedArtwork(), random, clock, &sound, store, &view}};
 
     Game() { controller.start(); }
 
@@ -85,9 +85,8 @@ struct Game
     int spin()
     {
         int steps = 0;
-        for (int polls = 0; controller.session().reelClock().isEnabled() && polls < 2000; ++polls) {
-            counter.advance(100001);
-            controller.session().pumpTick();
+        for (int polls = 0; controller.session().spinning() && polls < 2000; ++polls) {
+            clock.fireNext();
             ++steps;
         }
         return steps;

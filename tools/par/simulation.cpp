@@ -3,8 +3,8 @@
 
 #include "parsheet.h"
 
+#include "machine/gameclock.h"
 #include "machine/gamesession.h"
-#include "machine/highrescounter.h"
 #include "machine/settingsstore.h"
 #include "rules/gamerules.h"
 #include "rules/gametables.h"
@@ -19,7 +19,7 @@ namespace Par {
 namespace {
 
 // A spin takes 200 steps and a count-up about eleven ticks; far more means the game hangs.
-constexpr int MaxPolls = 10'000;
+constexpr int MaxSteps = 10'000;
 constexpr int MaxCountUpTicks = 10'000;
 
 } // namespace
@@ -39,9 +39,9 @@ std::optional<SimulationResult> simulate(const SimulationSettings &settings, con
     QElapsedTimer clock;
     clock.start();
     GameRandom random(settings.seed);
-    SteppedCounter counter;
+    ManualClock gameClock;
     SettingsStore store;
-    GameSession session({random, counter, nullptr, store});
+    GameSession session({random, gameClock, nullptr, store});
     session.start();
     // Nothing here is a player's money: the machine's own file would only slow the run down.
     session.accounts().setSaving(false);
@@ -49,20 +49,16 @@ std::optional<SimulationResult> simulate(const SimulationSettings &settings, con
     session.setGameType(GameRules::GameTypePercent);
     session.chooseLines(int(settings.lines));
     session.chooseBet(int(settings.bet));
-    const qint64 step = session.reelClock().intervalCounts() + 1;
 
     SimulationResult r;
     r.settings = settings;
     for (qint64 game = 0; game < settings.games; ++game) {
         if (!session.playGame())
             return fail(QStringLiteral("game %1 did not start").arg(game + 1));
-        // One frame step per poll. The pump that polls the frame clock on screen only arranges
-        // the event loop's next wake-up, which a headless run never waits for.
-        for (int polls = 0; session.reelClock().isEnabled(); ++polls) {
-            if (polls == MaxPolls)
+        // The hand-moved clock jumps from one reel step to the next: no real time passes.
+        for (int steps = 0; session.spinning(); ++steps) {
+            if (steps == MaxSteps || !gameClock.fireNext())
                 return fail(QStringLiteral("the reels of game %1 did not come to rest").arg(game + 1));
-            counter.advance(step);
-            session.reelClock().poll();
         }
         const qint32 win = session.machine().doubleUpStake();
         session.endPauseElapsed();
