@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/mainscreen.h"
+#include "ui/palette.h"
 
 #include "ui/artwork.h"
 #include "ui/reelwindowitem.h"
@@ -57,7 +58,7 @@ MainScreen::MainScreen(const Artwork &art, int screenWidth, int screenHeight)
     : m_layout(MainLayout::compute(screenWidth, screenHeight))
 {
     m_scene.setSceneRect(0, 0, screenWidth, screenHeight);
-    m_scene.setBackgroundBrush(QColor::fromRgb(BackColour));
+    m_scene.setBackgroundBrush(QColor::fromRgb(Palette::Background));
     m_scene.setItemIndexMethod(QGraphicsScene::NoIndex); // few items, many updates
 
     for (int i = 1; i <= 5; ++i) {
@@ -141,7 +142,7 @@ TextLabel *MainScreen::label(const QRect &box, const QString &text, double point
 {
     auto *l = new TextLabel(playingArea);
     l->setFont(GameFont::sans(points, true));
-    l->setColour(QColor::fromRgb(LabelColour));
+    l->setColour(QColor::fromRgb(Palette::Label));
     l->setGeometry(box);
     l->setAlignment(align | Qt::AlignTop);
     l->setAutoSize(autoSize);

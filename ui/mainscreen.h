@@ -20,9 +20,6 @@ class TextLabel;
 class MainScreen
 {
 public:
-    static constexpr QRgb BackColour = 0xff404040;
-    static constexpr QRgb LabelColour = 0xffffff00;
-
     MainScreen(const Artwork &art, int screenWidth, int screenHeight);
     ~MainScreen();
 

@@ -8,8 +8,7 @@
 #include <array>
 #include <cstddef>
 
-template<typename T, int Count>
-class Numbered
+template<typename T, int Count> class Numbered
 {
 public:
     static constexpr int count() { return Count; }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/reelwindowitem.h"
+#include "ui/palette.h"
 
 #include "rules/reels.h"
 #include "ui/devicepixels.h"
@@ -116,7 +117,7 @@ QImage ReelWindowItem::rendition(qreal scale) const
 {
     const QSize size(int(std::lround(LogicalSize.width() * scale)), int(std::lround(LogicalSize.height() * scale)));
     QImage picture(size, QImage::Format_RGB32);
-    picture.fill(BackColour);
+    picture.fill(Palette::Background);
     if (m_reels) {
         QPainter painter(&picture);
         painter.scale(scale, scale);
@@ -139,7 +140,7 @@ void ReelWindowItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
         paintDevice(*painter, exposed);
         return;
     }
-    painter->fillRect(exposed, QColor::fromRgb(BackColour));
+    painter->fillRect(exposed, QColor::fromRgb(Palette::Background));
 }
 
 const QImage &ReelWindowItem::symbolPicture(int reel, int symbol, const QSize &size) const
@@ -201,7 +202,7 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
         const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
         painter.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
         for (const QRect &r : ground)
-            painter.fillRect(r, QColor::fromRgb(BackColour));
+            painter.fillRect(r, QColor::fromRgb(Palette::Background));
         painter.setWorldTransform(saved);
     }
     if (!m_winLines || !m_reels)
@@ -226,8 +227,8 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
             painter.save();
             painter.setClipRect(QRectF(column.left(), column.top() + offset, column.width(), column.height() - offset),
                                 Qt::IntersectClip);
-            painter.setPen(QPen(QColor::fromRgb(WinLineStrokes::BackColour), WinLineStrokes::PenWidth, Qt::SolidLine,
-                                Qt::RoundCap));
+            painter.setPen(
+                QPen(QColor::fromRgb(Palette::Background), WinLineStrokes::PenWidth, Qt::SolidLine, Qt::RoundCap));
             painter.drawLine(stroke.translated(0, offset));
             painter.restore();
         }

@@ -20,7 +20,6 @@ class WinLineStrokes;
 class ReelWindowItem : public QGraphicsItem
 {
 public:
-    static constexpr QRgb BackColour = 0xff404040;
     static constexpr int ReelCount = 5;
     // The window's logical layout: a symbol picture is 128 pixels square, four strip rows of
     // 32, and the reels stand 150 pixels apart.

@@ -14,7 +14,6 @@ class WinLineStrokes
 {
 public:
     static constexpr int PenWidth = 7;
-    static constexpr QRgb BackColour = 0xff404040;
 
     // changed is told which part of the reel window a stroke touches, so it can be drawn again.
     explicit WinLineStrokes(std::function<void(const QRect &)> changed = {});

@@ -9,6 +9,7 @@
 #include "rules/reelstrips.h"
 #include "rules/soundrequest.h"
 #include "support/blockcopy.h"
+#include "ui/palette.h"
 #include "ui/reelwindowitem.h"
 #include "ui/winlinestrokes.h"
 
@@ -52,7 +53,7 @@ inline ReelPictures testPictures()
 inline QImage blankTarget()
 {
     QImage target(ReelWindowItem::LogicalSize, QImage::Format_RGB32);
-    target.fill(ReelWindowItem::BackColour);
+    target.fill(Palette::Background);
     return target;
 }
 

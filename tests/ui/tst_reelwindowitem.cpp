@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "support/gamefixture.h"
+#include "ui/palette.h"
 
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -99,7 +100,7 @@ void TestReelWindowItem::restingWindowAtEveryScale()
     if (scale == 1.0)
         QCOMPARE(shown, logical.image);
 
-    const QRgb ground = ReelWindowItem::BackColour;
+    const QRgb ground = Palette::Background;
     for (int reel = 1; reel <= 5; ++reel) {
         const int left = ReelWindowItem::column(reel).left();
         const int x0 = edge(left, scale);
@@ -183,7 +184,7 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
         g.script(tops);
         g.controller.betClicked(1);
         for (int line : shown)
-            logical.stroke(line, WinLineStrokes::BackColour);
+            logical.stroke(line, Palette::Background);
         paintChanges(window, screen, scale);
         check();
         for (int polls = 0; g.controller.session().spinning() && polls < 2000; ++polls) {
