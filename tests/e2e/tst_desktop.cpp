@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The real program on an X display without a window manager: full screen and the window,
-// a game and the double-up played by keys, muting, the preferences across a restart, and the
-// window's close as QUIT.
+// a game started by a key (the in-process tests hold what each key does; tst_doubleupkilled
+// plays the double-up by keys), muting, the preferences across a restart, and the window's
+// close as QUIT.
 #include "support/gamescreen.h"
 
 #include <QSettings>
@@ -19,14 +20,6 @@ class TestDesktop : public QObject
     bool mainScreenShown()
     {
         return GameScreen::shows(*m_art, shot(), GameScreen::dollarPlate, QStringLiteral("dollar-plate"));
-    }
-    bool doubleUpOffered()
-    {
-        return GameScreen::shows(*m_art, shot(), GameScreen::doubleUpButton, QStringLiteral("doubleup"));
-    }
-    bool cardBackShown()
-    {
-        return GameScreen::shows(*m_art, shot(), GameScreen::cardPlace, QStringLiteral("card-back"));
     }
 
     QString stored(const QString &file, const QString &key)
@@ -98,27 +91,6 @@ private slots:
         QVERIFY(XSession::waitFor([&] { return gamesPlayed() == before + 1; }, 5000));
         QThread::msleep(3000);
         QCOMPARE(gamesPlayed(), before + 1);
-    }
-
-    void doubleUpPlayedByKeys()
-    {
-        for (int i = 0; i < 4; ++i)
-            m_x.key(QStringLiteral("Up")); // ten lines
-        bool won = doubleUpOffered();
-        for (int games = 0; games < 12 && !won; ++games) {
-            m_x.key(QStringLiteral("space"));
-            QThread::msleep(2700);
-            won = XSession::waitFor([&] { return doubleUpOffered(); }, 600);
-        }
-        QVERIFY2(won, "no game won in 12");
-        m_x.key(QStringLiteral("d"));
-        QVERIFY(XSession::waitFor([&] { return cardBackShown(); }, 10000));
-        m_x.key(QStringLiteral("r"));
-        QVERIFY(XSession::waitFor([&] { return !cardBackShown(); }, 5000)); // the card is turned
-        QThread::msleep(3000);
-        if (cardBackShown())
-            m_x.key(QStringLiteral("t")); // won: take it
-        QVERIFY(XSession::waitFor([&] { return mainScreenShown(); }, 10000));
     }
 
     void mKeyAndTheSpeakerMute()
