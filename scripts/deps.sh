@@ -5,18 +5,21 @@ set -euo pipefail
 
 FARROWIND_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev qt6-wayland
   fonts-liberation2
   xvfb xauth imagemagick xdotool libx11-dev
 )
 
-# Only ./test needs these: the format check, the validators of the menu entry and metainfo, and a sound server
-# for the test that listens to the game. (A desktop whose sound runs on PipeWire keeps it:
-# there the test that needs PulseAudio's own server says why it skips.)
+# Only ./test needs these: the format check, the validators of the menu entry and metainfo,
+# the package's tools (cpack's dependency scan, lintian), a Wayland compositor, and the two
+# sound servers the tests that listen to the game start for themselves.
 FARROWIND_TEST_PACKAGES=(
   clang-format
   desktop-file-utils appstream
+  dpkg-dev file lintian
+  weston
   pulseaudio pulseaudio-utils
+  pipewire pipewire-pulse wireplumber
 )
 
 farrowind_installed() {
@@ -28,7 +31,6 @@ farrowind_missing_packages() {
   local missing=() wanted=("${FARROWIND_PACKAGES[@]}")
   if [ "${1:-}" = test ]; then
     for p in "${FARROWIND_TEST_PACKAGES[@]}"; do
-      if [ "$p" = pulseaudio ] && farrowind_installed pipewire-pulse; then continue; fi
       wanted+=("$p")
     done
   fi

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The game's sounds reach a real sound server: a PulseAudio server of the test's own with a
-// null sink, whose monitor is recorded while the real program plays; and muted, nothing does.
+// null sink (or, built as tst_soundheard_pipewire, PipeWire with its PulseAudio service),
+// whose monitor is recorded while the real program plays; and muted, nothing does.
 #include "support/gamescreen.h"
 #include "support/soundserver.h"
 
@@ -51,7 +52,11 @@ class TestSoundHeard : public QObject
     Q_OBJECT
 
     XSession m_x;
-    SoundServer m_sound;
+#ifdef FARROWIND_PIPEWIRE
+    SoundServer m_sound {SoundServer::Kind::PipeWire};
+#else
+    SoundServer m_sound {SoundServer::Kind::PulseAudio};
+#endif
     const Artwork *m_art = nullptr;
 
     bool doubleUpOffered()
@@ -64,11 +69,9 @@ private slots:
     {
         if (!XSession::toolsPresent())
             QFAIL("Xvfb, xdotool or ImageMagick's import is missing");
-        const QString missing = SoundServer::missingTools();
+        const QString missing = m_sound.missingTools();
         if (!missing.isEmpty())
-            QFAIL(qPrintable(
-                QStringLiteral("no sound server to play into: %1 missing (Debian: pulseaudio, pulseaudio-utils)")
-                    .arg(missing)));
+            QFAIL(qPrintable(QStringLiteral("no sound server to play into: %1").arg(missing)));
         static const Artwork art;
         m_art = &art;
         QVERIFY(m_x.start(QSize(800, 600)));
