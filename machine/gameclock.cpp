@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <limits>
-#include <cstdint>
 #include <sys/prctl.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
