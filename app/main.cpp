@@ -12,6 +12,7 @@
 #include "ui/artwork.h"
 #include "ui/gamecontroller.h"
 #include "ui/sounds.h"
+#include "ui/stageaccess.h"
 #include "ui/stageview.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     if (!instance.acquire())
         return 0; // another copy is running: end quietly, the screen untouched
 
+    StageAccess::install();
     installFatalMessageBox();
     GameRandom random;
     SteadyCounter counter;

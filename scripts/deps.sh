@@ -5,18 +5,20 @@ set -euo pipefail
 
 FARROWIND_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools libgl-dev
   fonts-liberation2
   xvfb xauth imagemagick xdotool libx11-dev
 )
 
-# Only ./test needs these: the format check, the validators of the menu entry and metainfo, and a sound server
-# for the test that listens to the game. (A desktop whose sound runs on PipeWire keeps it:
+# Only ./test needs these: the format check, the validators of the menu entry and metainfo, a sound server
+# for the test that listens to the game, and a private D-Bus session with the accessibility bus and its
+# Python client for the test that plays as a screen reader. (A desktop whose sound runs on PipeWire keeps it:
 # there the test that needs PulseAudio's own server says why it skips.)
 FARROWIND_TEST_PACKAGES=(
   clang-format
   desktop-file-utils appstream
   pulseaudio pulseaudio-utils
+  dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 farrowind_installed() {

@@ -64,6 +64,8 @@ public:
     std::array<QPixmap, 11> plateOffPictures;
 
 private:
+    // Names the controls for screen readers and sets their reading order (mainscreennames.cpp).
+    void describe();
     TextLabel *label(const QRect &box, const QString &text, double points, Qt::Alignment align, bool autoSize);
 
     QGraphicsScene m_scene;
