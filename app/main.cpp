@@ -11,6 +11,7 @@
 #include "rules/randomsource.h"
 #include "ui/artwork.h"
 #include "ui/gamecontroller.h"
+#include "ui/gamelanguage.h"
 #include "ui/sounds.h"
 #include "ui/stageaccess.h"
 #include "ui/stageview.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QIcon>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -27,6 +29,9 @@ int main(int argc, char *argv[])
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.farrowind.Farrowind"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/desktop/org.farrowind.Farrowind.svg")));
+    QTranslator translation;
+    if (GameLanguage::load(translation))
+        QApplication::installTranslator(&translation);
 
     SingleInstance instance;
     if (!instance.acquire())

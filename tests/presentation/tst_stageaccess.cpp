@@ -133,7 +133,7 @@ private slots:
     {
         Game g;
         QVERIFY(activate(g));
-        const QStringList order {QStringLiteral("Auto play"),    QStringLiteral("Player Menu"),
+        const QStringList order {QStringLiteral("Auto play"), QStringLiteral("Player Menu"),
                                  // DOUBLE UP is not offered and one line is chosen: both are passed over.
                                  QStringLiteral("Play 3 lines"), QStringLiteral("Play 5 lines"),
                                  QStringLiteral("Play 7 lines"), QStringLiteral("Play 10 lines"),
