@@ -12,6 +12,7 @@
 #include "ui/artwork.h"
 #include "ui/gamecontroller.h"
 #include "ui/gamelanguage.h"
+#include "ui/gamelook.h"
 #include "ui/sounds.h"
 #include "ui/stageaccess.h"
 #include "ui/stageview.h"
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.farrowind.Farrowind"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/desktop/org.farrowind.Farrowind.svg")));
+    GameLook::apply(app);
     QTranslator translation;
     if (GameLanguage::load(translation))
         QApplication::installTranslator(&translation);

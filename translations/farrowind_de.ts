@@ -230,6 +230,10 @@
         <source>Game %1 of %2 (newest first)</source>
         <translation>Spiel %1 von %2 (neuestes zuerst)</translation>
     </message>
+    <message>
+        <source>The reels of the game shown</source>
+        <translation>Die Walzen des gezeigten Spiels</translation>
+    </message>
 </context>
 <context>
     <name>GameNarrator</name>

@@ -29,6 +29,7 @@ GameHistoryDialog::GameHistoryDialog(WindowPicture picture, QWidget *parent)
     m_window->setObjectName(QStringLiteral("reelWindow"));
     m_window->setFixedSize(ShownWindow);
     m_window->setAlignment(Qt::AlignCenter);
+    m_window->setAccessibleName(tr("The reels of the game shown"));
     m_figures = new QLabel(this);
     m_figures->setObjectName(QStringLiteral("figures"));
     m_figures->setTextFormat(Qt::PlainText);

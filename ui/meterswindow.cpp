@@ -51,6 +51,8 @@ MetersWindow::MetersWindow(const CreditMeters &meters, QWidget *parent)
         auto *value = new QLabel(this);
         value->setObjectName(QLatin1String(row.valueName));
         value->move(pixels(ValueLeft), pixels(row.topTwips));
+        // The figure alone says nothing to a screen reader: it is named by its caption.
+        value->setAccessibleDescription(caption->text());
         m_values[int(row.meter)] = value;
     }
 
