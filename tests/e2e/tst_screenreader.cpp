@@ -49,14 +49,16 @@ class TestScreenReader : public QObject
     }
 
     // Runs the client with these arguments on the game's buses; its output, or none on failure.
-    std::optional<QString> client(const QStringList &args)
+    // A game still starting is not on the bus yet: the tree is asked for quietly.
+    std::optional<QString> client(const QStringList &args, bool quiet = false)
     {
         QProcess p;
         p.setProcessEnvironment(m_x.environment());
         p.setProcessChannelMode(QProcess::SeparateChannels);
         p.start(m_python, QStringList {QStringLiteral(FARROWIND_ATSPI_CLIENT)} + args);
         if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            qWarning() << "client" << args << "failed:" << p.readAllStandardError();
+            if (!quiet)
+                qWarning() << "client" << args << "failed:" << p.readAllStandardError();
             return std::nullopt;
         }
         return QString::fromUtf8(p.readAllStandardOutput());
@@ -66,7 +68,7 @@ class TestScreenReader : public QObject
     {
         QList<Node> nodes;
         for (const QString &line :
-             client({QStringLiteral("tree")}).value_or(QString()).split(u'\n', Qt::SkipEmptyParts)) {
+             client({QStringLiteral("tree")}, true).value_or(QString()).split(u'\n', Qt::SkipEmptyParts)) {
             const QStringList f = line.split(u'\t');
             if (f.size() == 5)
                 nodes.append({f[0].toInt(), f[1], f[2], f[3].split(u','), f[4]});
@@ -253,6 +255,50 @@ private slots:
         QVERIFY(press(QStringLiteral("Quit")));
         QVERIFY(m_x.game().waitForFinished(20000));
         QCOMPARE(m_x.game().exitCode(), 0);
+    }
+
+    // The names follow the desktop's language; one without a translation reads English.
+    void namesFollowTheLocale_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("bet");
+        QTest::addColumn<QString>("credits");
+        QTest::newRow("German by LANG") << "de_DE.UTF-8"
+                                        << ""
+                                        << "1 pro Linie setzen"
+                                        << "Kredit";
+        QTest::newRow("German by LANGUAGE") << "en_US.UTF-8"
+                                            << "de"
+                                            << "1 pro Linie setzen"
+                                            << "Kredit";
+        QTest::newRow("unknown language") << "xx_YY.UTF-8"
+                                          << ""
+                                          << "Bet 1 per line"
+                                          << "Credits";
+    }
+    void namesFollowTheLocale()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, language);
+        QFETCH(QString, bet);
+        QFETCH(QString, credits);
+        m_x.setEnvironment(QStringLiteral("LC_ALL"), QString());
+        m_x.setEnvironment(QStringLiteral("LC_MESSAGES"), QString());
+        m_x.setEnvironment(QStringLiteral("LANG"), lang);
+        m_x.setEnvironment(QStringLiteral("LANGUAGE"), language);
+        QVERIFY(m_x.startGame(QStringLiteral(FARROWIND_BIN)));
+        QList<Node> nodes;
+        const bool found = XSession::waitFor(
+            [&] {
+                nodes = tree();
+                return find(nodes, QStringLiteral("push button"), bet).has_value();
+            },
+            30000);
+        m_x.game().kill();
+        m_x.game().waitForFinished(10000);
+        QVERIFY2(found, qPrintable(bet));
+        QVERIFY(find(nodes, QStringLiteral("label"), credits));
     }
 
     void cleanupTestCase()
