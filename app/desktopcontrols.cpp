@@ -6,6 +6,7 @@
 #include "ui/gamecontroller.h"
 #include "ui/sounds.h"
 #include "ui/speakermark.h"
+#include "ui/stageaccess.h"
 #include "ui/stageview.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ DesktopControls::DesktopControls(GameController &game, StageView &view, Sounds &
     m_sounds.setMuted(m_preferences.muted());
     m_speaker->setMuted(m_sounds.isMuted());
     m_speaker->setToolTip(tr("Sound on or off (M)"));
+    StageAccess::describe(m_speaker, StageAccess::Role::CheckBox, tr("Sound"));
     m_speaker->setZValue(10);
     m_speaker->setPos(game.screen().layout().playingArea.topLeft() + SpeakerPlace);
     game.screen().scene()->addItem(m_speaker);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@ void showFatalMessageAndExit(const QString &text)
     std::fprintf(stderr, "%s\n", qPrintable(text));
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Farrowind"), text, QMessageBox::Ok);
+        box.button(QMessageBox::Ok)->setText(QCoreApplication::translate("FatalMessage", "OK"));
         box.exec();
     }
     std::exit(EXIT_FAILURE);

@@ -27,8 +27,13 @@ struct Label
 };
 
 const Label DoubleUpLabels[] = {
-    {"red", "Red (R)"},      {"black", "Black (B)"}, {"heart", "Hearts (H)"},      {"diamond", "Diamonds (D)"},
-    {"spade", "Spades (S)"}, {"club", "Clubs (C)"},  {"back", "Take the win (T)"},
+    {"red", QT_TRANSLATE_NOOP("KeyboardControls", "Red (R)")},
+    {"black", QT_TRANSLATE_NOOP("KeyboardControls", "Black (B)")},
+    {"heart", QT_TRANSLATE_NOOP("KeyboardControls", "Hearts (H)")},
+    {"diamond", QT_TRANSLATE_NOOP("KeyboardControls", "Diamonds (D)")},
+    {"spade", QT_TRANSLATE_NOOP("KeyboardControls", "Spades (S)")},
+    {"club", QT_TRANSLATE_NOOP("KeyboardControls", "Clubs (C)")},
+    {"back", QT_TRANSLATE_NOOP("KeyboardControls", "Take the win (T)")},
 };
 } // namespace
 

@@ -11,12 +11,16 @@
 #include "rules/randomsource.h"
 #include "ui/artwork.h"
 #include "ui/gamecontroller.h"
+#include "ui/gamelanguage.h"
+#include "ui/gamelook.h"
 #include "ui/sounds.h"
+#include "ui/stageaccess.h"
 #include "ui/stageview.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QIcon>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -26,11 +30,16 @@ int main(int argc, char *argv[])
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.farrowind.Farrowind"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/desktop/org.farrowind.Farrowind.svg")));
+    GameLook::apply(app);
+    QTranslator translation;
+    if (GameLanguage::load(translation))
+        QApplication::installTranslator(&translation);
 
     SingleInstance instance;
     if (!instance.acquire())
         return 0; // another copy is running: end quietly, the screen untouched
 
+    StageAccess::install();
     installFatalMessageBox();
     GameRandom random;
     SteadyClock clock;

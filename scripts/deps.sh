@@ -5,14 +5,15 @@ set -euo pipefail
 
 FARROWIND_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev qt6-wayland
+  qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools libgl-dev qt6-wayland
   fonts-liberation2
   xvfb xauth imagemagick xdotool libx11-dev
 )
 
 # Only ./test needs these: the format check, the validators of the menu entry and metainfo,
-# the package's tools (cpack's dependency scan, lintian), a Wayland compositor, and the two
-# sound servers the tests that listen to the game start for themselves.
+# the package's tools (cpack's dependency scan, lintian), a Wayland compositor, the two sound
+# servers the tests that listen to the game start for themselves, and a private D-Bus session
+# with the accessibility bus and its Python client for the test that plays as a screen reader.
 FARROWIND_TEST_PACKAGES=(
   clang-format
   desktop-file-utils appstream
@@ -20,6 +21,7 @@ FARROWIND_TEST_PACKAGES=(
   weston
   pulseaudio pulseaudio-utils
   pipewire pipewire-pulse wireplumber
+  dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 farrowind_installed() {

@@ -4,14 +4,19 @@
 #include "machine/logging.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QSvgRenderer>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,11 +48,80 @@ QStringList pictureIds()
     return ids;
 }
 
+// The words the pictures carry, written in the player's language. In the SVG files they are
+// text layers in English; each is put in the translation's words before the picture is drawn,
+// in the same place, font and colour, and made smaller where the words would not fit.
+const char *const PictureWords[] = {
+    QT_TRANSLATE_NOOP("Artwork", "BET"),       QT_TRANSLATE_NOOP("Artwork", "LINES"),
+    QT_TRANSLATE_NOOP("Artwork", "LINE"),      QT_TRANSLATE_NOOP("Artwork", "AUTO PLAY"),
+    QT_TRANSLATE_NOOP("Artwork", "STOP AUTO"), QT_TRANSLATE_NOOP("Artwork", "DOUBLE"),
+    QT_TRANSLATE_NOOP("Artwork", "UP"),        QT_TRANSLATE_NOOP("Artwork", "RED"),
+    QT_TRANSLATE_NOOP("Artwork", "BLACK"),     QT_TRANSLATE_NOOP("Artwork", "MENU"),
+    QT_TRANSLATE_NOOP("Artwork", "QUIT"),      QT_TRANSLATE_NOOP("Artwork", "SCORECARD"),
+    QT_TRANSLATE_NOOP("Artwork", "TAKE WIN"),  QT_TRANSLATE_NOOP("Artwork", "$1 = 20 Credits"),
+};
+
+QString translatedWord(const QString &english)
+{
+    for (const char *word : PictureWords)
+        if (english == QLatin1String(word))
+            return QCoreApplication::translate("Artwork", word);
+    return english;
+}
+
+QByteArray withTranslatedWords(const QByteArray &svg)
+{
+    static const QRegularExpression text(QStringLiteral("<text ([^>]*)>([^<]*)</text>"));
+    static const QRegularExpression fontSize(QStringLiteral("font-size=\"([0-9.]+)\""));
+    static const QRegularExpression pictureWidth(QStringLiteral("<svg [^>]*width=\"([0-9.]+)\""));
+    const QString source = QString::fromUtf8(svg);
+    const double width = pictureWidth.match(source).captured(1).toDouble();
+    QString out;
+    qsizetype from = 0;
+    auto it = text.globalMatch(source);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString english = m.captured(2);
+        const QString words = translatedWord(english);
+        if (words == english)
+            continue;
+        QString attributes = m.captured(1);
+        const QRegularExpressionMatch size = fontSize.match(attributes);
+        if (size.hasMatch() && width > 0) {
+            QFont font(QStringLiteral("Liberation Sans"));
+            font.setBold(attributes.contains(QLatin1String("bold")));
+            font.setPixelSize(100);
+            const double room = std::max(1.0, width - 10.0);
+            const double wanted = QFontMetricsF(font).horizontalAdvance(words) * size.captured(1).toDouble() / 100.0;
+            if (wanted > room) {
+                const double fitted = size.captured(1).toDouble() * room / wanted;
+                attributes.replace(size.capturedStart(), size.capturedLength(),
+                                   QStringLiteral("font-size=\"%1\"").arg(fitted, 0, 'f', 2));
+            }
+        }
+        out += source.mid(from, m.capturedStart() - from);
+        out += QStringLiteral("<text %1>%2</text>").arg(attributes, words.toHtmlEscaped());
+        from = m.capturedEnd();
+    }
+    if (from == 0)
+        return svg;
+    out += source.mid(from);
+    return out.toUtf8();
+}
+
+// A picture's SVG as it is drawn: its words in the player's language. Read afresh each time,
+// as pictures are drawn only when their size changes, so a change of language shows at once.
+QByteArray svgData(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? withTranslatedWords(file.readAll()) : QByteArray();
+}
+
 // Renders one SVG file onto a transparent image, at its own size or the one given; null if
 // it cannot be read.
 QImage renderSvg(const QString &path, QSize size = {})
 {
-    QSvgRenderer renderer(path);
+    QSvgRenderer renderer(svgData(path));
     if (!renderer.isValid()) {
         qCWarning(lcArtwork) << "cannot read picture" << path;
         return {};
@@ -120,11 +194,11 @@ public:
         }();
         if (folder.isEmpty())
             return {};
-        QFile svg(svgPath);
-        if (!svg.open(QIODevice::ReadOnly))
+        const QByteArray svg = svgData(svgPath);
+        if (svg.isEmpty())
             return {};
         QCryptographicHash hash(QCryptographicHash::Sha1);
-        hash.addData(svg.readAll());
+        hash.addData(svg);
         hash.addData(QByteArray(qVersion()));
         hash.addData(id.toUtf8());
         return QStringLiteral("%1/%2-%3x%4.raw")

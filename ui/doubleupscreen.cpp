@@ -5,6 +5,8 @@
 #include "rules/cardgamble.h"
 #include "rules/soundrequest.h"
 #include "ui/artwork.h"
+#include "ui/gamenarrator.h"
+#include "ui/stageaccess.h"
 #include "ui/stageitems.h"
 #include "ui/stageview.h"
 
@@ -114,14 +116,14 @@ void DoubleUpScreen::buildScene()
     const QFont caption = GameFont::sans(15.75);
     const QFont amount = GameFont::sans(24);
 
-    addLabel(QStringLiteral("chooseTitle"), QStringLiteral("Choose a SUIT, RED/BLACK or TAKE WIN"), caption, 205, 26,
-             417, 25, Qt::AlignLeft);
+    TextLabel *chooseTitle = addLabel(QStringLiteral("chooseTitle"), tr("Choose a SUIT, RED/BLACK or TAKE WIN"),
+                                      caption, 205, 26, 417, 25, Qt::AlignLeft);
 
     // The strip lies behind the history row and its heading.
     ImageItem *strip = addImage(QStringLiteral("historyStrip"), QStringLiteral("history-strip"), 30, 113, 758, 24);
     strip->setZValue(-1);
-    addLabel(QStringLiteral("previousCardsTitle"), QStringLiteral("Previous Cards"), caption, 164, 113, 153, 25,
-             Qt::AlignHCenter);
+    m_previousCardsTitle = addLabel(QStringLiteral("previousCardsTitle"), tr("Previous Cards"), caption, 164, 113, 153,
+                                    25, Qt::AlignHCenter);
     for (int i = 0; i < 10; ++i) {
         m_previousCards[i] =
             addImage(QStringLiteral("previousCard%1").arg(i), QString(), PreviousCardLeft[i], 113, 29, 29);
@@ -137,22 +139,21 @@ void DoubleUpScreen::buildScene()
         m_faces[card]->setVisible(false);
     }
 
-    addLabel(QStringLiteral("gamble"), QStringLiteral("Gamble Amount"), caption, 90, 263, 153, 25, Qt::AlignLeft);
+    TextLabel *gambleTitle =
+        addLabel(QStringLiteral("gamble"), tr("Gamble Amount"), caption, 90, 263, 153, 25, Qt::AlignLeft);
     m_amountBet = addLabel(QStringLiteral("amountBet"), CaptionNumber::text(qint64(m_shownAmount)), amount, 98, 320,
                            129, 33, Qt::AlignHCenter);
-    addLabel(QStringLiteral("gambleToWinTitle"), QStringLiteral("Gamble to Win"), caption, 601, 264, 145, 25,
-             Qt::AlignLeft);
-    m_redBlackTitle = addLabel(QStringLiteral("redBlackTitle"), QStringLiteral("Red/Black"), caption, 598, 288, 145, 25,
-                               Qt::AlignHCenter);
-    m_suitTitle =
-        addLabel(QStringLiteral("suitTitle"), QStringLiteral("Suit"), caption, 605, 289, 129, 25, Qt::AlignHCenter);
+    addLabel(QStringLiteral("gambleToWinTitle"), tr("Gamble to Win"), caption, 601, 264, 145, 25, Qt::AlignLeft);
+    m_redBlackTitle =
+        addLabel(QStringLiteral("redBlackTitle"), tr("Red/Black"), caption, 598, 288, 145, 25, Qt::AlignHCenter);
+    m_suitTitle = addLabel(QStringLiteral("suitTitle"), tr("Suit"), caption, 605, 289, 129, 25, Qt::AlignHCenter);
     m_prizeFlash =
         addLabel(QStringLiteral("prizeFlash"), QStringLiteral("10"), amount, 604, 320, 129, 33, Qt::AlignHCenter);
 
     // Over the card, so the flash shows across it. The words are a little wider than the box
     // in this font, so the label sizes itself about the box's centre rather than wrap "WIN!!!" away.
-    m_youWin = addLabel(QStringLiteral("youWin"), QStringLiteral("YOU WIN!!!"), GameFont::sans(26.25, true), 320, 275,
-                        185, 41, Qt::AlignHCenter);
+    m_youWin = addLabel(QStringLiteral("youWin"), tr("YOU WIN!!!"), GameFont::sans(26.25, true), 320, 275, 185, 41,
+                        Qt::AlignHCenter);
     m_youWin->setAutoSize(true);
     m_youWin->setColour(WinColour);
     m_youWin->setZValue(1);
@@ -166,6 +167,8 @@ void DoubleUpScreen::buildScene()
     m_choices[ChoiceClub] = addButton(QStringLiteral("club"), QStringLiteral("guess-club"), 677, 520, 63, 33);
     m_back = addButton(QStringLiteral("back"), QStringLiteral("take-win"), 324, 515, 185, 41);
 
+    describeScene(chooseTitle, gambleTitle);
+
     connect(m_choices[ChoiceRed], &PictureButton::clicked, this, [this] { guessColour(CardGamble::Red); });
     connect(m_choices[ChoiceBlack], &PictureButton::clicked, this, [this] { guessColour(CardGamble::Black); });
     connect(m_choices[ChoiceSpade], &PictureButton::clicked, this, [this] { guessSuit(CardGamble::Spades); });
@@ -173,6 +176,29 @@ void DoubleUpScreen::buildScene()
     connect(m_choices[ChoiceHeart], &PictureButton::clicked, this, [this] { guessSuit(CardGamble::Hearts); });
     connect(m_choices[ChoiceDiamond], &PictureButton::clicked, this, [this] { guessSuit(CardGamble::Diamonds); });
     connect(m_back, &PictureButton::clicked, this, &DoubleUpScreen::takeWin);
+}
+
+// Names for screen readers, in reading order: the heading, the history, the amounts and the
+// card, then the guesses row by row.
+void DoubleUpScreen::describeScene(TextLabel *chooseTitle, TextLabel *gambleTitle)
+{
+    using StageAccess::Role;
+    StageAccess::describe(chooseTitle, Role::Label);
+    StageAccess::describe(m_previousCardsTitle, Role::Label);
+    StageAccess::describe(m_amountBet, Role::Figure);
+    StageAccess::setTitle(m_amountBet, gambleTitle);
+    StageAccess::describe(m_backCard, Role::Image, tr("Card face down"));
+    for (int card = 0; card < 4; ++card)
+        StageAccess::describe(m_faces[card], Role::Image, tr("Card: %1").arg(GameNarrator::suitName(card)));
+    StageAccess::describe(m_prizeFlash, Role::Label);
+    StageAccess::describe(m_youWin, Role::Label);
+    StageAccess::describe(m_choices[ChoiceRed], Role::Button, tr("Guess red"));
+    StageAccess::describe(m_choices[ChoiceBlack], Role::Button, tr("Guess black"));
+    StageAccess::describe(m_choices[ChoiceHeart], Role::Button, tr("Guess hearts"));
+    StageAccess::describe(m_choices[ChoiceDiamond], Role::Button, tr("Guess diamonds"));
+    StageAccess::describe(m_back, Role::Button, tr("Take win"));
+    StageAccess::describe(m_choices[ChoiceSpade], Role::Button, tr("Guess spades"));
+    StageAccess::describe(m_choices[ChoiceClub], Role::Button, tr("Guess clubs"));
 }
 
 QGraphicsObject *DoubleUpScreen::control(const QString &name) const
@@ -194,6 +220,10 @@ void DoubleUpScreen::writeAmount(qint32 amount)
 {
     m_shownAmount = amount;
     m_amountBet->setText(CaptionNumber::text(qint64(amount)));
+    // The flashing prize is read as both of its figures at once.
+    StageAccess::setName(m_prizeFlash, tr("Gamble to win %1 on red or black, %2 on the suit")
+                                           .arg(CardGamble::times(amount, 2))
+                                           .arg(CardGamble::times(amount, 4)));
 }
 
 void DoubleUpScreen::show()
@@ -371,6 +401,12 @@ void DoubleUpScreen::addToHistory(int card)
 
 void DoubleUpScreen::redrawHistory()
 {
+    QStringList suits;
+    for (int card : std::as_const(m_history))
+        suits << GameNarrator::suitName(card);
+    StageAccess::setName(m_previousCardsTitle, suits.isEmpty()
+                                                   ? m_previousCardsTitle->text()
+                                                   : tr("Previous cards: %1").arg(suits.join(QStringLiteral(", "))));
     for (int i = 0; i < int(m_previousCards.size()); ++i) {
         const bool shown = i < m_history.size();
         if (shown)

@@ -89,6 +89,7 @@ signals:
 
 private:
     void buildScene();
+    void describeScene(TextLabel *chooseTitle, TextLabel *gambleTitle);
     TextLabel *addLabel(const QString &name, const QString &text, const QFont &font, qreal left, qreal top, qreal width,
                         qreal height, Qt::Alignment alignment);
     PictureButton *addButton(const QString &name, const QString &picture, qreal left, qreal top, qreal width,
@@ -118,6 +119,7 @@ private:
     TextLabel *m_redBlackTitle = nullptr;
     TextLabel *m_suitTitle = nullptr;
     TextLabel *m_youWin = nullptr;
+    TextLabel *m_previousCardsTitle = nullptr;
     std::array<ImageItem *, 10> m_previousCards {};
     std::array<QPixmap, 4> m_suitPictures; // the history pictures, by suit code
     ImageItem *m_backCard = nullptr;

@@ -10,15 +10,18 @@
 #include "rules/randomsource.h"
 #include "rules/reelstrips.h"
 #include "rules/soundrequest.h"
+#include "ui/announcer.h"
 #include "ui/artwork.h"
 #include "ui/doubleupscreen.h"
 #include "ui/gamehistorydialog.h"
+#include "ui/gamenarrator.h"
 #include "ui/gamerecall.h"
 #include "ui/meterswindow.h"
 #include "ui/paytablepicture.h"
 #include "ui/playermenu.h"
 #include "ui/reelwindowitem.h"
 #include "ui/scorecard.h"
+#include "ui/stageaccess.h"
 #include "ui/stageitems.h"
 #include "ui/stageview.h"
 
@@ -53,6 +56,9 @@ GameController::GameController(const Services &services, QObject *parent)
     });
     connect(&m_session, &GameSession::creditsNeeded, this, &GameController::showPlayerMenu);
     connect(&m_session, &GameSession::notice, this, &GameController::showNotice);
+    // Listed among the window's accessible children, so it belongs to the view.
+    m_announcer = std::make_unique<Announcer>(services.view);
+    m_narrator = std::make_unique<GameNarrator>(m_session, *m_announcer);
 }
 
 GameController::~GameController() = default;
@@ -117,7 +123,7 @@ void GameController::showMachine()
     s.stakeValue->setText(CaptionNumber::text(qint64(m.lastStake())));
     s.winValue->setText(CaptionNumber::text(m.uncollectedWin()));
     s.winValue->setVisible(m.winShown());
-    s.balanceTitle->setText(percentType ? QStringLiteral("Played") : QStringLiteral("Credits"));
+    s.balanceTitle->setText(percentType ? tr("Played") : tr("Credits"));
     s.balanceValue->setText(CaptionNumber::text(percentType ? m.played() : m.balance()));
     s.returnValue->setText(CaptionNumber::text(m.returned()));
     s.percentValue->setText(CaptionNumber::text(m.percent()));
@@ -125,6 +131,7 @@ void GameController::showMachine()
         label->setVisible(percentType);
     s.doubleUpButton->setVisible(m.doubleUpOffered());
     s.autoPlayButton->setPicture(m.autoPlayOn() ? s.autoPlayStopPicture : s.autoPlayPicture);
+    StageAccess::setChecked(s.autoPlayButton, m.autoPlayOn());
 }
 
 // ---- accounting and other windows ------------------------------------------------------
@@ -249,6 +256,8 @@ void GameController::markBet(int button)
     MainScreen &s = *m_screen;
     for (int i = 1; i <= 5; ++i)
         s.betButtons[i]->setPicture(i == button ? s.betSelectedPictures[i] : s.betPictures[i]);
+    for (int i = 1; i <= 5; ++i)
+        StageAccess::setChecked(s.betButtons[i], i == button);
 }
 
 void GameController::linesClicked(int button)
@@ -265,6 +274,8 @@ void GameController::markLines(int button)
         s.lineButtons[i]->setEnabled(i != button);
         s.lineButtons[i]->setPicture(i == button ? s.lineSelectedPictures[i] : s.linePictures[i]);
     }
+    for (int i = 1; i <= 5; ++i)
+        StageAccess::setChecked(s.lineButtons[i], i == button);
     const int lines = GameTables::LineChoices[std::size_t(button - 1)];
     for (int line = 1; line <= 10; ++line)
         plate(line)->setVisible(line <= lines);

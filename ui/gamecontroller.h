@@ -16,7 +16,9 @@
 
 #include <memory>
 
+class Announcer;
 class Artwork;
+class GameNarrator;
 class ImageItem;
 class GameClock;
 class RandomSource;
@@ -87,6 +89,8 @@ public:
     DoubleUpScreen &doubleUpScreen();
     bool menuShown() const;
     bool scoreCardOpen() const { return m_scoreCardOpen; }
+    // What screen readers are told: a game's result, a double-up card, a notice.
+    Announcer &announcer() { return *m_announcer; }
 
 signals:
     // The double-up turned its card back and waits for a guess or its win taken.
@@ -123,4 +127,6 @@ private:
     std::unique_ptr<PlayerMenu> m_menu;
     std::unique_ptr<GameHistoryDialog> m_history;
     std::unique_ptr<DoubleUpScreen> m_doubleUp;
+    std::unique_ptr<Announcer> m_announcer;
+    std::unique_ptr<GameNarrator> m_narrator;
 };

@@ -22,13 +22,14 @@ GameHistoryDialog::GameHistoryDialog(WindowPicture picture, QWidget *parent)
     : QDialog(parent)
     , m_picture(std::move(picture))
 {
-    setWindowTitle(QStringLiteral("Game History"));
+    setWindowTitle(tr("Game History"));
     setFont(DialogLayout::dialogFont(8));
 
     m_window = new QLabel(this);
     m_window->setObjectName(QStringLiteral("reelWindow"));
     m_window->setFixedSize(ShownWindow);
     m_window->setAlignment(Qt::AlignCenter);
+    m_window->setAccessibleName(tr("The reels of the game shown"));
     m_figures = new QLabel(this);
     m_figures->setObjectName(QStringLiteral("figures"));
     m_figures->setTextFormat(Qt::PlainText);
@@ -37,11 +38,11 @@ GameHistoryDialog::GameHistoryDialog(WindowPicture picture, QWidget *parent)
     m_position = new QLabel(this);
     m_position->setObjectName(QStringLiteral("position"));
 
-    m_previous = new QPushButton(QStringLiteral("< Older"), this);
+    m_previous = new QPushButton(tr("< Older"), this);
     m_previous->setObjectName(QStringLiteral("previousButton"));
-    m_next = new QPushButton(QStringLiteral("Newer >"), this);
+    m_next = new QPushButton(tr("Newer >"), this);
     m_next->setObjectName(QStringLiteral("nextButton"));
-    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    auto *close = new QPushButton(tr("Close"), this);
     close->setObjectName(QStringLiteral("closeButton"));
     for (QPushButton *b : {m_previous, m_next, close})
         b->setAutoDefault(false);
@@ -92,25 +93,25 @@ QString GameHistoryDialog::figures(const GameRecord &r)
 {
     QStringList lines;
     lines << QLocale().toString(r.time.toLocalTime(), QLocale::ShortFormat);
-    lines << (r.gameType == -1 ? QStringLiteral("Percent game") : QStringLiteral("Credits game"));
-    lines << QStringLiteral("%1 lines at %2 a line: staked %3").arg(r.lines).arg(r.bet).arg(r.lines * r.bet);
+    lines << (r.gameType == -1 ? tr("Percent game") : tr("Credits game"));
+    lines << tr("%1 lines at %2 a line: staked %3").arg(r.lines).arg(r.bet).arg(r.lines * r.bet);
     QStringList stops;
     for (int stop : r.stops)
         stops << QString::number(stop);
-    lines << QStringLiteral("Start stops: %1").arg(stops.join(QStringLiteral(", ")));
+    lines << tr("Start stops: %1").arg(stops.join(QStringLiteral(", ")));
     for (int line = 1; line <= 10; ++line)
         if (r.lineWins[line - 1] > 0)
-            lines << QStringLiteral("Line %1 won %2").arg(line).arg(r.lineWins[line - 1]);
-    lines << QStringLiteral("Won: %1").arg(r.total);
+            lines << tr("Line %1 won %2").arg(line).arg(r.lineWins[line - 1]);
+    lines << tr("Won: %1").arg(r.total);
     if (!r.guesses.isEmpty() || r.gambleResult) {
-        lines << QStringLiteral("Double up:");
+        lines << tr("Double up:");
         for (const GambleGuess &g : r.guesses)
-            lines << QStringLiteral("  guessed %1, card %2: %3").arg(g.guess, g.card).arg(g.amountAfter);
+            lines << tr("  guessed %1, card %2: %3").arg(g.guess, g.card).arg(g.amountAfter);
         if (r.gambleResult)
-            lines << QStringLiteral("  taken: %1").arg(*r.gambleResult);
+            lines << tr("  taken: %1").arg(*r.gambleResult);
     }
     if (r.interrupted)
-        lines << QStringLiteral("Finished after an interruption");
+        lines << tr("Finished after an interruption");
     return lines.join(u'\n');
 }
 
@@ -121,7 +122,7 @@ void GameHistoryDialog::showRecord()
     m_next->setEnabled(any && m_index > 0);
     if (!any) {
         m_window->setPixmap({});
-        m_window->setText(QStringLiteral("No games yet"));
+        m_window->setText(tr("No games yet"));
         m_figures->clear();
         m_position->clear();
         return;
@@ -130,5 +131,5 @@ void GameHistoryDialog::showRecord()
     const QImage picture = m_picture ? m_picture(r) : QImage();
     m_window->setPixmap(QPixmap::fromImage(picture.scaled(ShownWindow, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     m_figures->setText(figures(r));
-    m_position->setText(QStringLiteral("Game %1 of %2 (newest first)").arg(m_index + 1).arg(m_newestFirst.size()));
+    m_position->setText(tr("Game %1 of %2 (newest first)").arg(m_index + 1).arg(m_newestFirst.size()));
 }

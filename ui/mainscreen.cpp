@@ -8,6 +8,7 @@
 #include "ui/stageview.h"
 
 #include <QBrush>
+#include <QCoreApplication>
 #include <QGraphicsRectItem>
 #include <QPainter>
 #include <QPen>
@@ -108,15 +109,19 @@ MainScreen::MainScreen(const Artwork &art, int screenWidth, int screenHeight)
 
     using namespace FixedPlaces;
     stakeValue = label(FixedPlaces::stakeValue, QStringLiteral("0"), 18, Qt::AlignRight, true);
-    stakeTitle = label(FixedPlaces::stakeTitle, QStringLiteral("Bet"), 18, Qt::AlignLeft, false);
+    stakeTitle =
+        label(FixedPlaces::stakeTitle, QCoreApplication::translate("MainScreen", "Bet"), 18, Qt::AlignLeft, false);
     winValue = label(FixedPlaces::winValue, QStringLiteral("0"), 18, Qt::AlignRight, true);
-    winTitle = label(FixedPlaces::winTitle, QStringLiteral("Won"), 18, Qt::AlignLeft, false);
-    balanceTitle = label(FixedPlaces::balanceTitle, QStringLiteral("Credits"), 13.5, Qt::AlignLeft, false);
+    winTitle = label(FixedPlaces::winTitle, QCoreApplication::translate("MainScreen", "Won"), 18, Qt::AlignLeft, false);
+    balanceTitle = label(FixedPlaces::balanceTitle, QCoreApplication::translate("MainScreen", "Credits"), 13.5,
+                         Qt::AlignLeft, false);
     // The numbers grow to the right of their narrow boxes rather than being cut off.
     balanceValue = label(FixedPlaces::balanceValue, QStringLiteral("0"), 13.5, Qt::AlignLeft, true);
-    returnTitle = label(FixedPlaces::returnTitle, QStringLiteral("Return"), 13.5, Qt::AlignLeft, false);
+    returnTitle = label(FixedPlaces::returnTitle, QCoreApplication::translate("MainScreen", "Return"), 13.5,
+                        Qt::AlignLeft, false);
     returnValue = label(FixedPlaces::returnValue, QStringLiteral("0"), 13.5, Qt::AlignLeft, true);
-    percentTitle = label(FixedPlaces::percentTitle, QStringLiteral("Percent"), 13.5, Qt::AlignLeft, false);
+    percentTitle = label(FixedPlaces::percentTitle, QCoreApplication::translate("MainScreen", "Percent"), 13.5,
+                         Qt::AlignLeft, false);
     // The percentage keeps to its box: a long quotient would run through the "%" beside it.
     percentValue = label(FixedPlaces::percentValue, QStringLiteral("0"), 13.5, Qt::AlignLeft, false);
     percentValue->setClipped(true);
@@ -134,6 +139,7 @@ MainScreen::MainScreen(const Artwork &art, int screenWidth, int screenHeight)
     autoPlayButton = button(nullptr, &m_scene, m_layout.autoPlayButton, autoPlayPicture, art);
     scoreCardButton = button(nullptr, &m_scene, m_layout.scoreCardButton, art.pixmap(QStringLiteral("scorecard")), art);
     quitButton = button(nullptr, &m_scene, m_layout.quitButton, art.pixmap(QStringLiteral("quit")), art);
+    describe();
 }
 
 MainScreen::~MainScreen() = default;

@@ -62,6 +62,8 @@ public:
     Numbered<QPixmap, 10> plateOffPictures; // by line
 
 private:
+    // Names the controls for screen readers and sets their reading order (mainscreennames.cpp).
+    void describe();
     TextLabel *label(const QRect &box, const QString &text, double points, Qt::Alignment align, bool autoSize);
 
     QGraphicsScene m_scene;

@@ -24,10 +24,13 @@ struct Row
 };
 
 constexpr Row Rows[] = {
-    {CreditMeters::Meter::In, "creditsInTitle", "Credits In :", "credInValue", 375},
-    {CreditMeters::Meter::Out, "creditsOutTitle", "Credits Out :", "credOutValue", 795},
-    {CreditMeters::Meter::Played, "creditsPlayedTitle", "Credits Played :", "credPlayedValue", 1230},
-    {CreditMeters::Meter::Won, "creditsWonTitle", "Credits Won :", "credWonValue", 1650},
+    {CreditMeters::Meter::In, "creditsInTitle", QT_TRANSLATE_NOOP("MetersWindow", "Credits In :"), "credInValue", 375},
+    {CreditMeters::Meter::Out, "creditsOutTitle", QT_TRANSLATE_NOOP("MetersWindow", "Credits Out :"), "credOutValue",
+     795},
+    {CreditMeters::Meter::Played, "creditsPlayedTitle", QT_TRANSLATE_NOOP("MetersWindow", "Credits Played :"),
+     "credPlayedValue", 1230},
+    {CreditMeters::Meter::Won, "creditsWonTitle", QT_TRANSLATE_NOOP("MetersWindow", "Credits Won :"), "credWonValue",
+     1650},
 };
 } // namespace
 
@@ -35,12 +38,12 @@ MetersWindow::MetersWindow(const CreditMeters &meters, QWidget *parent)
     : QDialog(parent)
     , m_meters(meters)
 {
-    setWindowTitle(QStringLiteral("Meters"));
+    setWindowTitle(tr("Meters"));
     setFont(dialogFont(8));
     resize(pixels(2205), pixels(2685));
 
     for (const Row &row : Rows) {
-        auto *caption = new QLabel(QString::fromLatin1(row.caption), this);
+        auto *caption = new QLabel(tr(row.caption), this);
         caption->setObjectName(QLatin1String(row.captionName));
         caption->adjustSize();
         caption->move(CaptionRight - caption->width(), pixels(row.topTwips));
@@ -48,10 +51,12 @@ MetersWindow::MetersWindow(const CreditMeters &meters, QWidget *parent)
         auto *value = new QLabel(this);
         value->setObjectName(QLatin1String(row.valueName));
         value->move(pixels(ValueLeft), pixels(row.topTwips));
+        // The figure alone says nothing to a screen reader: it is named by its caption.
+        value->setAccessibleDescription(caption->text());
         m_values[int(row.meter)] = value;
     }
 
-    auto *exitButton = new QPushButton(QStringLiteral("Exit"), this);
+    auto *exitButton = new QPushButton(tr("Exit"), this);
     exitButton->setObjectName(QStringLiteral("exitButton"));
     exitButton->setGeometry(twipRect(270, 2160, 1650, 450));
     exitButton->setAutoDefault(false);

@@ -6,6 +6,7 @@
 #include "ui/devicepixels.h"
 #include "ui/stageitems.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -67,7 +68,9 @@ void drawAnyBarPlate(QPainter &p, const QRectF &box, bool twoLines)
     p.drawRoundedRect(box.adjusted(0.6, 0.6, -0.6, -0.6), 4, 4);
     p.setFont(GameFont::sans(twoLines ? 6.5 : 6, true));
     p.setPen(Gold);
-    p.drawText(box, Qt::AlignCenter, twoLines ? QStringLiteral("ANY\nBAR") : QStringLiteral("ANY BAR"));
+    p.drawText(box, Qt::AlignCenter,
+               twoLines ? QCoreApplication::translate("PayTablePicture", "ANY\nBAR")
+                        : QCoreApplication::translate("PayTablePicture", "ANY BAR"));
 }
 
 void drawCombination(QPainter &p, const Artwork &art, const Row &row, const QRect &band)
@@ -193,13 +196,14 @@ QImage compose(const Artwork &art, const QSize &size)
     p.fillRect(Header, band);
     p.setFont(GameFont::sans(8, true));
     drawShadowedText(p, QRectF(Header.left() + 10, Header.top(), 200, Header.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Credits paid per\ncredit bet on a line"),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     QCoreApplication::translate("PayTablePicture", "Credits paid per\ncredit bet on a line"),
                      QColor(0xe8, 0xf5, 0xe0));
     p.setFont(GameFont::sans(10.5, true));
     drawShadowedText(p, QRectF(AllLinesColumn.left(), Header.top(), AllLinesColumn.width(), Header.height()),
-                     Qt::AlignCenter, QStringLiteral("All Paylines"), Qt::white);
+                     Qt::AlignCenter, QCoreApplication::translate("PayTablePicture", "All Paylines"), Qt::white);
     drawShadowedText(p, QRectF(Line8Column.left(), Header.top(), Line8Column.width(), Header.height()), Qt::AlignCenter,
-                     QStringLiteral("8Th Payline"), Gold);
+                     QCoreApplication::translate("PayTablePicture", "8Th Payline"), Gold);
 
     const auto table = rows();
     for (int r = 0; r < int(table.size()); ++r) {
@@ -221,10 +225,12 @@ QImage compose(const Artwork &art, const QSize &size)
     p.drawLine(QPointF(AllLinesColumn.left() + 0.5, Header.top()), QPointF(AllLinesColumn.left() + 0.5, GoldBox.top()));
     p.drawLine(QPointF(Line8Column.left() + 0.5, Header.top()), QPointF(Line8Column.left() + 0.5, GoldBox.top()));
 
-    drawDirectionBox(p, GoldBox, Artwork::backdropColour(Artwork::Backdrop::Gold), Gold, QStringLiteral("Gold Pays"),
-                     QStringLiteral("Left To Right"), true);
+    drawDirectionBox(p, GoldBox, Artwork::backdropColour(Artwork::Backdrop::Gold), Gold,
+                     QCoreApplication::translate("PayTablePicture", "Gold Pays"),
+                     QCoreApplication::translate("PayTablePicture", "Left To Right"), true);
     drawDirectionBox(p, SilverBox, Artwork::backdropColour(Artwork::Backdrop::Silver), Silver,
-                     QStringLiteral("Silver Pays"), QStringLiteral("Right To Left"), false);
+                     QCoreApplication::translate("PayTablePicture", "Silver Pays"),
+                     QCoreApplication::translate("PayTablePicture", "Right To Left"), false);
 
     // A fine rim keeps the panel's edge crisp against the black.
     p.setRenderHint(QPainter::Antialiasing, false);

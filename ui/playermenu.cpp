@@ -7,6 +7,7 @@
 #include "ui/meterswindow.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -75,7 +76,8 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
 
 QString takeOutQuestion(qint64 total)
 {
-    return QStringLiteral("taking out Credits to the amount of ") + CaptionNumber::text(total);
+    return QCoreApplication::translate("PlayerMenu", "taking out Credits to the amount of %1")
+        .arg(CaptionNumber::text(total));
 }
 } // namespace
 
@@ -84,7 +86,7 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<MetersWindow &()> met
     , m_host(host)
     , m_metersWindow(std::move(metersWindow))
 {
-    setWindowTitle(QStringLiteral("Player Menu"));
+    setWindowTitle(tr("Player Menu"));
     setFixedSize(pixels(3780), pixels(2910));
     // A style sheet stops fonts reaching the frames' contents, so it names them itself.
     // Frame captions sit on the frame's border, so the controls placed below them have room.
@@ -96,40 +98,39 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<MetersWindow &()> met
                       .arg(dialogFont(8).pixelSize())
                       .arg(dialogFont(13.5, true).pixelSize()));
 
-    auto *gameTypeBox =
-        place(new QGroupBox(QStringLiteral("Game Type"), this), "gameTypeBox", twipRect(105, 120, 3570, 525));
+    auto *gameTypeBox = place(new QGroupBox(tr("Game Type"), this), "gameTypeBox", twipRect(105, 120, 3570, 525));
     m_creditsOption =
-        place(new QRadioButton(QStringLiteral("Credits"), gameTypeBox), "creditsOption", twipRect(375, 255, 1065, 210));
-    m_percentOption = place(new QRadioButton(QStringLiteral("Percent"), gameTypeBox), "percentOption",
-                            twipRect(1890, 240, 1065, 210));
+        place(new QRadioButton(tr("Credits"), gameTypeBox), "creditsOption", twipRect(375, 255, 1065, 210));
+    m_percentOption =
+        place(new QRadioButton(tr("Percent"), gameTypeBox), "percentOption", twipRect(1890, 240, 1065, 210));
     m_creditsOption->setChecked(true);
 
-    m_incrementBox =
-        place(new QGroupBox(QStringLiteral("Increment"), this), "incrementBox", twipRect(90, 660, 3585, 555));
+    m_incrementBox = place(new QGroupBox(tr("Increment"), this), "incrementBox", twipRect(90, 660, 3585, 555));
     auto *increment100 =
         place(new QRadioButton(QStringLiteral("100"), m_incrementBox), "increment100", twipRect(405, 225, 810, 225));
     auto *increment1000 =
         place(new QRadioButton(QStringLiteral("1000"), m_incrementBox), "increment1000", twipRect(1890, 225, 810, 225));
     increment1000->setChecked(true);
 
-    m_creditsBox =
-        place(new QGroupBox(QStringLiteral("Set Credits to"), this), "creditsBox", twipRect(90, 1305, 3600, 1005));
-    auto *addCreditsButton =
-        button(m_creditsBox, "addCreditsButton", QStringLiteral("Add Credits"), twipRect(135, 225, 1605, 330));
+    m_creditsBox = place(new QGroupBox(tr("Set Credits to"), this), "creditsBox", twipRect(90, 1305, 3600, 1005));
+    auto *addCreditsButton = button(m_creditsBox, "addCreditsButton", tr("Add Credits"), twipRect(135, 225, 1605, 330));
     m_amount = place(new QLabel(QStringLiteral("1000"), m_creditsBox), "amountLabel", twipRect(1725, 360, 1215, 375));
     m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *raiseButton = place(new ArrowButton(Qt::UpArrow, m_creditsBox), "raiseButton", twipRect(3120, 315, 405, 225));
     auto *lowerButton =
         place(new ArrowButton(Qt::DownArrow, m_creditsBox), "lowerButton", twipRect(3120, 615, 405, 225));
-    auto *takeOutButton =
-        button(m_creditsBox, "takeOutButton", QStringLiteral("Take Out Credits"), twipRect(135, 585, 1620, 360));
+    // The arrows are pictures: screen readers need their words.
+    raiseButton->setAccessibleName(tr("Raise the amount"));
+    lowerButton->setAccessibleName(tr("Lower the amount"));
+    m_amount->setAccessibleDescription(tr("Amount to add"));
+    auto *takeOutButton = button(m_creditsBox, "takeOutButton", tr("Take Out Credits"), twipRect(135, 585, 1620, 360));
 
     // The meters window stays out of play: this button is never shown.
-    auto *metersButton = button(this, "metersButton", QStringLiteral("Meters"), twipRect(195, 2430, 1350, 360));
+    auto *metersButton = button(this, "metersButton", tr("Meters"), twipRect(195, 2430, 1350, 360));
     metersButton->hide();
-    auto *exitButton = button(this, "exitButton", QStringLiteral("Exit"), twipRect(1725, 2415, 1590, 375));
+    auto *exitButton = button(this, "exitButton", tr("Exit"), twipRect(1725, 2415, 1590, 375));
     // The last games, where the hidden meters button would stand.
-    auto *historyButton = button(this, "historyButton", QStringLiteral("Game History"), twipRect(195, 2430, 1350, 360));
+    auto *historyButton = button(this, "historyButton", tr("Game History"), twipRect(195, 2430, 1350, 360));
 
     // Only a change of choice acts: clicking the type already chosen must not wipe the balance.
     connect(m_creditsOption, &QRadioButton::toggled, this, [this](bool on) {
@@ -215,6 +216,9 @@ void PlayerMenu::takeOutCredits()
 {
     QMessageBox box(QMessageBox::NoIcon, QString(), takeOutQuestion(m_host.creditsHeld()),
                     QMessageBox::Yes | QMessageBox::No, this);
+    // The box's own words, so they follow the game's language.
+    box.button(QMessageBox::Yes)->setText(tr("&Yes"));
+    box.button(QMessageBox::No)->setText(tr("&No"));
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     if (box.exec() != QMessageBox::Yes)

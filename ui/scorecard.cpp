@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/scorecard.h"
 
+#include "ui/stageaccess.h"
 #include "ui/stageitems.h"
 #include "ui/stageview.h"
 
@@ -51,10 +52,12 @@ ScoreCard::ScoreCard(const QImage &picture, const QSize &screen, QObject *parent
     // The bevel stays one screen pixel wide at every size.
     m_exitButton->setDeviceSource([](const QPixmap &, const QSize &size) { return buttonFace(size); });
     m_exitButton->setSize(ExitSize);
-    m_exitButton->setText(QStringLiteral("Exit Scorecard"), GameFont::sans(8), Qt::black);
+    m_exitButton->setText(tr("Exit Scorecard"), GameFont::sans(8), Qt::black);
     m_exitButton->setPos(ExitPlace);
     m_exitButton->setToolTip(tr("Exit Scorecard (Esc)"));
     connect(m_exitButton, &PictureButton::clicked, this, &ScoreCard::exitClicked);
+    StageAccess::describe(m_payTable, StageAccess::Role::Image, tr("Pay table"));
+    StageAccess::describe(m_exitButton, StageAccess::Role::Button, tr("Exit Scorecard"));
 
     centrePicture(screen);
 }

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "ui/speakermark.h"
 
+#include "ui/stageaccess.h"
+
 #include <QCursor>
+#include <QFocusEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -19,6 +23,7 @@ void SpeakerMark::setMuted(bool muted)
         return;
     m_muted = muted;
     update();
+    StageAccess::setChecked(this, !muted);
 }
 
 QRectF SpeakerMark::boundingRect() const
@@ -54,6 +59,8 @@ void SpeakerMark::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
         painter->drawArc(QRectF(7, 3, 18, 18), -50 * 16, 100 * 16);
     }
     painter->restore();
+    if (m_focusRing && hasFocus())
+        StageAccess::drawFocusRing(painter, boundingRect());
 }
 
 void SpeakerMark::mousePressEvent(QGraphicsSceneMouseEvent *event)
@@ -68,4 +75,29 @@ void SpeakerMark::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && boundingRect().contains(event->pos()))
         emit clicked();
+}
+
+void SpeakerMark::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && !event->isAutoRepeat()
+        && event->modifiers() == Qt::NoModifier) {
+        click();
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void SpeakerMark::focusInEvent(QFocusEvent *event)
+{
+    m_focusRing = event->reason() != Qt::MouseFocusReason;
+    update();
+    StageAccess::focusGained(this);
+}
+
+void SpeakerMark::focusOutEvent(QFocusEvent *)
+{
+    m_focusRing = false;
+    update();
 }

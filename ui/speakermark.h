@@ -16,6 +16,9 @@ public:
     void setMuted(bool muted);
     bool isMuted() const { return m_muted; }
 
+    // Acts as a click on the mark does.
+    Q_INVOKABLE void click() { emit clicked(); }
+
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
@@ -25,7 +28,11 @@ signals:
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    bool m_focusRing = false;
     bool m_muted = false;
 };

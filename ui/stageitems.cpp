@@ -2,9 +2,12 @@
 #include "ui/stageitems.h"
 
 #include "ui/devicepixels.h"
+#include "ui/stageaccess.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -90,6 +93,8 @@ void PictureButton::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
         painter->setPen(m_colour);
         painter->drawText(box, Qt::AlignCenter, m_text);
     }
+    if (m_focusRing && hasFocus())
+        StageAccess::drawFocusRing(painter, box);
 }
 
 void PictureButton::click()
@@ -112,6 +117,31 @@ void PictureButton::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     // Releasing outside the button is how a player changes their mind.
     if (event->button() == Qt::LeftButton && boundingRect().contains(event->pos()))
         click();
+}
+
+void PictureButton::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && !event->isAutoRepeat()
+        && event->modifiers() == Qt::NoModifier) {
+        click();
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void PictureButton::focusInEvent(QFocusEvent *event)
+{
+    m_focusRing = event->reason() != Qt::MouseFocusReason;
+    update();
+    StageAccess::focusGained(this);
+}
+
+void PictureButton::focusOutEvent(QFocusEvent *)
+{
+    m_focusRing = false;
+    update();
 }
 
 // ImageItem
@@ -167,6 +197,7 @@ void TextLabel::setText(const QString &text)
         return;
     m_text = text;
     relayout();
+    StageAccess::textChanged(this);
 }
 
 void TextLabel::setFont(const QFont &font)

@@ -46,7 +46,7 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
     // Acts as a real click would, honouring enabled and visible.
-    void click();
+    Q_INVOKABLE void click();
 
 signals:
     void clicked();
@@ -54,8 +54,13 @@ signals:
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    // Return presses the focused button, and Space where the screen leaves Space to it.
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    bool m_focusRing = false; // focused from the keyboard: the ring shows where the keys act
     QPixmap m_picture;
     DevicePictureSource m_source;
     DevicePictureCopy m_device;

@@ -3,8 +3,10 @@
 
 #include "machine/gameclock.h"
 #include "machine/logging.h"
+#include "ui/stageaccess.h"
 
 #include <QEventLoop>
+#include <QGraphicsObject>
 #include <QGraphicsScene>
 #include <QPaintEvent>
 #include <QPainter>
@@ -157,6 +159,22 @@ void StageView::drawForeground(QPainter *painter, const QRectF &rect)
     for (const QRectF &bar : {left, right, top, bottom})
         if (bar.width() > 0 && bar.height() > 0)
             painter->fillRect(bar, Qt::black);
+}
+
+bool StageView::focusNextPrevChild(bool next)
+{
+    const QList<QGraphicsObject *> controls = StageAccess::items(scene(), true);
+    if (controls.isEmpty())
+        return QGraphicsView::focusNextPrevChild(next);
+    QGraphicsItem *focus = scene()->focusItem();
+    const qsizetype at = focus && focus->toGraphicsObject() ? controls.indexOf(focus->toGraphicsObject()) : -1;
+    qsizetype to = 0;
+    if (at < 0)
+        to = next ? 0 : controls.size() - 1;
+    else
+        to = (at + (next ? 1 : controls.size() - 1)) % controls.size();
+    controls[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 // Scales the logical screen to the largest size that fits, keeping its shape, centred.

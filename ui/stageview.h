@@ -44,6 +44,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void drawForeground(QPainter *painter, const QRectF &rect) override;
+    // Tab and Shift+Tab move between the shown screen's controls in reading order.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void fit();

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+// What a screen-reader user hears: one announcement when a game ends, saying what it won and
+// on which lines, none while the reels turn or the win counts up, and one for every double-up
+// card with the new amount.
+#include "support/gamefixture.h"
+
+#include "rules/cardgamble.h"
+#include "ui/announcer.h"
+#include "ui/doubleupscreen.h"
+
+#include <QSignalSpy>
+
+class TestAnnouncements : public QObject
+{
+    Q_OBJECT
+
+    TestConfigFolder m_config;
+
+private slots:
+    void initTestCase() { QVERIFY(m_config.isValid()); }
+    void init() { m_config.clear(); }
+
+    void onceAtEachGamesEnd_data()
+    {
+        QTest::addColumn<Tops>("tops");
+        QTest::addColumn<int>("linesButton");
+        QTest::addColumn<int>("betButton");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("no win") << Outcome::NoWin << 1 << 1 << "No win";
+        QTest::newRow("one line") << Outcome::Line1Pays5 << 1 << 3 << "Won 25 on line 1";
+        // Line 6 wins only when six or more lines are played.
+        QTest::newRow("line not played") << Outcome::Line6Pays2 << 3 << 1 << "No win";
+        QTest::newRow("two lines") << Outcome::Lines1289 << 2 << 1 << "Won 30 on lines 1 and 2";
+        QTest::newRow("four lines") << Outcome::Lines1289 << 5 << 2 << "Won 74 on lines 1, 2, 8 and 9";
+    }
+    void onceAtEachGamesEnd()
+    {
+        QFETCH(Tops, tops);
+        QFETCH(int, linesButton);
+        QFETCH(int, betButton);
+        QFETCH(QString, heard);
+
+        Game g;
+        g.controller.session().machine().restoreCredits(1000, 0);
+        g.controller.linesClicked(linesButton);
+        QSignalSpy said(&g.controller.announcer(), &Announcer::announced);
+
+        g.script(tops);
+        g.controller.betClicked(betButton);
+        QVERIFY(g.spin() > 10);
+        QCOMPARE(said.count(), 0); // nothing per reel step, nor when the reels stop
+        g.controller.session().endPauseElapsed();
+        QCOMPARE(said.count(), 1);
+        QCOMPARE(said.at(0).at(0).toString(), heard);
+        QCOMPARE(g.controller.announcer().lastText(), heard);
+        g.countUp();
+        QCOMPARE(said.count(), 1);
+
+        // The next game is announced once more, on its own.
+        g.play(Outcome::NoWin, betButton);
+        g.countUp();
+        QCOMPARE(said.count(), 2);
+        QCOMPARE(said.at(1).at(0).toString(), QStringLiteral("No win"));
+    }
+
+    void autoplayAnnouncesEveryGameOnce()
+    {
+        Game g;
+        g.controller.session().machine().restoreCredits(1000, 0);
+        QSignalSpy said(&g.controller.announcer(), &Announcer::announced);
+        g.controller.autoPlayClicked();
+        for (int game = 0; game < 3; ++game) {
+            g.script(Outcome::NoWin);
+            g.controller.session().continueAutoPlay();
+            g.spin();
+            g.controller.session().endPauseElapsed();
+        }
+        QCOMPARE(said.count(), 3);
+    }
+
+    void everyDoubleUpCardIsAnnounced()
+    {
+        Game g;
+        g.controller.session().machine().restoreCredits(1000, 0);
+        g.play(Outcome::Line1Pays5); // 5 to gamble
+        QSignalSpy said(&g.controller.announcer(), &Announcer::announced);
+        g.controller.doubleUpClicked();
+        DoubleUpScreen &d = g.controller.doubleUpScreen();
+        QVERIFY(d.isShown());
+
+        g.random.push(0.6); // hearts
+        d.guessColour(CardGamble::Red);
+        QCOMPARE(said.count(), 1);
+        QCOMPARE(said.at(0).at(0).toString(), QStringLiteral("Hearts: won, the amount is now 10"));
+
+        // The card is turned back before the next guess is taken.
+        g.clock.advanceMs(501);
+        for (int tick = 0; tick < DoubleUpScreen::CardTicksShown; ++tick)
+            d.cardTimerTick();
+        g.random.push(0.1); // spades
+        d.guessSuit(CardGamble::Hearts);
+        QCOMPARE(said.count(), 2);
+        QCOMPARE(said.at(1).at(0).toString(), QStringLiteral("Spades: lost, the amount is now 0"));
+
+        g.clock.advanceMs(501);
+        for (int tick = 0; tick < DoubleUpScreen::CardTicksShown; ++tick)
+            d.cardTimerTick();
+        QCOMPARE(said.count(), 3);
+        QCOMPARE(said.at(2).at(0).toString(), QStringLiteral("Double up over: 0 taken"));
+    }
+
+    void noticesAreAnnounced()
+    {
+        Game g;
+        QSignalSpy said(&g.controller.announcer(), &Announcer::announced);
+        // No credits: the bet is refused and the Player Menu opens.
+        g.controller.betClicked(1);
+        QCOMPARE(said.count(), 1);
+        QVERIFY(said.at(0).at(0).toString().startsWith(QLatin1String("Not enough credits")));
+    }
+};
+
+QTEST_MAIN(TestAnnouncements)
+#include "tst_announcements.moc"

@@ -1,0 +1,570 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en">
+<context>
+    <name>Artwork</name>
+    <message>
+        <source>BET</source>
+        <translation>EINSATZ</translation>
+    </message>
+    <message>
+        <source>LINES</source>
+        <translation>LINIEN</translation>
+    </message>
+    <message>
+        <source>AUTO PLAY</source>
+        <translation>AUTOSTART</translation>
+    </message>
+    <message>
+        <source>STOP AUTO</source>
+        <translation>AUTO STOPP</translation>
+    </message>
+    <message>
+        <source>DOUBLE</source>
+        <translation>RISIKO</translation>
+    </message>
+    <message>
+        <source>UP</source>
+        <translation>SPIEL</translation>
+    </message>
+    <message>
+        <source>RED</source>
+        <translation>ROT</translation>
+    </message>
+    <message>
+        <source>BLACK</source>
+        <translation>SCHWARZ</translation>
+    </message>
+    <message>
+        <source>MENU</source>
+        <translation>MENÜ</translation>
+    </message>
+    <message>
+        <source>QUIT</source>
+        <translation>ENDE</translation>
+    </message>
+    <message>
+        <source>SCORECARD</source>
+        <translation>GEWINNPLAN</translation>
+    </message>
+    <message>
+        <source>TAKE WIN</source>
+        <translation>GEWINN NEHMEN</translation>
+    </message>
+    <message>
+        <source>$1 = 20 Credits</source>
+        <translation>1 $ = 20 Kredit</translation>
+    </message>
+    <message>
+        <source>LINE</source>
+        <translation>LINIE</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopControls</name>
+    <message>
+        <source>Sound on or off (M)</source>
+        <translation>Ton an oder aus (M)</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Ton</translation>
+    </message>
+</context>
+<context>
+    <name>DoubleUpScreen</name>
+    <message>
+        <source>Choose a SUIT, RED/BLACK or TAKE WIN</source>
+        <translation>Wähle FARBE, ROT/SCHWARZ oder GEWINN NEHMEN</translation>
+    </message>
+    <message>
+        <source>Previous Cards</source>
+        <translation>Letzte Karten</translation>
+    </message>
+    <message>
+        <source>Gamble Amount</source>
+        <translation>Risikobetrag</translation>
+    </message>
+    <message>
+        <source>Gamble to Win</source>
+        <translation>Möglicher Gewinn</translation>
+    </message>
+    <message>
+        <source>Red/Black</source>
+        <translation>Rot/Schwarz</translation>
+    </message>
+    <message>
+        <source>Suit</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>YOU WIN!!!</source>
+        <translation>GEWONNEN!!!</translation>
+    </message>
+    <message>
+        <source>Card face down</source>
+        <translation>Karte verdeckt</translation>
+    </message>
+    <message>
+        <source>Card: %1</source>
+        <translation>Karte: %1</translation>
+    </message>
+    <message>
+        <source>Guess red</source>
+        <translation>Auf Rot setzen</translation>
+    </message>
+    <message>
+        <source>Guess black</source>
+        <translation>Auf Schwarz setzen</translation>
+    </message>
+    <message>
+        <source>Guess hearts</source>
+        <translation>Auf Herz setzen</translation>
+    </message>
+    <message>
+        <source>Guess diamonds</source>
+        <translation>Auf Karo setzen</translation>
+    </message>
+    <message>
+        <source>Take win</source>
+        <translation>Gewinn nehmen</translation>
+    </message>
+    <message>
+        <source>Guess spades</source>
+        <translation>Auf Pik setzen</translation>
+    </message>
+    <message>
+        <source>Guess clubs</source>
+        <translation>Auf Kreuz setzen</translation>
+    </message>
+    <message>
+        <source>Gamble to win %1 on red or black, %2 on the suit</source>
+        <translation>Möglicher Gewinn: %1 mit Rot oder Schwarz, %2 mit der Farbe</translation>
+    </message>
+    <message>
+        <source>Previous cards: %1</source>
+        <translation>Letzte Karten: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FatalMessage</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>GameController</name>
+    <message>
+        <source>Played</source>
+        <translation>Gespielt</translation>
+    </message>
+    <message>
+        <source>Credits</source>
+        <translation>Kredit</translation>
+    </message>
+</context>
+<context>
+    <name>GameHistoryDialog</name>
+    <message>
+        <source>Game History</source>
+        <translation>Spielverlauf</translation>
+    </message>
+    <message>
+        <source>&lt; Older</source>
+        <translation>&lt; Älter</translation>
+    </message>
+    <message>
+        <source>Newer &gt;</source>
+        <translation>Neuer &gt;</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Percent game</source>
+        <translation>Prozentspiel</translation>
+    </message>
+    <message>
+        <source>Credits game</source>
+        <translation>Kreditspiel</translation>
+    </message>
+    <message>
+        <source>%1 lines at %2 a line: staked %3</source>
+        <translation>%1 Linien zu je %2: Einsatz %3</translation>
+    </message>
+    <message>
+        <source>Start stops: %1</source>
+        <translation>Startpositionen: %1</translation>
+    </message>
+    <message>
+        <source>Line %1 won %2</source>
+        <translation>Linie %1 gewann %2</translation>
+    </message>
+    <message>
+        <source>Won: %1</source>
+        <translation>Gewinn: %1</translation>
+    </message>
+    <message>
+        <source>Double up:</source>
+        <translation>Risiko:</translation>
+    </message>
+    <message>
+        <source>  guessed %1, card %2: %3</source>
+        <translation>  getippt %1, Karte %2: %3</translation>
+    </message>
+    <message>
+        <source>  taken: %1</source>
+        <translation>  genommen: %1</translation>
+    </message>
+    <message>
+        <source>Finished after an interruption</source>
+        <translation>Nach einer Unterbrechung beendet</translation>
+    </message>
+    <message>
+        <source>No games yet</source>
+        <translation>Noch keine Spiele</translation>
+    </message>
+    <message>
+        <source>Game %1 of %2 (newest first)</source>
+        <translation>Spiel %1 von %2 (neuestes zuerst)</translation>
+    </message>
+    <message>
+        <source>The reels of the game shown</source>
+        <translation>Die Walzen des gezeigten Spiels</translation>
+    </message>
+</context>
+<context>
+    <name>GameNarrator</name>
+    <message>
+        <source>Not enough credits for this bet: the Player Menu is open</source>
+        <translation>Nicht genug Kredit für diesen Einsatz: das Spielermenü ist geöffnet</translation>
+    </message>
+    <message>
+        <source>Double up over: %1 taken</source>
+        <translation>Risiko beendet: %1 genommen</translation>
+    </message>
+    <message>
+        <source>No win</source>
+        <translation>Kein Gewinn</translation>
+    </message>
+    <message>
+        <source>Won %1 on line %2</source>
+        <translation>%1 gewonnen auf Linie %2</translation>
+    </message>
+    <message>
+        <source>Won %1 on lines %2 and %3</source>
+        <translation>%1 gewonnen auf den Linien %2 und %3</translation>
+    </message>
+    <message>
+        <source>Spades</source>
+        <translation>Pik</translation>
+    </message>
+    <message>
+        <source>Clubs</source>
+        <translation>Kreuz</translation>
+    </message>
+    <message>
+        <source>Hearts</source>
+        <translation>Herz</translation>
+    </message>
+    <message>
+        <source>Diamonds</source>
+        <translation>Karo</translation>
+    </message>
+    <message>
+        <source>%1: won, the amount is now %2</source>
+        <translation>%1: gewonnen, der Betrag ist jetzt %2</translation>
+    </message>
+    <message>
+        <source>%1: lost, the amount is now %2</source>
+        <translation>%1: verloren, der Betrag ist jetzt %2</translation>
+    </message>
+</context>
+<context>
+    <name>GameSession</name>
+    <message>
+        <source>An interrupted game was completed</source>
+        <translation>Ein unterbrochenes Spiel wurde zu Ende gespielt</translation>
+    </message>
+    <message>
+        <source>An interrupted double-up was taken</source>
+        <translation>Ein unterbrochenes Risikospiel wurde als Gewinn genommen</translation>
+    </message>
+</context>
+<context>
+    <name>KeyboardControls</name>
+    <message>
+        <source>%1 BET: plays a game at %1 credits a line
+Space plays again at the chosen bet; Left/Right choose the bet</source>
+        <translation>%1 EINSATZ: spielt ein Spiel mit %1 Kredit pro Linie
+Leertaste spielt erneut mit dem gewählten Einsatz; Links/Rechts wählen den Einsatz</translation>
+    </message>
+    <message>
+        <source>%1 LINES
+Up/Down: more or fewer lines</source>
+        <translation>%1 LINIEN
+Hoch/Runter: mehr oder weniger Linien</translation>
+    </message>
+    <message>
+        <source>AUTO PLAY (A)</source>
+        <translation>AUTOSTART (A)</translation>
+    </message>
+    <message>
+        <source>DOUBLE UP (D)</source>
+        <translation>RISIKO (D)</translation>
+    </message>
+    <message>
+        <source>SCORECARD (S)</source>
+        <translation>GEWINNPLAN (S)</translation>
+    </message>
+    <message>
+        <source>Player Menu (P)</source>
+        <translation>Spielermenü (P)</translation>
+    </message>
+    <message>
+        <source>QUIT (Ctrl+Q)</source>
+        <translation>ENDE (Strg+Q)</translation>
+    </message>
+    <message>
+        <source>Red (R)</source>
+        <translation>Rot (R)</translation>
+    </message>
+    <message>
+        <source>Black (B)</source>
+        <translation>Schwarz (B)</translation>
+    </message>
+    <message>
+        <source>Hearts (H)</source>
+        <translation>Herz (H)</translation>
+    </message>
+    <message>
+        <source>Diamonds (D)</source>
+        <translation>Karo (D)</translation>
+    </message>
+    <message>
+        <source>Spades (S)</source>
+        <translation>Pik (S)</translation>
+    </message>
+    <message>
+        <source>Clubs (C)</source>
+        <translation>Kreuz (C)</translation>
+    </message>
+    <message>
+        <source>Take the win (T)</source>
+        <translation>Gewinn nehmen (T)</translation>
+    </message>
+</context>
+<context>
+    <name>MainScreen</name>
+    <message>
+        <source>Bet</source>
+        <translation>Einsatz</translation>
+    </message>
+    <message>
+        <source>Won</source>
+        <translation>Gewinn</translation>
+    </message>
+    <message>
+        <source>Credits</source>
+        <translation>Kredit</translation>
+    </message>
+    <message>
+        <source>Return</source>
+        <translation>Ertrag</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>Prozent</translation>
+    </message>
+    <message>
+        <source>Auto play</source>
+        <translation>Autostart</translation>
+    </message>
+    <message>
+        <source>Player Menu</source>
+        <translation>Spielermenü</translation>
+    </message>
+    <message>
+        <source>Double up</source>
+        <translation>Risiko</translation>
+    </message>
+    <message>
+        <source>Play 1 line</source>
+        <translation>1 Linie spielen</translation>
+    </message>
+    <message>
+        <source>Play %1 lines</source>
+        <translation>%1 Linien spielen</translation>
+    </message>
+    <message>
+        <source>Bet %1 per line</source>
+        <translation>%1 pro Linie setzen</translation>
+    </message>
+    <message>
+        <source>Scorecard</source>
+        <translation>Gewinnplan</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>MetersWindow</name>
+    <message>
+        <source>Meters</source>
+        <translation>Zähler</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Credits In :</source>
+        <translation>Kredit ein :</translation>
+    </message>
+    <message>
+        <source>Credits Out :</source>
+        <translation>Kredit aus :</translation>
+    </message>
+    <message>
+        <source>Credits Played :</source>
+        <translation>Kredit gespielt :</translation>
+    </message>
+    <message>
+        <source>Credits Won :</source>
+        <translation>Kredit gewonnen :</translation>
+    </message>
+</context>
+<context>
+    <name>PayTablePicture</name>
+    <message>
+        <source>ANY
+BAR</source>
+        <translation>JEDER
+BAR</translation>
+    </message>
+    <message>
+        <source>ANY BAR</source>
+        <translation>JEDER BAR</translation>
+    </message>
+    <message>
+        <source>Credits paid per
+credit bet on a line</source>
+        <translation>Auszahlung je Kredit
+Einsatz auf einer Linie</translation>
+    </message>
+    <message>
+        <source>All Paylines</source>
+        <translation>Alle Linien</translation>
+    </message>
+    <message>
+        <source>8Th Payline</source>
+        <translation>Linie 8</translation>
+    </message>
+    <message>
+        <source>Gold Pays</source>
+        <translation>Gold zahlt</translation>
+    </message>
+    <message>
+        <source>Left To Right</source>
+        <translation>von links nach rechts</translation>
+    </message>
+    <message>
+        <source>Silver Pays</source>
+        <translation>Silber zahlt</translation>
+    </message>
+    <message>
+        <source>Right To Left</source>
+        <translation>von rechts nach links</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerMenu</name>
+    <message>
+        <source>taking out Credits to the amount of %1</source>
+        <translation>Kredit in Höhe von %1 auszahlen</translation>
+    </message>
+    <message>
+        <source>Player Menu</source>
+        <translation>Spielermenü</translation>
+    </message>
+    <message>
+        <source>Game Type</source>
+        <translation>Spielart</translation>
+    </message>
+    <message>
+        <source>Credits</source>
+        <translation>Kredit</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>Prozent</translation>
+    </message>
+    <message>
+        <source>Increment</source>
+        <translation>Schrittweite</translation>
+    </message>
+    <message>
+        <source>Set Credits to</source>
+        <translation>Kredit einstellen</translation>
+    </message>
+    <message>
+        <source>Add Credits</source>
+        <translation>Kredit hinzufügen</translation>
+    </message>
+    <message>
+        <source>Raise the amount</source>
+        <translation>Betrag erhöhen</translation>
+    </message>
+    <message>
+        <source>Lower the amount</source>
+        <translation>Betrag verringern</translation>
+    </message>
+    <message>
+        <source>Amount to add</source>
+        <translation>Hinzuzufügender Betrag</translation>
+    </message>
+    <message>
+        <source>Take Out Credits</source>
+        <translation>Kredit auszahlen</translation>
+    </message>
+    <message>
+        <source>Meters</source>
+        <translation>Zähler</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Game History</source>
+        <translation>Spielverlauf</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Nein</translation>
+    </message>
+</context>
+<context>
+    <name>ScoreCard</name>
+    <message>
+        <source>Exit Scorecard</source>
+        <translation>Zurück zum Spiel</translation>
+    </message>
+    <message>
+        <source>Exit Scorecard (Esc)</source>
+        <translation>Zurück zum Spiel (Esc)</translation>
+    </message>
+    <message>
+        <source>Pay table</source>
+        <translation>Gewinnplan</translation>
+    </message>
+</context>
+</TS>

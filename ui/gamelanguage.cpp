@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+#include "ui/gamelanguage.h"
+
+#include <QTranslator>
+
+namespace GameLanguage {
+
+bool load(QTranslator &translator, const QLocale &locale)
+{
+    // Tries each of the player's languages in order, "de_DE" then "de", as QTranslator does.
+    return translator.load(locale, QStringLiteral("farrowind"), QStringLiteral("_"), QStringLiteral(":/i18n"));
+}
+
+} // namespace GameLanguage
