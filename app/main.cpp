@@ -7,6 +7,7 @@
 #include "app/singleinstance.h"
 #include "app/windowmode.h"
 #include "machine/gameclock.h"
+#include "machine/logging.h"
 #include "machine/settingsstore.h"
 #include "rules/randomsource.h"
 #include "ui/artwork.h"
@@ -25,6 +26,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    qCInfo(lcWindow) << "display platform:" << QGuiApplication::platformName();
     QApplication::setApplicationName(QStringLiteral("farrowind"));
     QApplication::setApplicationDisplayName(QStringLiteral("Farrowind"));
     // Lets the desktop match the window to its menu entry and icon.

@@ -77,7 +77,11 @@ bool WindowMode::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &m_view && !m_fullScreen && (event->type() == QEvent::Resize || event->type() == QEvent::Move)
         && m_view.isVisible() && !m_view.isFullScreen()) {
-        const QRect geometry = m_view.geometry();
+        QRect geometry = m_view.geometry();
+        // A Wayland client neither places its window nor learns where it is: the size is
+        // stored, and the position stays what it was rather than a made-up corner.
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            geometry.moveTopLeft(m_windowGeometry.topLeft());
         if (geometry != m_windowGeometry && !geometry.isEmpty()) {
             m_windowGeometry = geometry;
             emit changed();

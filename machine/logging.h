@@ -11,5 +11,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcSettings) // farrowind.settings: stored files that 
 Q_DECLARE_LOGGING_CATEGORY(lcPaint)    // farrowind.paint: what the view paints
 Q_DECLARE_LOGGING_CATEGORY(lcArtwork)  // farrowind.artwork: pictures and their disk cache
 Q_DECLARE_LOGGING_CATEGORY(lcSound)    // farrowind.sound: the sound device and the mixer
+Q_DECLARE_LOGGING_CATEGORY(lcWindow)   // farrowind.window: the display platform (info) and the window
 Q_DECLARE_LOGGING_CATEGORY(
     lcQuitSignals) // farrowind.signals: termination signals (info: the one line that says the program ends on one)
