@@ -93,7 +93,12 @@ QString GameHistoryDialog::figures(const GameRecord &r)
     QStringList lines;
     lines << QLocale().toString(r.time.toLocalTime(), QLocale::ShortFormat);
     lines << (r.gameType == -1 ? QStringLiteral("Percent game") : QStringLiteral("Credits game"));
-    lines << QStringLiteral("%1 lines at %2 a line: staked %3").arg(r.lines).arg(r.bet).arg(r.lines * r.bet);
+    // A Percent game stakes no credits; its screen counts them as played.
+    lines << (r.gameType == -1 ? QStringLiteral("%1 lines at %2 a line: played %3")
+                               : QStringLiteral("%1 lines at %2 a line: staked %3"))
+                 .arg(r.lines)
+                 .arg(r.bet)
+                 .arg(r.lines * r.bet);
     QStringList stops;
     for (int stop : r.stops)
         stops << QString::number(stop);
