@@ -7,6 +7,7 @@
 #include "app/singleinstance.h"
 #include "app/windowmode.h"
 #include "machine/highrescounter.h"
+#include "machine/machinestore.h"
 #include "machine/settingsstore.h"
 #include "rules/randomsource.h"
 #include "ui/artwork.h"
@@ -18,6 +19,8 @@
 #include <QDateTime>
 #include <QIcon>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -27,9 +30,25 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.farrowind.Farrowind"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/desktop/org.farrowind.Farrowind.svg")));
 
+    // Early, so a Ctrl+C or a logout during start-up is not lost: it ends the loop once it runs.
+    QuitSignals signalsToQuit;
+    // exit(), not quit(): quit() asks the windows first, and a window that waits for its game
+    // to end would keep a logout waiting.
+    QObject::connect(&signalsToQuit, &QuitSignals::quitRequested, &app, [] { QApplication::exit(0); });
+
     SingleInstance instance;
-    if (!instance.acquire())
-        return 0; // another copy is running: end quietly, the screen untouched
+    switch (instance.acquire()) {
+    case SingleInstance::Result::Acquired: break;
+    case SingleInstance::Result::AnotherCopyRunning:
+        // The copy that runs is on the screen already; this one leaves it untouched.
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QCoreApplication::translate("main", "Farrowind: another copy is running on %1")
+                                    .arg(MachineStore::folder())));
+        return 1;
+    case SingleInstance::Result::Unusable:
+        showFatalMessageAndExit(QCoreApplication::translate("main", "The lock file %1 cannot be used: %2")
+                                    .arg(instance.path(), instance.error()));
+    }
 
     installFatalMessageBox();
     GameRandom random;
@@ -51,10 +70,6 @@ int main(int argc, char *argv[])
     // Every change is stored as it happens, so a signal only has to end the loop: a game in
     // flight stays stored and is finished at the next start, and the lock is released on the
     // way out.
-    QuitSignals signalsToQuit;
-    // exit(), not quit(): quit() asks the windows first, and a window that waits for its game
-    // to end would keep a logout waiting.
-    QObject::connect(&signalsToQuit, &QuitSignals::quitRequested, &app, [] { QApplication::exit(0); });
     game.start();
     DesktopControls desktop(game, view, sounds, preferences, windowMode);
     return QApplication::exec();
