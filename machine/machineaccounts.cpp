@@ -139,7 +139,7 @@ MachineAccounts::Recovered MachineAccounts::recover()
         found.gambleSettled = true;
         store = true;
     } else if (!game && s.offer > 0 && s.sealed && !m_history.isEmpty() && m_history.last().total == s.offer
-               && !m_history.last().gambleResult && (!credits || uncollected >= s.offer)) {
+               && !m_history.last().gambleResult && credits && uncollected >= s.offer) {
         // The double-up offer that stood when the run ended stands again.
         m_machine.restoreOffer(s.offer);
     }

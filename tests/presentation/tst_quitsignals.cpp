@@ -15,14 +15,14 @@ private slots:
     void signalBeforeTheLoopEndsItOnceItRuns()
     {
         QuitSignals signalsToQuit;
-        QObject::connect(&signalsToQuit, &QuitSignals::quitRequested, qApp,
+        QObject::connect(&signalsToQuit, &QuitSignals::quitRequested, QCoreApplication::instance(),
                          [](int signalNumber) { QCoreApplication::exit(signalNumber); });
         QVERIFY(::raise(SIGINT) == 0);
         // Start-up's own events are handled with no loop running: nothing can end yet.
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QCOMPARE(signalsToQuit.pending(), SIGINT);
-        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(-1); });
+        QTimer::singleShot(5000, QCoreApplication::instance(), [] { QCoreApplication::exit(-1); });
         QCOMPARE(QCoreApplication::exec(), SIGINT);
     }
 };
