@@ -361,6 +361,35 @@ private slots:
         QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("position"))->text().contains(QStringLiteral("of 1")));
     }
 
+    // A store that fails is on the main screen, naming the folder and the reason, until a
+    // write succeeds; a notice that goes by itself does not take it away.
+    void failingStoreStaysOnShow()
+    {
+        Game g;
+        QVERIFY(g.controller.session().accounts().addCredits(1000));
+        // Nothing can be renamed over a folder.
+        QVERIFY(QFile::remove(MachineStore::filePath()));
+        QVERIFY(QDir().mkdir(MachineStore::filePath()));
+        QVERIFY(!g.controller.session().accounts().addCredits(100));
+        const TextLabel *notice = g.s().notice;
+        QVERIFY(notice->isVisible());
+        QVERIFY2(notice->text().contains(MachineStore::folder()), qPrintable(notice->text()));
+        QVERIFY2(notice->text().contains(QStringLiteral("Is a directory")), qPrintable(notice->text()));
+        g.script(Outcome::NoWin);
+        g.controller.betClicked(1);
+        QVERIFY(!g.controller.session().reelClock().isEnabled());
+        g.controller.noticeTimer().start(0);
+        QTest::qWait(50);
+        QVERIFY(!g.controller.noticeTimer().isActive());
+        QVERIFY(notice->isVisible());
+
+        QVERIFY(QDir().rmdir(MachineStore::filePath()));
+        QVERIFY(g.controller.session().accounts().retryStore());
+        QVERIFY(!notice->isVisible());
+        g.controller.betClicked(1);
+        QVERIFY(g.controller.session().reelClock().isEnabled());
+    }
+
 private:
     // Puts the in meter back as it was before the last add, as a kill right after the
     // machine's file was written would leave it.
