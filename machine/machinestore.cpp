@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -114,21 +115,23 @@ public:
     }
 
 private:
+    // A value is written as it is unless reading it back would change it; then it is quoted,
+    // with backslash escapes for the quote, the backslash and every control character.
     static QByteArray escaped(const QString &value)
     {
         const QByteArray utf8 = value.toUtf8();
         bool plain = !utf8.startsWith(' ') && !utf8.endsWith(' ') && !utf8.startsWith('"');
         for (char c : utf8)
-            plain = plain && c != ',' && c != ';' && c != '=' && c != '\\' && c != '"' && c != '\n' && c != '\r';
+            plain = plain && (uchar(c) >= 0x20 && c != 0x7f) && c != ',' && c != ';' && c != '\\' && c != '"';
         if (plain)
             return utf8;
         QByteArray out = "\"";
         for (char c : utf8) {
             if (c == '\\' || c == '"')
                 out += '\\';
-            if (c == '\n')
-                out += "\\n";
-            else if (c != '\r')
+            if (uchar(c) < 0x20 || c == 0x7f)
+                out += "\\x" + QByteArray::number(uchar(c), 16).rightJustified(2, '0');
+            else
                 out += c;
         }
         return out + '"';
@@ -143,11 +146,18 @@ private:
             const char c = raw[i];
             if (c == '"')
                 break;
-            if (c == '\\' && i + 1 < raw.size()) {
-                const char next = raw[++i];
-                out += next == 'n' ? '\n' : next;
-            } else {
+            if (c != '\\' || i + 1 >= raw.size()) {
                 out += c;
+                continue;
+            }
+            const char next = raw[++i];
+            const bool hex = next == 'x' && i + 2 < raw.size() && std::isxdigit(uchar(raw[i + 1]))
+                             && std::isxdigit(uchar(raw[i + 2]));
+            if (hex) {
+                out += char(raw.mid(i + 1, 2).toInt(nullptr, 16));
+                i += 2;
+            } else {
+                out += next;
             }
         }
         return QString::fromUtf8(out);
