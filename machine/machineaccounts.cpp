@@ -7,6 +7,7 @@
 #include "rules/captionnumber.h"
 #include "rules/gametables.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -175,7 +176,7 @@ bool MachineAccounts::commit(const MeterChange &change)
     // The meter files are never written ahead of the file that holds their books.
     m_stateSaved = saveState();
     const bool stored = m_stateSaved && recordMeters(change);
-    storeResult(stored, m_file.error());
+    storeResult(stored);
     return stored;
 }
 
@@ -184,17 +185,22 @@ bool MachineAccounts::retryStore()
     return commit();
 }
 
-void MachineAccounts::storeResult(bool stored, const QString &error)
+void MachineAccounts::storeResult(bool stored)
 {
     const bool wasFailing = !m_storeError.isEmpty();
     if (stored) {
         m_storeError.clear();
     } else {
-        QString reason = StoreWrites::problem(MachineStore::folder(), QFileInfo(MachineStore::filePath()).fileName());
+        using namespace StoredSettings;
+        // Machine.ini's own write says why it failed; a meter file's is found by trying.
+        QString reason = m_stateSaved ? QString() : m_file.error();
+        for (const QString &application : {MetersApplication, GamesApplication}) {
+            if (reason.isEmpty())
+                reason = StoreWrites::problem(MachineStore::folder(),
+                                              QFileInfo(SettingsStore::filePath(application)).fileName());
+        }
         if (reason.isEmpty())
-            reason = error;
-        if (reason.isEmpty())
-            reason = QStringLiteral("the file could not be written");
+            reason = QCoreApplication::translate("MachineAccounts", "the file could not be written");
         m_storeError = reason;
     }
     if (wasFailing != !m_storeError.isEmpty() && m_storeWatcher)
@@ -301,8 +307,8 @@ qint64 MachineAccounts::collectWin()
     if (won != 0) {
         commit({.won = won});
     } else {
-        const bool stored = recordMeters({.won = won});
-        storeResult(stored, {});
+        m_stateSaved = true;
+        storeResult(recordMeters({.won = won}));
     }
     return won;
 }

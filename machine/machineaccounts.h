@@ -91,7 +91,7 @@ private:
     bool commit(const MeterChange &change = {});
     bool saveState();
     bool recordMeters(const MeterChange &change);
-    void storeResult(bool stored, const QString &error);
+    void storeResult(bool stored);
 
     MachineState &m_machine;
     SettingsStore &m_store;

@@ -53,7 +53,6 @@ public:
     void set(const QString &key, qint64 value) { set(key, QString::number(value)); }
     void beginGroup(const QString &group) { m_group = group + u'/'; }
     void endGroup() { m_group.clear(); }
-    bool contains(const QString &key) const { return m_values.contains(m_group + key); }
     std::optional<QString> value(const QString &key) const
     {
         const auto found = m_values.constFind(m_group + key);

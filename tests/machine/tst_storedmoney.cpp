@@ -308,6 +308,9 @@ private slots:
         // Machine.ini takes the credits in; the meter cannot, and play stops until it can.
         QVERIFY(a.session.accounts().addCredits(100));
         QVERIFY(!a.session.canMoveMoney());
+        QVERIFY2(a.storeFailures.first().contains(isRoot() ? QStringLiteral("Read-only file system")
+                                                           : QStringLiteral("Permission denied")),
+                 qPrintable(a.storeFailures.first()));
         QVERIFY(readFile(metersIni()).contains("CredIn=1000\n")); // on disk, whatever QSettings keeps
         if (isRoot()) {
             QVERIFY(::umount2(meters.constData(), 0) == 0);
