@@ -8,6 +8,7 @@
 #include "app/windowmode.h"
 #include "machine/gameclock.h"
 #include "machine/logging.h"
+#include "machine/machinestore.h"
 #include "machine/settingsstore.h"
 #include "rules/randomsource.h"
 #include "ui/artwork.h"
@@ -23,6 +24,8 @@
 #include <QIcon>
 #include <QTranslator>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -37,9 +40,25 @@ int main(int argc, char *argv[])
     if (GameLanguage::load(translation))
         QApplication::installTranslator(&translation);
 
+    // Early, so a Ctrl+C or a logout during start-up is not lost: it ends the loop once it runs.
+    QuitSignals signalsToQuit;
+    // exit(), not quit(): quit() asks the windows first, and a window that waits for its game
+    // to end would keep a logout waiting.
+    QObject::connect(&signalsToQuit, &QuitSignals::quitRequested, &app, [] { QApplication::exit(0); });
+
     SingleInstance instance;
-    if (!instance.acquire())
-        return 0; // another copy is running: end quietly, the screen untouched
+    switch (instance.acquire()) {
+    case SingleInstance::Result::Acquired: break;
+    case SingleInstance::Result::AnotherCopyRunning:
+        // The copy that runs is on the screen already; this one leaves it untouched.
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QCoreApplication::translate("main", "Farrowind: another copy is running on %1")
+                                    .arg(MachineStore::folder())));
+        return 1;
+    case SingleInstance::Result::Unusable:
+        showFatalMessageAndExit(QCoreApplication::translate("main", "The lock file %1 cannot be used: %2")
+                                    .arg(instance.path(), instance.error()));
+    }
 
     StageAccess::install();
     installFatalMessageBox();
@@ -62,10 +81,6 @@ int main(int argc, char *argv[])
     // Every change is stored as it happens, so a signal only has to end the loop: a game in
     // flight stays stored and is finished at the next start, and the lock is released on the
     // way out.
-    QuitSignals signalsToQuit;
-    // exit(), not quit(): quit() asks the windows first, and a window that waits for its game
-    // to end would keep a logout waiting.
-    QObject::connect(&signalsToQuit, &QuitSignals::quitRequested, &app, [] { QApplication::exit(0); });
     game.start();
     DesktopControls desktop(game, view, sounds, preferences, windowMode);
     return QApplication::exec();

@@ -4,7 +4,10 @@
 #include "machine/logging.h"
 
 #include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,8 +17,11 @@ int g_sockets[2] = {-1, -1};
 
 void onSignal(int signalNumber)
 {
+    // The code the signal interrupted may be about to read errno.
+    const int savedErrno = errno;
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(g_sockets[0], &byte, 1);
+    errno = savedErrno;
 }
 } // namespace
 
@@ -34,6 +40,22 @@ QuitSignals::QuitSignals(QObject *parent)
     action.sa_flags = SA_RESTART;
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signalNumber, &action, nullptr);
+    watchForTheLoop();
+}
+
+void QuitSignals::watchForTheLoop()
+{
+    // Events handled before the main loop runs (start-up's own) come through here with no
+    // loop to end; the request waits until one runs.
+    QTimer::singleShot(0, this, [this] {
+        if (QThread::currentThread()->loopLevel() == 0) {
+            watchForTheLoop();
+            return;
+        }
+        m_loopRunning = true;
+        if (m_pending)
+            emit quitRequested(m_pending);
+    });
 }
 
 QuitSignals::~QuitSignals()
@@ -54,6 +76,8 @@ void QuitSignals::readSignal()
     unsigned char byte = 0;
     if (::read(g_sockets[1], &byte, 1) == 1) {
         qCInfo(lcQuitSignals) << "Ending on signal" << int(byte);
-        emit quitRequested(int(byte));
+        m_pending = int(byte);
+        if (m_loopRunning)
+            emit quitRequested(m_pending);
     }
 }

@@ -1,26 +1,66 @@
 // SPDX-License-Identifier: MIT
 #include "app/singleinstance.h"
 
+#include "machine/machinestore.h"
+
 #include <QDir>
-#include <QStandardPaths>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 SingleInstance::SingleInstance(const QString &path)
-    : m_lock(path)
+    : m_path(path)
 {
-    // Never judge a lock stale by its age: a long session must keep its lock. A lock whose
-    // process has died is still recognised and removed.
-    m_lock.setStaleLockTime(0);
 }
 
-bool SingleInstance::acquire()
+SingleInstance::~SingleInstance()
 {
-    return m_lock.tryLock(0);
+    if (m_fd >= 0)
+        ::close(m_fd); // lets go of the lock
+}
+
+SingleInstance::Result SingleInstance::acquire()
+{
+    if (m_fd >= 0)
+        return Result::Acquired;
+    QDir().mkpath(QFileInfo(m_path).path());
+    // A link is never followed: it could point the lock anywhere, or nowhere.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        m_error =
+            errno == ELOOP ? QStringLiteral("it is a symbolic link") : QString::fromLocal8Bit(std::strerror(errno));
+        return Result::Unusable;
+    }
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        m_error = QStringLiteral("it is not a regular file");
+        ::close(fd);
+        return Result::Unusable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            return Result::AnotherCopyRunning;
+        m_error = QString::fromLocal8Bit(std::strerror(error));
+        return Result::Unusable;
+    }
+    m_fd = fd;
+    // For a person who looks: which process holds it.
+    const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.constData(), size_t(pid.size()), 0);
+    }
+    return Result::Acquired;
 }
 
 QString SingleInstance::defaultPath()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return dir + QStringLiteral("/farrowind.lock");
+    return MachineStore::folder() + QStringLiteral("/farrowind.lock");
 }

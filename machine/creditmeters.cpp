@@ -55,3 +55,12 @@ void CreditMeters::addToMeter(Meter meter, qint64 amount)
     m_totals[int(meter)] = total;
     emit changed();
 }
+
+bool CreditMeters::setTotal(Meter meter, qint64 total)
+{
+    using namespace StoredSettings;
+    const bool stored = m_store.write(MetersApplication, MetersSection, key(meter), CaptionNumber::text(total));
+    m_totals[int(meter)] = total;
+    emit changed();
+    return stored;
+}

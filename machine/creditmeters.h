@@ -25,6 +25,10 @@ public:
     void addToCreditsPlayed(qint64 amount);
     void addToCreditsWon(qint64 amount);
 
+    // Stores a meter's total as the machine's books give it, then signals changed(); false
+    // when the file could not be written.
+    bool setTotal(Meter meter, qint64 total);
+
     // What the meter came to at its last change (the load step sets every meter). For showing
     // only: each addition reads the store afresh.
     qint64 total(Meter meter) const { return m_totals[int(meter)]; }

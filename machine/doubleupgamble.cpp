@@ -42,7 +42,7 @@ bool DoubleUpGamble::guessSuit(int suit)
 
 bool DoubleUpGamble::guess(int value, bool onSuit)
 {
-    if (!canGuess())
+    if (!canGuess() || !m_host.canSettle())
         return false;
     const int card = CardGamble::drawCard(m_random);
     const bool won = onSuit ? value == card : value == CardGamble::colourOf(card);

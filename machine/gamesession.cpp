@@ -31,6 +31,9 @@ GameSession::GameSession(const Services &services, QObject *parent)
     m_autoPlayNext.setInterval(0);
     connect(&m_autoPlayNext, &QTimer::timeout, this, &GameSession::continueAutoPlay);
     connect(&m_machine, &MachineState::changed, this, &GameSession::machineChanged);
+    m_storeRetry.setInterval(StoreRetryMs);
+    connect(&m_storeRetry, &QTimer::timeout, this, &GameSession::retryStore);
+    m_accounts.setStoreWatcher([this] { storeChanged(); });
     ReelStrips::fillReels(m_reels);
 }
 
@@ -58,9 +61,56 @@ void GameSession::start()
         qCDebug(lcFrames) << "resume" << m_services.clock.now();
         spinFrom(*found.game);
         emit notice(tr("An interrupted game was completed"));
-    } else if (found.gambleSettled) {
-        emit notice(tr("An interrupted double-up was taken"));
+    } else {
+        restoreLastGame();
+        if (found.gambleSettled)
+            emit notice(tr("An interrupted double-up was taken"));
     }
+    if (found.damaged)
+        emit notice(tr("The stored credits were damaged or edited: the machine's books were used"));
+}
+
+void GameSession::restoreLastGame()
+{
+    const QList<GameRecord> &history = m_accounts.history();
+    if (history.isEmpty())
+        return;
+    // The screen comes back as the last game left it: its reels, lines and bet.
+    const GameRecord &last = history.last();
+    m_machine.setLines(last.lines);
+    m_machine.setBet(last.bet);
+    GameInFlight game;
+    game.lines = last.lines;
+    game.bet = last.bet;
+    game.stops = last.stops;
+    for (int k = 1; k <= GameTables::ReelCount; ++k)
+        m_reels(k).restAt(
+            int(ReelOutcome::restStop(last.stops[std::size_t(k - 1)], GameTables::SpinLengths[std::size_t(k - 1)])));
+    m_outcome = LineEvaluator::evaluate(ReelOutcome::window(last.stops), last.lines, last.bet);
+    emit lastGameRestored(last, m_outcome);
+}
+
+QString GameSession::storeProblem() const
+{
+    return tr("The game cannot be stored in %1: %2. Play is stopped until it can.")
+        .arg(m_accounts.storeFolder(), m_accounts.storeError());
+}
+
+void GameSession::storeChanged()
+{
+    if (m_accounts.canMoveMoney()) {
+        m_storeRetry.stop();
+        emit storeWorks();
+        return;
+    }
+    m_machine.setAutoPlay(false);
+    m_storeRetry.start();
+    emit storeFailed(storeProblem());
+}
+
+void GameSession::retryStore()
+{
+    m_accounts.retryStore();
 }
 
 GameSession::Phase GameSession::phase() const
@@ -116,11 +166,13 @@ bool GameSession::playGame()
 {
     // While a win is being gambled its amount is not settled: collecting it, or starting a
     // game that would collect it, would pay it on top of what the double-up hands back.
-    if (m_machine.gambling())
+    if (m_machine.gambling() || !m_accounts.canMoveMoney())
         return false;
     const qint32 stake = m_machine.values().stake();
     if (m_machine.isCredits()) {
         m_accounts.collectWin();
+        if (!m_accounts.canMoveMoney())
+            return false;
         if (m_machine.balance() < stake) {
             m_machine.setAutoPlay(false);
             emit creditsNeeded();
@@ -145,8 +197,9 @@ bool GameSession::playGame()
 
 void GameSession::setAutoPlay(bool on)
 {
-    m_machine.setAutoPlay(on);
-    if (on)
+    // Autoplay plays for money: not while the store cannot keep it.
+    m_machine.setAutoPlay(on && m_accounts.canMoveMoney());
+    if (m_machine.autoPlayOn())
         playGame();
 }
 
@@ -157,7 +210,7 @@ bool GameSession::setGameType(int type)
 
 bool GameSession::beginDoubleUp()
 {
-    if (!m_machine.canTakeDoubleUp() || m_gamble.inProgress())
+    if (!m_machine.canTakeDoubleUp() || m_gamble.inProgress() || !m_accounts.canMoveMoney())
         return false;
     return m_gamble.begin(m_accounts.beginDoubleUp());
 }
@@ -167,6 +220,7 @@ void GameSession::GambleBooks::guessSettled(const QString &guess, const QString 
     // Machine.ini (and then the meters) before the card is shown: a run cut off in the reveal
     // keeps the outcome.
     session.m_accounts.gambleGuessed(guess, card, amountAfter);
+    emit session.historyChanged();
 }
 
 void GameSession::GambleBooks::doubleUpEnded(qint32 amount)
@@ -175,6 +229,7 @@ void GameSession::GambleBooks::doubleUpEnded(qint32 amount)
         return;
     session.m_accounts.endDoubleUp(amount);
     session.m_countUpTimer.start();
+    emit session.historyChanged();
 }
 
 // ---- the game cycle -------------------------------------------------------------------
@@ -242,6 +297,7 @@ void GameSession::endPauseElapsed()
     m_accounts.endGame(win, m_outcome.credits);
     if (win > 0)
         m_countUpTimer.start();
+    emit historyChanged();
 }
 
 void GameSession::countUpTick()

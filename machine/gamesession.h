@@ -39,6 +39,8 @@ public:
     static constexpr qint64 StepNs = StepMs * qint64(1'000'000);
     static constexpr int EndPauseMs = 500;
     static constexpr int CountUpMs = 100;
+    // How often a store that failed is tried again.
+    static constexpr int StoreRetryMs = 2000;
 
     struct Services
     {
@@ -80,6 +82,11 @@ public:
     DoubleUpGamble &doubleUp() { return m_gamble; }
     bool canQuit() const { return m_machine.canQuit(); }
     bool spinning() const { return m_machine.phase() == MachineState::Phase::Spinning; }
+    // While the stored files cannot be written, nothing that moves money is allowed.
+    bool canMoveMoney() const { return m_accounts.canMoveMoney(); }
+    // What the player is told while the store fails: the folder and the reason.
+    QString storeProblem() const;
+    QTimer &storeRetry() { return m_storeRetry; }
 
     // ---- the timers' handlers, public so a test can call them in place of the timers ----
     void endPauseElapsed();
@@ -104,6 +111,13 @@ signals:
     void creditsNeeded();
     // A short message for the player that goes by itself.
     void notice(const QString &text);
+    // The stored files cannot be written (storeProblem() says why), or can again.
+    void storeFailed(const QString &text);
+    void storeWorks();
+    // A game's record was added or changed (its double-up), for a Game History on show.
+    void historyChanged();
+    // At start, with no game in flight: the last game as it ended, to be shown again.
+    void lastGameRestored(const GameRecord &record, const LineWins &wins);
 
 private:
     // The double-up's outcomes are stored in the books as they are settled.
@@ -116,12 +130,16 @@ private:
         }
         void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override;
         void doubleUpEnded(qint32 amount) override;
+        bool canSettle() const override { return session.m_accounts.canMoveMoney(); }
     };
 
     void spinFrom(const GameInFlight &game);
     void stepDue();
     void stepReels();
     void machineChanged();
+    void storeChanged();
+    void retryStore();
+    void restoreLastGame();
 
     Services m_services;
     std::unique_ptr<CreditMeters> m_meters;
@@ -135,6 +153,7 @@ private:
     QTimer m_endPause;
     QTimer m_countUpTimer;
     QTimer m_autoPlayNext;
+    QTimer m_storeRetry;
     GambleBooks m_gambleBooks {*this};
     DoubleUpGamble m_gamble;
     Phase m_phase = Phase::Starting;

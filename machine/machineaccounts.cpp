@@ -5,6 +5,12 @@
 #include "machine/gamesplayedcounter.h"
 #include "machine/settingsstore.h"
 #include "rules/captionnumber.h"
+#include "rules/gametables.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <algorithm>
 
 MachineAccounts::MachineAccounts(MachineState &machine, SettingsStore &store, std::function<CreditMeters &()> meters)
     : m_machine(machine)
@@ -13,110 +19,242 @@ MachineAccounts::MachineAccounts(MachineState &machine, SettingsStore &store, st
 {
 }
 
+namespace {
+// What the last recorded game paid: the most a win held outside the balance can be when the
+// file has no books figure for it.
+qint64 lastPayout(const QList<GameRecord> &history)
+{
+    if (history.isEmpty())
+        return 0;
+    const GameRecord &r = history.last();
+    return r.gambleResult ? *r.gambleResult : r.total;
+}
+} // namespace
+
 MachineAccounts::Recovered MachineAccounts::recover()
 {
-    using namespace StoredSettings;
     const MachineSnapshot s = m_file.load();
     m_history = s.history;
-    bool repaired = false;
-    // The file is written before the meters: a meter behind it missed its write.
+    Recovered found;
+    bool store = false;
+
+    // The books of the last stored change are the record; the meter files follow them.
+    m_books = s.meters ? *s.meters : storedMeters();
     if (s.meters) {
         const MeterTotals now = storedMeters();
-        const std::pair<const QString &, qint64> meters[] = {{CredIn, s.meters->in - now.in},
-                                                             {CredOut, s.meters->out - now.out},
-                                                             {CredPlayed, s.meters->played - now.played},
-                                                             {CredWon, s.meters->won - now.won}};
+        if (!s.sealed) {
+            // Books that their check value does not vouch for may have been edited: each
+            // meter counts only as far as the meter files bear it out, to the player's loss
+            // rather than the machine's.
+            m_books.in = std::min(m_books.in, now.in);
+            m_books.won = std::min(m_books.won, now.won);
+            m_books.out = std::max(m_books.out, now.out);
+            m_books.played = std::max(m_books.played, now.played);
+            m_books.games = std::max(m_books.games, now.games);
+        }
+        const std::pair<const char *, qint64> meters[] = {{"CredIn", m_books.in - now.in},
+                                                          {"CredOut", m_books.out - now.out},
+                                                          {"CredPlayed", m_books.played - now.played},
+                                                          {"CredWon", m_books.won - now.won},
+                                                          {"GamesPlayed", m_books.games - now.games}};
         for (const auto &[key, behind] : meters) {
             if (behind > 0) {
-                m_store.write(MetersApplication, MetersSection, key,
-                              CaptionNumber::text(m_store.readWhole(MetersApplication, MetersSection, key) + behind));
-                repaired = true;
+                qCInfo(lcSettings) << key << "missed its last write; completing it by" << behind;
+            } else if (behind < 0) {
+                // Written after a Machine.ini that did not reach the disk: the change it records
+                // never happened as far as the player's credits go.
+                qCWarning(lcSettings) << key << "is ahead of the books in Machine.ini by" << -behind
+                                      << "; setting it back to the books, which give the balance";
+            }
+            if (behind != 0) {
+                m_metersInStep = false;
+                store = true;
             }
         }
-        if (s.meters->games > now.games) {
-            m_store.write(GamesApplication, GamesSection, GamesPlayed, GamesPlayedCounter::storedText(s.meters->games));
-            repaired = true;
-        }
     }
-    m_machine.setGameType(s.gameType);
-    m_machine.restoreCredits(s.balance, s.uncollectedWin);
 
-    Recovered found;
-    if (s.gamble && !s.game) {
-        // Settled as taken at the amount then at stake; no card is drawn for it.
-        m_machine.restoreCredits(m_machine.balance(),
-                                 m_machine.uncollectedWin() + (m_machine.isCredits() ? s.gamble->amount : 0));
-        if (!m_history.isEmpty()) {
-            m_history.last().gambleResult = s.gamble->amount;
-            m_history.last().interrupted = true;
-        }
-        found.gambleSettled = true;
+    m_machine.setGameType(s.gameType);
+    const bool credits = m_machine.isCredits();
+    qint64 balance = s.balance;
+    if (credits && s.meters && balance != m_books.balance()) {
+        qCWarning(lcSettings) << "The balance in Machine.ini is" << balance << "but its books give" << m_books.balance()
+                              << "; using the books";
+        balance = std::clamp(m_books.balance(), MachineState::BalanceBottom, MachineState::BalanceTop);
+        found.damaged = true;
     }
-    found.game = s.game;
-    m_game = s.game; // still in flight until it has been finished
+
+    // What is held outside the balance, and a game in flight, are believed only with their
+    // check value, and never above what the books recorded.
+    qint64 uncollected = s.uncollectedWin;
+    std::optional<GambleInFlight> gamble = s.gamble;
+    const qint64 heldStored = uncollected + (gamble ? gamble->amount : 0);
+    if (!s.sealed && (s.game || s.gamble || uncollected > 0 || s.offer > 0)) {
+        qCWarning(lcSettings) << "The check value in Machine.ini does not fit its figures";
+        found.damaged = true;
+    }
+    if (credits) {
+        const qint64 bound = m_books.held ? *m_books.held : (s.sealed ? heldStored : lastPayout(m_history));
+        if (heldStored > bound) {
+            qCWarning(lcSettings) << "Machine.ini holds" << heldStored << "outside the balance but its books" << bound
+                                  << "; using the books";
+            uncollected = std::min(uncollected, bound);
+            if (gamble)
+                gamble->amount = qint32(std::max<qint64>(0, bound - uncollected));
+            found.damaged = true;
+        }
+    }
+
+    std::optional<GameInFlight> game = s.game;
+    if (game && (!s.sealed || (credits && game->stake != m_books.stake))) {
+        qCWarning(lcSettings) << "The game in flight in Machine.ini does not match its books; refunding the"
+                              << m_books.stake << "staked";
+        found.damaged = true;
+        game.reset();
+    }
+    if (s.meters && !game && m_books.stake != 0) {
+        // The stake went into the played meter; handing it back counts it as won, so the
+        // books still give the balance.
+        // An edited books figure never refunds more than the dearest game, nor more than the
+        // game found staked when the check value does not vouch for the books.
+        qint64 refund =
+            std::clamp<qint64>(m_books.stake, 0, GameTables::LineChoices.back() * GameTables::BetChoices.back());
+        if (!s.sealed && s.game)
+            refund = std::min<qint64>(refund, s.game->stake);
+        if (credits && refund > 0) {
+            balance = std::min(balance + refund, MachineState::BalanceTop);
+            m_books.won = addSaturated(m_books.won, refund);
+        }
+        m_books.stake = 0;
+        store = true;
+    }
+    if (found.damaged)
+        store = true;
+
+    m_machine.restoreCredits(balance, uncollected);
+    if (gamble && !game) {
+        // Settled as taken at the amount then at stake; no card is drawn for it. Its game
+        // ended normally, so its record is not marked as finished after an interruption.
+        m_machine.restoreCredits(m_machine.balance(), m_machine.uncollectedWin() + (credits ? gamble->amount : 0));
+        if (!m_history.isEmpty())
+            m_history.last().gambleResult = gamble->amount;
+        found.gambleSettled = true;
+        store = true;
+    } else if (!game && s.offer > 0 && s.sealed && !m_history.isEmpty() && m_history.last().total == s.offer
+               && !m_history.last().gambleResult && credits && uncollected >= s.offer) {
+        // The double-up offer that stood when the run ended stands again.
+        m_machine.restoreOffer(s.offer);
+    }
+    found.game = game;
+    m_game = game; // still in flight until it has been finished
     // A clean start changes nothing, and writes nothing before the first frame.
-    if (repaired || found.gambleSettled)
+    if (store) {
+        m_metersInStep = false; // every meter is written to the books' figure
         commit();
+    }
     return found;
 }
 
 MeterTotals MachineAccounts::storedMeters() const
 {
     using namespace StoredSettings;
-    return {m_store.readWhole(MetersApplication, MetersSection, CredIn),
-            m_store.readWhole(MetersApplication, MetersSection, CredOut),
-            m_store.readWhole(MetersApplication, MetersSection, CredPlayed),
-            m_store.readWhole(MetersApplication, MetersSection, CredWon),
-            m_store.readWhole(GamesApplication, GamesSection, GamesPlayed)};
+    MeterTotals m;
+    m.in = m_store.readWhole(MetersApplication, MetersSection, CredIn);
+    m.out = m_store.readWhole(MetersApplication, MetersSection, CredOut);
+    m.played = m_store.readWhole(MetersApplication, MetersSection, CredPlayed);
+    m.won = m_store.readWhole(MetersApplication, MetersSection, CredWon);
+    m.games = m_store.readWhole(GamesApplication, GamesSection, GamesPlayed);
+    return m;
 }
 
-void MachineAccounts::commit(const MeterChange &change)
+bool MachineAccounts::commit(const MeterChange &change)
 {
-    saveState(change);
-    recordMeters(change);
+    m_books.in = addSaturated(m_books.in, change.in.value_or(0));
+    m_books.out = addSaturated(m_books.out, change.out.value_or(0));
+    m_books.played = addSaturated(m_books.played, change.played.value_or(0));
+    m_books.won = addSaturated(m_books.won, change.won.value_or(0));
+    m_books.games = addSaturated(m_books.games, change.games);
+    // The meter files are never written ahead of the file that holds their books.
+    m_stateSaved = saveState();
+    const bool stored = m_stateSaved && recordMeters(change);
+    storeResult(stored);
+    return stored;
 }
 
-void MachineAccounts::saveState(const MeterChange &change)
+bool MachineAccounts::retryStore()
 {
-    MeterTotals after = storedMeters();
-    after.in = addSaturated(after.in, change.in.value_or(0));
-    after.out = addSaturated(after.out, change.out.value_or(0));
-    after.played = addSaturated(after.played, change.played.value_or(0));
-    after.won = addSaturated(after.won, change.won.value_or(0));
-    after.games = addSaturated(after.games, change.games);
+    return commit();
+}
+
+void MachineAccounts::storeResult(bool stored)
+{
+    const bool wasFailing = !m_storeError.isEmpty();
+    if (stored) {
+        m_storeError.clear();
+    } else {
+        using namespace StoredSettings;
+        // Machine.ini's own write says why it failed; a meter file's is found by trying.
+        QString reason = m_stateSaved ? QString() : m_file.error();
+        for (const QString &application : {MetersApplication, GamesApplication}) {
+            if (reason.isEmpty())
+                reason = StoreWrites::problem(MachineStore::folder(),
+                                              QFileInfo(SettingsStore::filePath(application)).fileName());
+        }
+        if (reason.isEmpty())
+            reason = QCoreApplication::translate("MachineAccounts", "the file could not be written");
+        m_storeError = reason;
+    }
+    if (wasFailing != !m_storeError.isEmpty() && m_storeWatcher)
+        m_storeWatcher();
+}
+
+bool MachineAccounts::saveState()
+{
+    if (!m_saving)
+        return true;
     MachineSnapshot s;
     s.gameType = m_machine.gameType();
     s.balance = m_machine.balance();
     s.uncollectedWin = m_machine.uncollectedWin();
     s.game = m_game;
     s.gamble = m_gamble;
-    s.meters = after;
+    m_books.stake = m_game && m_machine.isCredits() ? m_game->stake : 0;
+    m_books.held = m_machine.isCredits() ? s.uncollectedWin + (m_gamble ? m_gamble->amount : 0) : 0;
+    s.meters = m_books;
     s.history = m_history;
-    if (m_saving)
-        m_file.save(s);
+    s.offer = m_machine.doubleUpOffered() ? m_machine.doubleUpStake() : 0;
+    return m_file.save(s);
 }
 
-void MachineAccounts::recordMeters(const MeterChange &change)
+bool MachineAccounts::recordMeters(const MeterChange &change)
 {
+    using namespace StoredSettings;
+    const bool all = !m_metersInStep;
+    bool stored = true;
     // The game is counted before its stake is recorded, as it always was: a kill in between
     // leaves a game counted with its stake still to come, never a stake without its game.
-    if (change.games)
-        GamesPlayedCounter::countGame(m_store);
-    if (change.in || change.out || change.played || change.won) {
+    if (change.games || all)
+        stored =
+            m_store.write(GamesApplication, GamesSection, GamesPlayed, GamesPlayedCounter::storedText(m_books.games))
+            && stored;
+    if (change.in || change.out || change.played || change.won || all) {
         CreditMeters &meters = m_meters();
-        if (change.in)
-            meters.addToCreditsIn(*change.in);
-        if (change.out)
-            meters.addToCreditsOut(*change.out);
-        if (change.played)
-            meters.addToCreditsPlayed(*change.played);
-        if (change.won)
-            meters.addToCreditsWon(*change.won);
+        if (change.in || all)
+            stored = meters.setTotal(CreditMeters::Meter::In, m_books.in) && stored;
+        if (change.out || all)
+            stored = meters.setTotal(CreditMeters::Meter::Out, m_books.out) && stored;
+        if (change.played || all)
+            stored = meters.setTotal(CreditMeters::Meter::Played, m_books.played) && stored;
+        if (change.won || all)
+            stored = meters.setTotal(CreditMeters::Meter::Won, m_books.won) && stored;
     }
+    m_metersInStep = stored;
+    return stored;
 }
 
 bool MachineAccounts::switchGameType(int type)
 {
+    if (!canMoveMoney())
+        return false;
     MachineState::Payout payout;
     if (!m_machine.setGameType(type, &payout))
         return false;
@@ -132,19 +270,32 @@ bool MachineAccounts::switchGameType(int type)
 
 bool MachineAccounts::addCredits(qint64 amount)
 {
-    if (!m_machine.addCredits(amount))
+    if (!canMoveMoney() || !m_machine.addCredits(amount))
         return false;
     commit({.in = amount});
+    if (!m_stateSaved) {
+        // Credits that could not be stored are not taken in: the player keeps them.
+        m_machine.addCredits(-amount);
+        m_books.in = addSaturated(m_books.in, -amount);
+        return false;
+    }
     return true;
 }
 
 void MachineAccounts::takeOutCredits()
 {
     // The Percent type holds no credits, and its play never reaches the meters.
-    if (!m_machine.isCredits())
+    if (!m_machine.isCredits() || !canMoveMoney())
         return;
+    const qint64 balance = m_machine.balance();
     const MachineState::Payout payout = m_machine.takeOut();
     commit({.out = payout.out, .won = payout.won});
+    if (!m_stateSaved) {
+        // Nothing is paid out that the books could not record.
+        m_machine.restoreCredits(balance, payout.won);
+        m_books.out = addSaturated(m_books.out, -payout.out);
+        m_books.won = addSaturated(m_books.won, -payout.won);
+    }
 }
 
 qint64 MachineAccounts::collectWin()
@@ -153,9 +304,12 @@ qint64 MachineAccounts::collectWin()
         return 0;
     const qint64 won = m_machine.collectWin();
     // The won meter hears of every collection; the machine's file changes only when credits moved.
-    if (won != 0)
-        saveState({.won = won});
-    recordMeters({.won = won});
+    if (won != 0) {
+        commit({.won = won});
+    } else {
+        m_stateSaved = true;
+        storeResult(recordMeters({.won = won}));
+    }
     return won;
 }
 

@@ -29,18 +29,38 @@ public:
     {
         std::optional<GameInFlight> game; // to be finished by spinning it again from its stops
         bool gambleSettled = false;       // a double-up in flight was paid as taken
+        // The file did not agree with its books or its check value: the books' figures were
+        // used and a game in flight was refunded at the stake the books recorded.
+        bool damaged = false;
     };
 
     // The meters are fetched through `meters` only when something is recorded, so they can be
     // loaded on first use.
     MachineAccounts(MachineState &machine, SettingsStore &store, std::function<CreditMeters &()> meters);
 
-    // Reads the machine's file: completes meter writes a kill cut off, puts back the game type,
-    // the balance and the uncollected win, and pays a double-up in flight as taken.
+    // Reads the machine's file: brings the meter files to its books (a write a kill cut off
+    // is completed, a meter ahead of the books is set back to them), puts back the game type,
+    // the balance and the uncollected win, and pays a double-up in flight as taken. The
+    // balance must be what the books give, and a game in flight must carry the stake the
+    // books recorded and the check value of its figures; otherwise the books are believed.
     Recovered recover();
+
+    // Whether the last store reached the disk. While it has not, nothing that moves money is
+    // allowed (adding, taking out, switching the type; the session also holds back games and
+    // the double-up), and retryStore() tries again.
+    bool canMoveMoney() const { return m_storeError.isEmpty(); }
+    QString storeError() const { return m_storeError; }
+    QString storeFolder() const { return MachineStore::folder(); }
+    // Stores everything as it stands now; true once it is on disk.
+    bool retryStore();
+    // Called whenever the store goes from working to failing or back.
+    void setStoreWatcher(std::function<void()> watcher) { m_storeWatcher = std::move(watcher); }
+    // The books as they stand after the last change.
+    const MeterTotals &books() const { return m_books; }
 
     int gameType() const override { return m_machine.gameType(); }
     bool switchGameType(int type) override;
+    // Refused (false, nothing added) when the store fails.
     bool addCredits(qint64 amount) override;
     qint64 creditsHeld() const override { return m_machine.balance() + m_machine.uncollectedWin(); }
     void takeOutCredits() override;
@@ -66,10 +86,12 @@ public:
 
 private:
     MeterTotals storedMeters() const;
-    // Stores the machine's state with the meters as they will stand, then the meters.
-    void commit(const MeterChange &change = {});
-    void saveState(const MeterChange &change);
-    void recordMeters(const MeterChange &change);
+    // Adds the change to the books, then stores the machine's state with them, then the
+    // meters. False when any of it failed.
+    bool commit(const MeterChange &change = {});
+    bool saveState();
+    bool recordMeters(const MeterChange &change);
+    void storeResult(bool stored);
 
     MachineState &m_machine;
     SettingsStore &m_store;
@@ -80,4 +102,9 @@ private:
     QList<GameRecord> m_history;
     bool m_resumed = false;
     bool m_saving = true;
+    MeterTotals m_books;
+    bool m_stateSaved = true;   // whether the last commit stored Machine.ini
+    bool m_metersInStep = true; // false after a meter write failed: all are written again
+    QString m_storeError;
+    std::function<void()> m_storeWatcher;
 };

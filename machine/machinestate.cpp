@@ -45,6 +45,14 @@ void MachineState::restoreCredits(qint64 balance, qint64 uncollectedWin)
     emit changed();
 }
 
+void MachineState::restoreOffer(qint32 stake)
+{
+    m_doubleUpStake = stake;
+    m_doubleUpOffered = stake > 0;
+    m_winShown = true;
+    emit changed();
+}
+
 bool MachineState::addCredits(qint64 amount)
 {
     const qint64 balance = m_balance + amount;

@@ -72,6 +72,9 @@ public:
     // balance is held within the 32-bit limits; a negative win counts as none.
     void restoreCredits(qint64 balance, qint64 uncollectedWin);
 
+    // The double-up offer of the last game, as it stood when the last run ended.
+    void restoreOffer(qint32 stake);
+
     // Credits in from the Player Menu; refused when the balance could not hold them.
     bool addCredits(qint64 amount);
     // Everything the player holds leaves the machine; nothing in the Percent type. The

@@ -3,16 +3,28 @@
 
 #include "machine/settingsstore.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QSettings>
 #include <QStringList>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <unistd.h>
 
 namespace {
 constexpr qint64 Int32Max = std::numeric_limits<qint32>::max();
 constexpr qint64 Int32Min = std::numeric_limits<qint32>::min();
 
+// Only for where the file lives: the same folder as the meter files.
 class MachineFile : public QSettings
 {
 public:
@@ -31,20 +43,143 @@ QString joined(const auto &values)
     return parts.join(u' ');
 }
 
-// A stored whole number; text that is not one is logged and counts as 0.
-qint64 whole(const QSettings &file, const QString &key, bool *present = nullptr)
+// The file as sections of keys and texts, in the INI form QSettings reads and writes. Read
+// and written here, not through QSettings, so each step of the write is ours to sync and a
+// file replaced under a running game is never read from a cache.
+class IniText
 {
-    const QVariant stored = file.value(key);
+public:
+    void set(const QString &key, const QString &value) { record(key, value); }
+    void set(const QString &key, qint64 value) { set(key, QString::number(value)); }
+    void beginGroup(const QString &group) { m_group = group + u'/'; }
+    void endGroup() { m_group.clear(); }
+    std::optional<QString> value(const QString &key) const
+    {
+        const auto found = m_values.constFind(m_group + key);
+        return found == m_values.cend() ? std::nullopt : std::optional<QString>(*found);
+    }
+    bool hasGroup(const QString &group) const { return m_groups.contains(group); }
+
+    QByteArray text() const
+    {
+        // Sections in the order first used, keys in the order set.
+        QByteArray out;
+        QString section;
+        for (const QString &name : m_order) {
+            const qsizetype slash = name.indexOf(u'/');
+            const QString group = name.left(slash);
+            if (group != section || out.isEmpty()) {
+                if (!out.isEmpty())
+                    out += '\n';
+                out += '[' + group.toUtf8() + "]\n";
+                section = group;
+            }
+            QString key = name.mid(slash + 1);
+            key.replace(u'/', u'\\');
+            out += key.toUtf8() + '=' + escaped(m_values.value(name)) + '\n';
+        }
+        return out;
+    }
+
+    void record(const QString &key, const QString &value)
+    {
+        const QString name = m_group + key;
+        if (!m_values.contains(name))
+            m_order << name;
+        m_values[name] = value;
+    }
+
+    static IniText parse(const QByteArray &bytes)
+    {
+        IniText ini;
+        QString group = QStringLiteral("General");
+        for (QByteArray line : bytes.split('\n')) {
+            line = line.trimmed();
+            if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+                continue;
+            if (line.startsWith('[')) {
+                const qsizetype close = line.indexOf(']');
+                group = QString::fromUtf8(line.mid(1, close < 0 ? -1 : close - 1)).trimmed();
+                ini.m_groups.insert(group);
+                continue;
+            }
+            const qsizetype eq = line.indexOf('=');
+            if (eq <= 0)
+                continue;
+            QString key = QString::fromUtf8(line.left(eq)).trimmed();
+            key.replace(u'\\', u'/');
+            ini.m_values[group + u'/' + key] = unescaped(line.mid(eq + 1).trimmed());
+        }
+        return ini;
+    }
+
+private:
+    // A value is written as it is unless reading it back would change it; then it is quoted,
+    // with backslash escapes for the quote, the backslash and every control character.
+    static QByteArray escaped(const QString &value)
+    {
+        const QByteArray utf8 = value.toUtf8();
+        bool plain = !utf8.startsWith(' ') && !utf8.endsWith(' ') && !utf8.startsWith('"');
+        for (char c : utf8)
+            plain = plain && (uchar(c) >= 0x20 && c != 0x7f) && c != ',' && c != ';' && c != '\\' && c != '"';
+        if (plain)
+            return utf8;
+        QByteArray out = "\"";
+        for (char c : utf8) {
+            if (c == '\\' || c == '"')
+                out += '\\';
+            if (uchar(c) < 0x20 || c == 0x7f)
+                out += "\\x" + QByteArray::number(uchar(c), 16).rightJustified(2, '0');
+            else
+                out += c;
+        }
+        return out + '"';
+    }
+
+    static QString unescaped(const QByteArray &raw)
+    {
+        if (!raw.startsWith('"'))
+            return QString::fromUtf8(raw);
+        QByteArray out;
+        for (qsizetype i = 1; i < raw.size(); ++i) {
+            const char c = raw[i];
+            if (c == '"')
+                break;
+            if (c != '\\' || i + 1 >= raw.size()) {
+                out += c;
+                continue;
+            }
+            const char next = raw[++i];
+            const bool hex = next == 'x' && i + 2 < raw.size() && std::isxdigit(uchar(raw[i + 1]))
+                             && std::isxdigit(uchar(raw[i + 2]));
+            if (hex) {
+                out += char(raw.mid(i + 1, 2).toInt(nullptr, 16));
+                i += 2;
+            } else {
+                out += next;
+            }
+        }
+        return QString::fromUtf8(out);
+    }
+
+    QHash<QString, QString> m_values;
+    QStringList m_order;
+    QSet<QString> m_groups;
+    QString m_group;
+};
+
+// A stored whole number; text that is not one is logged and counts as 0.
+qint64 whole(const IniText &file, const QString &key, bool *present = nullptr)
+{
+    const std::optional<QString> stored = file.value(key);
     if (present)
-        *present = stored.isValid();
-    if (!stored.isValid())
+        *present = stored.has_value();
+    if (!stored)
         return 0;
-    const QString text =
-        stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(u',') : stored.toString();
     bool isNumber = false;
-    const qint64 n = SettingsStore::wholeNumber(text, &isNumber);
+    const qint64 n = SettingsStore::wholeNumber(*stored, &isNumber);
     if (!isNumber) {
-        qCWarning(lcSettings) << "Stored" << key << "in" << file.fileName() << "is not a number:" << text
+        qCWarning(lcSettings) << "Stored" << key << "in Machine.ini is not a number:" << *stored
                               << "- counting it as 0";
         return 0;
     }
@@ -52,13 +187,10 @@ qint64 whole(const QSettings &file, const QString &key, bool *present = nullptr)
 }
 
 // Whole numbers separated by blanks; empty when any of them is not one.
-QList<qint64> numbers(const QSettings &file, const QString &key)
+QList<qint64> numbers(const IniText &file, const QString &key)
 {
-    const QVariant stored = file.value(key);
-    const QString text =
-        stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(u' ') : stored.toString();
     QList<qint64> out;
-    for (const QString &part : text.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &part : file.value(key).value_or(QString()).split(u' ', Qt::SkipEmptyParts)) {
         bool ok = false;
         out << part.toLongLong(&ok);
         if (!ok)
@@ -90,33 +222,33 @@ bool isBetChoice(qint64 bet)
     return bet == 1 || bet == 2 || bet == 5 || bet == 10 || bet == 20;
 }
 
-void writeRecord(QSettings &file, const GameRecord &r)
+void writeRecord(IniText &file, const QString &prefix, const GameRecord &r)
 {
-    file.setValue(QStringLiteral("Time"), r.time.toUTC().toString(Qt::ISODate));
-    file.setValue(QStringLiteral("GameType"), int(r.gameType));
-    file.setValue(QStringLiteral("Lines"), int(r.lines));
-    file.setValue(QStringLiteral("Bet"), int(r.bet));
-    file.setValue(QStringLiteral("Stops"), joined(r.stops));
-    file.setValue(QStringLiteral("LineWins"), joined(r.lineWins));
-    file.setValue(QStringLiteral("Total"), r.total);
+    file.set(prefix + QStringLiteral("Time"), r.time.toUTC().toString(Qt::ISODate));
+    file.set(prefix + QStringLiteral("GameType"), r.gameType);
+    file.set(prefix + QStringLiteral("Lines"), r.lines);
+    file.set(prefix + QStringLiteral("Bet"), r.bet);
+    file.set(prefix + QStringLiteral("Stops"), joined(r.stops));
+    file.set(prefix + QStringLiteral("LineWins"), joined(r.lineWins));
+    file.set(prefix + QStringLiteral("Total"), r.total);
     QStringList guesses;
     for (const GambleGuess &g : r.guesses)
         guesses << g.guess + u':' + g.card + u':' + QString::number(g.amountAfter);
-    file.setValue(QStringLiteral("Gamble"), guesses.join(u' '));
+    file.set(prefix + QStringLiteral("Gamble"), guesses.join(u' '));
     if (r.gambleResult)
-        file.setValue(QStringLiteral("GambleResult"), *r.gambleResult);
-    file.setValue(QStringLiteral("Interrupted"), r.interrupted ? 1 : 0);
+        file.set(prefix + QStringLiteral("GambleResult"), *r.gambleResult);
+    file.set(prefix + QStringLiteral("Interrupted"), r.interrupted ? 1 : 0);
 }
 
-std::optional<GameRecord> readRecord(const QSettings &file)
+std::optional<GameRecord> readRecord(const IniText &file, const QString &prefix)
 {
     GameRecord r;
-    r.time = QDateTime::fromString(file.value(QStringLiteral("Time")).toString(), Qt::ISODate);
-    r.gameType = whole(file, QStringLiteral("GameType")) == -1 ? -1 : 0;
-    const qint64 lines = whole(file, QStringLiteral("Lines"));
-    const qint64 bet = whole(file, QStringLiteral("Bet"));
-    const auto stops = stopsFrom(numbers(file, QStringLiteral("Stops")));
-    const QList<qint64> wins = numbers(file, QStringLiteral("LineWins"));
+    r.time = QDateTime::fromString(file.value(prefix + QStringLiteral("Time")).value_or(QString()), Qt::ISODate);
+    r.gameType = whole(file, prefix + QStringLiteral("GameType")) == -1 ? -1 : 0;
+    const qint64 lines = whole(file, prefix + QStringLiteral("Lines"));
+    const qint64 bet = whole(file, prefix + QStringLiteral("Bet"));
+    const auto stops = stopsFrom(numbers(file, prefix + QStringLiteral("Stops")));
+    const QList<qint64> wins = numbers(file, prefix + QStringLiteral("LineWins"));
     if (!isLineChoice(lines) || !isBetChoice(bet) || !stops || wins.size() != 10)
         return std::nullopt;
     r.lines = int(lines);
@@ -124,8 +256,8 @@ std::optional<GameRecord> readRecord(const QSettings &file)
     r.stops = *stops;
     for (int i = 0; i < 10; ++i)
         r.lineWins[i] = qint32(std::clamp<qint64>(wins[i], 0, Int32Max));
-    r.total = qint32(std::clamp<qint64>(whole(file, QStringLiteral("Total")), 0, Int32Max));
-    const QString gamble = file.value(QStringLiteral("Gamble")).toString();
+    r.total = qint32(std::clamp<qint64>(whole(file, prefix + QStringLiteral("Total")), 0, Int32Max));
+    const QString gamble = file.value(prefix + QStringLiteral("Gamble")).value_or(QString());
     for (const QString &entry : gamble.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList parts = entry.split(u':');
         if (parts.size() == 3)
@@ -133,11 +265,67 @@ std::optional<GameRecord> readRecord(const QSettings &file)
                                       qint32(std::clamp<qint64>(parts[2].toLongLong(), 0, Int32Max))};
     }
     bool present = false;
-    const qint64 result = whole(file, QStringLiteral("GambleResult"), &present);
+    const qint64 result = whole(file, prefix + QStringLiteral("GambleResult"), &present);
     if (present)
         r.gambleResult = qint32(std::clamp<qint64>(result, 0, Int32Max));
-    r.interrupted = whole(file, QStringLiteral("Interrupted")) != 0;
+    r.interrupted = whole(file, prefix + QStringLiteral("Interrupted")) != 0;
     return r;
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Writes bytes to path through a file beside it, each step synced and passed to the store's
+// cut-off; the folder is synced after the rename so the new name is on disk before anything
+// written after it.
+QString replaceFile(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray target = QFile::encodeName(path);
+    // A file made read-only is left as it is, as QSettings would: the rename could replace it.
+    if (::access(target.constData(), F_OK) == 0 && ::access(target.constData(), W_OK) != 0)
+        return systemError(errno);
+    const QByteArray fresh = target + ".new";
+    const int fd = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return systemError(errno);
+    qsizetype written = 0;
+    int error = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+        written += n;
+    }
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (error) {
+        ::unlink(fresh.constData());
+        return systemError(error);
+    }
+    StoreWrites::done();
+    if (::rename(fresh.constData(), target.constData()) != 0) {
+        error = errno;
+        ::unlink(fresh.constData());
+        return systemError(error);
+    }
+    StoreWrites::done();
+    const int dir = ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return systemError(errno);
+    error = ::fsync(dir) != 0 ? errno : 0;
+    ::close(dir);
+    if (error)
+        return systemError(error);
+    StoreWrites::done();
+    return {};
 }
 } // namespace
 
@@ -146,54 +334,79 @@ QString MachineStore::filePath()
     return MachineFile().fileName();
 }
 
+QString MachineStore::folder()
+{
+    return QFileInfo(filePath()).path();
+}
+
+QString MachineStore::seal(const MachineSnapshot &s)
+{
+    QStringList figures {QString::number(s.gameType), QString::number(s.balance), QString::number(s.uncollectedWin),
+                         QString::number(s.offer)};
+    if (s.game)
+        figures << QStringLiteral("game") << QString::number(s.game->lines) << QString::number(s.game->bet)
+                << joined(s.game->stops);
+    if (s.gamble)
+        figures << QStringLiteral("gamble") << QString::number(s.gamble->amount) << QString::number(s.gamble->guesses);
+    if (s.meters) {
+        const MeterTotals &m = *s.meters;
+        figures << QStringLiteral("books") << QString::number(m.in) << QString::number(m.out)
+                << QString::number(m.played) << QString::number(m.won) << QString::number(m.games)
+                << QString::number(m.stake) << QString::number(m.held.value_or(-1));
+    }
+    const QByteArray text = "farrowind machine " + figures.join(u' ').toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(16));
+}
+
 bool MachineStore::save(const MachineSnapshot &s)
 {
-    QSettings::Status status;
-    QString fileName;
-    {
-        MachineFile file;
-        file.clear();
-        file.beginGroup(QStringLiteral("machine"));
-        file.setValue(QStringLiteral("GameType"), int(s.gameType));
-        file.setValue(QStringLiteral("Balance"), s.balance);
-        file.setValue(QStringLiteral("UncollectedWin"), s.uncollectedWin);
+    IniText file;
+    file.beginGroup(QStringLiteral("machine"));
+    file.set(QStringLiteral("GameType"), s.gameType);
+    file.set(QStringLiteral("Balance"), s.balance);
+    file.set(QStringLiteral("UncollectedWin"), s.uncollectedWin);
+    if (s.offer > 0)
+        file.set(QStringLiteral("Offer"), s.offer);
+    file.set(QStringLiteral("Check"), seal(s));
+    file.endGroup();
+    if (s.game) {
+        file.beginGroup(QStringLiteral("game"));
+        file.set(QStringLiteral("Stake"), s.game->stake);
+        file.set(QStringLiteral("Lines"), s.game->lines);
+        file.set(QStringLiteral("Bet"), s.game->bet);
+        file.set(QStringLiteral("Stops"), joined(s.game->stops));
         file.endGroup();
-        if (s.game) {
-            file.beginGroup(QStringLiteral("game"));
-            file.setValue(QStringLiteral("Stake"), s.game->stake);
-            file.setValue(QStringLiteral("Lines"), int(s.game->lines));
-            file.setValue(QStringLiteral("Bet"), int(s.game->bet));
-            file.setValue(QStringLiteral("Stops"), joined(s.game->stops));
-            file.endGroup();
-        }
-        if (s.gamble) {
-            file.beginGroup(QStringLiteral("gamble"));
-            file.setValue(QStringLiteral("Amount"), s.gamble->amount);
-            file.setValue(QStringLiteral("Guesses"), s.gamble->guesses);
-            file.endGroup();
-        }
-        if (s.meters) {
-            file.beginGroup(QStringLiteral("books"));
-            file.setValue(QStringLiteral("CredIn"), s.meters->in);
-            file.setValue(QStringLiteral("CredOut"), s.meters->out);
-            file.setValue(QStringLiteral("CredPlayed"), s.meters->played);
-            file.setValue(QStringLiteral("CredWon"), s.meters->won);
-            file.setValue(QStringLiteral("GamesPlayed"), s.meters->games);
-            file.endGroup();
-        }
-        const qsizetype first = std::max<qsizetype>(0, s.history.size() - HistorySize);
-        file.beginWriteArray(QStringLiteral("history"));
-        for (qsizetype i = first; i < s.history.size(); ++i) {
-            file.setArrayIndex(int(i - first));
-            writeRecord(file, s.history[i]);
-        }
-        file.endArray();
-        file.sync();
-        status = file.status();
-        fileName = file.fileName();
     }
-    if (status != QSettings::NoError) {
-        qCWarning(lcSettings) << "Could not store the machine's state in" << fileName;
+    if (s.gamble) {
+        file.beginGroup(QStringLiteral("gamble"));
+        file.set(QStringLiteral("Amount"), s.gamble->amount);
+        file.set(QStringLiteral("Guesses"), s.gamble->guesses);
+        file.endGroup();
+    }
+    if (s.meters) {
+        file.beginGroup(QStringLiteral("books"));
+        file.set(QStringLiteral("CredIn"), s.meters->in);
+        file.set(QStringLiteral("CredOut"), s.meters->out);
+        file.set(QStringLiteral("CredPlayed"), s.meters->played);
+        file.set(QStringLiteral("CredWon"), s.meters->won);
+        file.set(QStringLiteral("GamesPlayed"), s.meters->games);
+        file.set(QStringLiteral("Stake"), s.meters->stake);
+        if (s.meters->held)
+            file.set(QStringLiteral("Held"), *s.meters->held);
+        file.endGroup();
+    }
+    const qsizetype first = std::max<qsizetype>(0, s.history.size() - HistorySize);
+    file.beginGroup(QStringLiteral("history"));
+    for (qsizetype i = first; i < s.history.size(); ++i)
+        writeRecord(file, QString::number(i - first + 1) + u'/', s.history[i]);
+    file.set(QStringLiteral("size"), s.history.size() - first);
+    file.endGroup();
+
+    const QString path = filePath();
+    QDir().mkpath(QFileInfo(path).path());
+    m_error = replaceFile(path, file.text());
+    if (!m_error.isEmpty()) {
+        qCWarning(lcSettings) << "Could not store the machine's state in" << path << "because" << m_error;
         return false;
     }
     return true;
@@ -201,17 +414,25 @@ bool MachineStore::save(const MachineSnapshot &s)
 
 MachineSnapshot MachineStore::load() const
 {
-    MachineFile file;
-    if (file.status() != QSettings::NoError)
-        qCWarning(lcSettings) << file.fileName() << "is damaged; reading what can still be read";
+    QFile stored(filePath());
+    QByteArray bytes;
+    if (stored.open(QIODevice::ReadOnly))
+        bytes = stored.readAll();
+    else if (stored.exists())
+        qCWarning(lcSettings) << stored.fileName() << "cannot be read:" << stored.errorString();
+    IniText file = IniText::parse(bytes);
     MachineSnapshot s;
-    file.beginGroup(QStringLiteral("machine"));
-    s.gameType = whole(file, QStringLiteral("GameType")) == -1 ? -1 : 0;
-    s.balance = std::clamp(whole(file, QStringLiteral("Balance")), Int32Min, Int32Max);
-    s.uncollectedWin = std::clamp<qint64>(whole(file, QStringLiteral("UncollectedWin")), 0, Int32Max);
-    file.endGroup();
-
-    if (file.childGroups().contains(QStringLiteral("game"))) {
+    QString check;
+    if (file.hasGroup(QStringLiteral("machine"))) {
+        file.beginGroup(QStringLiteral("machine"));
+        s.gameType = whole(file, QStringLiteral("GameType")) == -1 ? -1 : 0;
+        s.balance = std::clamp(whole(file, QStringLiteral("Balance")), Int32Min, Int32Max);
+        s.uncollectedWin = std::clamp<qint64>(whole(file, QStringLiteral("UncollectedWin")), 0, HeldTop);
+        s.offer = qint32(std::clamp<qint64>(whole(file, QStringLiteral("Offer")), 0, Int32Max));
+        check = file.value(QStringLiteral("Check")).value_or(QString());
+        file.endGroup();
+    }
+    if (file.hasGroup(QStringLiteral("game"))) {
         file.beginGroup(QStringLiteral("game"));
         GameInFlight g;
         const qint64 lines = whole(file, QStringLiteral("Lines"));
@@ -224,30 +445,40 @@ MachineSnapshot MachineStore::load() const
             g.stops = *stops;
             s.game = g;
         } else {
-            qCWarning(lcSettings) << "The game in flight in" << file.fileName() << "makes no sense; dropping it";
+            qCWarning(lcSettings) << "The game in flight in" << stored.fileName() << "makes no sense; dropping it";
         }
         file.endGroup();
     }
-    if (file.childGroups().contains(QStringLiteral("gamble"))) {
+    if (file.hasGroup(QStringLiteral("gamble"))) {
         file.beginGroup(QStringLiteral("gamble"));
         s.gamble = GambleInFlight {qint32(std::clamp<qint64>(whole(file, QStringLiteral("Amount")), 0, Int32Max)),
                                    qint32(std::clamp<qint64>(whole(file, QStringLiteral("Guesses")), 0, 5))};
         file.endGroup();
     }
-    if (file.childGroups().contains(QStringLiteral("books"))) {
+    if (file.hasGroup(QStringLiteral("books"))) {
         file.beginGroup(QStringLiteral("books"));
-        s.meters = MeterTotals {whole(file, QStringLiteral("CredIn")), whole(file, QStringLiteral("CredOut")),
-                                whole(file, QStringLiteral("CredPlayed")), whole(file, QStringLiteral("CredWon")),
-                                whole(file, QStringLiteral("GamesPlayed"))};
+        MeterTotals m;
+        m.in = whole(file, QStringLiteral("CredIn"));
+        m.out = whole(file, QStringLiteral("CredOut"));
+        m.played = whole(file, QStringLiteral("CredPlayed"));
+        m.won = whole(file, QStringLiteral("CredWon"));
+        m.games = whole(file, QStringLiteral("GamesPlayed"));
+        m.stake = whole(file, QStringLiteral("Stake"));
+        bool present = false;
+        const qint64 held = whole(file, QStringLiteral("Held"), &present);
+        if (present)
+            m.held = held;
+        s.meters = m;
         file.endGroup();
     }
-    // A damaged size can be any int; a negative one holds nothing.
-    const int count = std::max(0, file.beginReadArray(QStringLiteral("history")));
-    for (int i = std::max(0, count - HistorySize); i < count; ++i) {
-        file.setArrayIndex(i);
-        if (const auto record = readRecord(file))
+    // A damaged size can be any number; a negative one holds nothing.
+    file.beginGroup(QStringLiteral("history"));
+    const qint64 count = std::clamp<qint64>(whole(file, QStringLiteral("size")), 0, 1'000'000);
+    for (qint64 i = std::max<qint64>(0, count - HistorySize); i < count; ++i) {
+        if (const auto record = readRecord(file, QString::number(i + 1) + u'/'))
             s.history << *record;
     }
-    file.endArray();
+    file.endGroup();
+    s.sealed = !check.isEmpty() && check == seal(s);
     return s;
 }

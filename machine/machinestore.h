@@ -28,6 +28,9 @@ struct GambleInFlight
 
 // The four credit meters and the games count as they stand after a change. Written with the
 // machine's state before the meter files, so a write the meter files missed can be completed.
+// The books also record the stake of the game in flight and what the player holds outside
+// the balance (the uncollected win and any amount in a double-up), so a hand edit of those
+// figures is found at the next start.
 struct MeterTotals
 {
     qint64 in = 0;
@@ -35,6 +38,11 @@ struct MeterTotals
     qint64 played = 0;
     qint64 won = 0;
     qint64 games = 0;
+    qint64 stake = 0;
+    std::optional<qint64> held;
+
+    // What the books say the balance is: in - out - played + won.
+    qint64 balance() const { return in - out - played + won; }
 };
 
 // One guess of a double-up.
@@ -69,6 +77,11 @@ struct MachineSnapshot
     std::optional<GambleInFlight> gamble;
     std::optional<MeterTotals> meters;
     QList<GameRecord> history; // newest last, at most HistorySize
+    qint32 offer = 0;          // the double-up offer that stood (its stake), 0 when none
+
+    // load(): whether the file's check value fits its figures. A hand edit of any figure that
+    // is money breaks it; a file that has none fails it too.
+    bool sealed = false;
 };
 
 class MachineStore
@@ -76,20 +89,34 @@ class MachineStore
 public:
     static constexpr int HistorySize = 10;
     static inline const QString Application = QStringLiteral("Machine");
+    // Wins held back at the balance's top add up past the 32-bit limit; this keeps a damaged
+    // figure from overflowing the sums made of it.
+    static constexpr qint64 HeldTop = qint64(1) << 48;
 
     // $XDG_CONFIG_HOME/farrowind/Machine.ini
     static QString filePath();
+    // The folder that holds it, the meter files and the lock.
+    static QString folder();
 
-    // Replaces the whole file at once and syncs it; false (and a warning) when it could not
-    // be written. The caller carries on either way.
+    // Replaces the whole file at once: written to a file beside it, synced, renamed over it,
+    // and the folder synced, so a power cut leaves either the old file or the new one and the
+    // meter files written after it never get ahead of it. False (and a warning) when it could
+    // not be written; error() then says why.
     bool save(const MachineSnapshot &snapshot);
+    QString error() const { return m_error; }
 
-    // What the file holds. A damaged or hand-edited figure is logged and read as 0, and never
-    // makes credits. Whatever the file says: the game type is 0 or -1; the balance is held
-    // within the 32-bit limits; the uncollected win is 0 to the 32-bit top; a game in flight
+    // The check value stored with the figures.
+    static QString seal(const MachineSnapshot &snapshot);
+
+    // What the file holds. A damaged or hand-edited figure is logged and read as 0. Whatever
+    // the file says: the game type is 0 or -1; the balance is held within the 32-bit limits;
+    // the uncollected win is 0 to HeldTop; a game in flight
     // has 1, 3, 5, 7 or 10 lines, a bet of 1, 2, 5, 10 or 20, the stake lines x bet and stops
     // 1..20, or it is dropped; a double-up in flight has an amount of 0 or more and 0 to 5
     // guesses; the history holds at most HistorySize games, each with such lines, bet and
     // stops and no negative win or amount.
     MachineSnapshot load() const;
+
+private:
+    QString m_error;
 };

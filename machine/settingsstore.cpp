@@ -4,12 +4,17 @@
 #include "machine/logging.h"
 #include "rules/captionnumber.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QStringList>
 #include <QVariant>
 #include <QtNumeric>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <unistd.h>
 
 namespace {
 // The one place that decides where an application's values live. Fallbacks are off so a key
@@ -70,6 +75,8 @@ bool SettingsStore::write(const QString &application, const QString &section, co
         status = settings.status();
         fileName = settings.fileName();
     }
+    if (status == QSettings::NoError)
+        StoreWrites::done();
     if (status == QSettings::FormatError) {
         // A file that was damaged before keeps reporting that, which hides whether this write
         // reached the disk. A fresh look settles it: a written file is clean again, while a
@@ -113,3 +120,44 @@ qint64 addSaturated(qint64 a, qint64 b)
         return sum;
     return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
 }
+
+namespace StoreWrites {
+namespace {
+CutOff g_cutOff = nullptr;
+int g_count = 0;
+} // namespace
+
+void setCutOff(CutOff cutOff)
+{
+    g_cutOff = cutOff;
+    g_count = 0;
+}
+
+void done()
+{
+    ++g_count;
+    if (g_cutOff)
+        g_cutOff(g_count);
+}
+
+QString problem(const QString &folder, const QString &file)
+{
+    const QByteArray dir = QFile::encodeName(folder);
+    if (!file.isEmpty()) {
+        const QByteArray path = QFile::encodeName(folder + u'/' + file);
+        if (::access(path.constData(), F_OK) == 0 && ::access(path.constData(), W_OK) != 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    // A byte written and synced in a file of our own shows what a write meets there now.
+    const QByteArray probe = dir + "/.farrowind-probe";
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    int error = 0;
+    if (::write(fd, "x", 1) != 1 || ::fsync(fd) != 0)
+        error = errno ? errno : EIO;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return error ? QString::fromLocal8Bit(std::strerror(error)) : QString();
+}
+} // namespace StoreWrites

@@ -45,5 +45,18 @@ public:
     static qint64 wholeNumber(const QString &text, bool *isNumber = nullptr);
 };
 
+// Every file operation of the store (a file written and synced, a rename, a folder synced)
+// passes here once it is done. A test can stop the program after any one of them, to show
+// that a run cut off at that point loses and doubles nothing.
+namespace StoreWrites {
+using CutOff = void (*)(int count);
+// cutOff is called after every operation with the number done so far; nullptr for none.
+void setCutOff(CutOff cutOff);
+void done();
+// Why files in folder cannot be written now, as the system says it ("Permission denied",
+// "No space left on device"), found by trying; empty when a file can be written there.
+QString problem(const QString &folder, const QString &file = {});
+} // namespace StoreWrites
+
 // a + b, held at the 64-bit limits instead of wrapping round.
 qint64 addSaturated(qint64 a, qint64 b);

@@ -39,7 +39,7 @@ GameController::GameController(const Services &services, QObject *parent)
     connect(&m_repaintTimer, &QTimer::timeout, this, &GameController::repaintNow);
     m_noticeTimer.setSingleShot(true);
     m_noticeTimer.setInterval(NoticeMs);
-    connect(&m_noticeTimer, &QTimer::timeout, this, [this] { m_screen->notice->setVisible(false); });
+    connect(&m_noticeTimer, &QTimer::timeout, this, &GameController::noticeElapsed);
 
     connect(&m_session.machine(), &MachineState::changed, this, &GameController::showMachine);
     connect(&m_session, &GameSession::spinStarted, this, [this] { m_winLines->eraseAllWinLines(); });
@@ -59,6 +59,19 @@ GameController::GameController(const Services &services, QObject *parent)
     // Listed among the window's accessible children, so it belongs to the view.
     m_announcer = std::make_unique<Announcer>(services.view);
     m_narrator = std::make_unique<GameNarrator>(m_session, *m_announcer);
+    connect(&m_session, &GameSession::storeFailed, this, &GameController::noticeElapsed);
+    connect(&m_session, &GameSession::storeWorks, this, &GameController::noticeElapsed);
+    connect(&m_session, &GameSession::lastGameRestored, this, [this](const GameRecord &last, const LineWins &wins) {
+        markLines(GameTables::choiceIndex(GameTables::LineChoices, last.lines) + 1);
+        markBet(GameTables::choiceIndex(GameTables::BetChoices, last.bet) + 1);
+        for (int line = 1; line <= GameTables::LineCount; ++line)
+            if (wins.won(line))
+                m_winLines->drawWinLine(line);
+    });
+    connect(&m_session, &GameSession::historyChanged, this, [this] {
+        if (m_history && m_history->isVisible())
+            m_history->setRecords(m_session.accounts().history());
+    });
 }
 
 GameController::~GameController() = default;
@@ -239,6 +252,18 @@ void GameController::showNotice(const QString &text)
     notice->setVisible(true);
     // It goes by itself: play never waits for it.
     m_noticeTimer.start();
+}
+
+void GameController::noticeElapsed()
+{
+    if (!m_screen || (m_noticeTimer.isActive() && m_session.canMoveMoney()))
+        return;
+    // A store that fails stays on show until a write succeeds.
+    TextLabel *notice = m_screen->notice;
+    const bool failing = !m_session.canMoveMoney();
+    if (failing)
+        notice->setText(m_session.storeProblem());
+    notice->setVisible(failing);
 }
 
 // ---- the player's buttons ---------------------------------------------------------------

@@ -103,6 +103,7 @@ private:
     void showPlayerMenu();
     void showGameHistory();
     void showNotice(const QString &text);
+    void noticeElapsed();
     void markBet(int button);
     void markLines(int button);
     // The plate that marks a pay line.

@@ -94,7 +94,11 @@ QString GameHistoryDialog::figures(const GameRecord &r)
     QStringList lines;
     lines << QLocale().toString(r.time.toLocalTime(), QLocale::ShortFormat);
     lines << (r.gameType == -1 ? tr("Percent game") : tr("Credits game"));
-    lines << tr("%1 lines at %2 a line: staked %3").arg(r.lines).arg(r.bet).arg(r.lines * r.bet);
+    // A Percent game stakes no credits; its screen counts them as played.
+    lines << (r.gameType == -1 ? tr("%1 lines at %2 a line: played %3") : tr("%1 lines at %2 a line: staked %3"))
+                 .arg(r.lines)
+                 .arg(r.bet)
+                 .arg(r.lines * r.bet);
     QStringList stops;
     for (int stop : r.stops)
         stops << QString::number(stop);

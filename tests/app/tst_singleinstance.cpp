@@ -1,43 +1,86 @@
 // SPDX-License-Identifier: MIT
 #include "app/singleinstance.h"
 
+#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
+
+using Result = SingleInstance::Result;
 
 class TestSingleInstance : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void secondCopyIsRefused()
+    void secondCopyIsRefusedUntilTheFirstEnds()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("farrowind.lock"));
-        SingleInstance first(path);
-        QVERIFY(first.acquire());
-        SingleInstance second(path);
-        QVERIFY(!second.acquire());
+        {
+            SingleInstance first(path);
+            QCOMPARE(first.acquire(), Result::Acquired);
+            SingleInstance second(path);
+            QCOMPARE(second.acquire(), Result::AnotherCopyRunning);
+        }
+        SingleInstance next(path);
+        QCOMPARE(next.acquire(), Result::Acquired);
     }
 
-    // A run that crashed leaves its lock behind; the next start takes it over.
-    void lockOfADeadRunIsTakenOver()
+    // Whatever a run that crashed, or anything else, left in the file, the lock is taken.
+    void leftoverContentsDoNotMatter_data()
     {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbage") << QByteArray("\xff\x01not a pid\n", 13);
+        QTest::newRow("a process that is gone") << QByteArray("999999\nfarrowind\nhost\n");
+        QTest::newRow("this very process") << QByteArray::number(qint64(::getpid())) + '\n';
+    }
+    void leftoverContentsDoNotMatter()
+    {
+        QFETCH(QByteArray, contents);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("farrowind.lock"));
-        QProcess gone;
-        gone.start(QStringLiteral("sleep"), {QStringLiteral("0.1")});
-        QVERIFY(gone.waitForStarted(5000));
-        const qint64 deadPid = gone.processId();
-        QVERIFY(gone.waitForFinished(5000));
         QFile lock(path);
         QVERIFY(lock.open(QIODevice::WriteOnly));
-        lock.write(QByteArray::number(deadPid) + "\nfarrowind\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        lock.write(contents);
         lock.close();
         SingleInstance next(path);
-        QVERIFY(next.acquire());
+        QCOMPARE(next.acquire(), Result::Acquired);
+    }
+
+    // A lock file that cannot be used is told apart from another copy, with the reason.
+    void unusableLockFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("dangling link") << QStringLiteral("link") << QStringLiteral("symbolic link");
+        QTest::newRow("a folder") << QStringLiteral("folder") << QString();
+        QTest::newRow("no permission") << QStringLiteral("unreadable") << QStringLiteral("Permission denied");
+    }
+    void unusableLockFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("farrowind.lock"));
+        if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere/at-all")), path));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            if (::geteuid() == 0)
+                QSKIP("root may open any file: a permission error cannot be made here");
+            QFile lock(path);
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.close();
+            QVERIFY(lock.setPermissions({}));
+        }
+        SingleInstance next(path);
+        QCOMPARE(next.acquire(), Result::Unusable);
+        QVERIFY2(next.error().contains(reason), qPrintable(next.error()));
     }
 };
 

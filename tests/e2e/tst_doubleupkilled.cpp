@@ -156,7 +156,8 @@ private slots:
         QCOMPARE(balance(), balanceBefore);
         QCOMPARE(books(), balance()); // the uncollected win is on neither side yet
         QCOMPARE(lastGame(QStringLiteral("GambleResult")).toLongLong(), outcome);
-        QCOMPARE(lastGame(QStringLiteral("Interrupted")).toInt(), 1);
+        // The game ended normally; only its double-up was settled at the start.
+        QCOMPARE(lastGame(QStringLiteral("Interrupted")).toInt(), 0);
 
         // The next game collects it: the won meter grows by the outcome, once.
         const qint64 wonBefore = meter("CredWon");

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QSettings>
+#include <QTemporaryDir>
 
 namespace {
 // Places on an 800 x 600 screen, where the stage is drawn at its own size.
@@ -135,13 +136,28 @@ private slots:
         QVERIFY(!markerShown(shot, 2));
     }
 
+    // A second copy on the same stored money ends at once and says why, also when it was
+    // started from a shell with another runtime folder (su, sudo -u, env -i, cron).
+    void secondCopyEndsAtOnce_data()
+    {
+        QTest::addColumn<bool>("otherRuntimeFolder");
+        QTest::newRow("same runtime folder") << false;
+        QTest::newRow("another runtime folder") << true;
+    }
     void secondCopyEndsAtOnce()
     {
+        QFETCH(bool, otherRuntimeFolder);
+        QTemporaryDir runtime;
+        QProcessEnvironment env = m_x.environment();
+        if (otherRuntimeFolder)
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         QProcess second;
-        second.setProcessEnvironment(m_x.environment());
+        second.setProcessEnvironment(env);
         second.start(QStringLiteral(FARROWIND_BIN), {});
         QVERIFY(second.waitForFinished(10000));
-        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QVERIFY(second.exitCode() != 0);
+        QVERIFY(second.readAllStandardError().contains("another copy is running"));
         QCOMPARE(m_x.game().state(), QProcess::Running);
         QVERIFY(reelsShowSymbols(m_x.screenshot()));
     }

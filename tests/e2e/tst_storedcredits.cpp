@@ -5,6 +5,10 @@
 
 #include <QSettings>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 const QRect quitButton {718, 570, 80, 28};
 const QRect menuButton {726, 83, 73, 19};
@@ -54,7 +58,17 @@ class TestStoredCredits : public QObject
             .childGroups()
             .contains(QStringLiteral("game"));
     }
-    bool lockHeld() { return QFile::exists(m_x.runtimeDir() + QStringLiteral("/farrowind.lock")); }
+    // Whether a running copy holds the lock beside the stored money.
+    bool lockHeld()
+    {
+        const QByteArray path = QFile::encodeName(m_x.configDir() + QStringLiteral("/farrowind/farrowind.lock"));
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        ::close(fd);
+        return held;
+    }
 
     void startAndWait()
     {

@@ -73,8 +73,9 @@ void checkPromises(const MachineSnapshot &s)
 {
     FUZZ_CHECK(s.gameType == 0 || s.gameType == -1, "game type %d", s.gameType);
     FUZZ_CHECK(s.balance >= Int32Min && s.balance <= Int32Max, "balance %lld", qlonglong(s.balance));
-    FUZZ_CHECK(s.uncollectedWin >= 0 && s.uncollectedWin <= Int32Max, "uncollected win %lld",
+    FUZZ_CHECK(s.uncollectedWin >= 0 && s.uncollectedWin <= MachineStore::HeldTop, "uncollected win %lld",
                qlonglong(s.uncollectedWin));
+    FUZZ_CHECK(s.offer >= 0, "double-up offer %d", s.offer);
     if (s.game) {
         const GameInFlight &g = *s.game;
         FUZZ_CHECK(isLineChoice(g.lines) && isBetChoice(g.bet), "game of %d lines at %d", g.lines, g.bet);
@@ -117,7 +118,7 @@ bool sameMeters(const std::optional<MeterTotals> &a, const std::optional<MeterTo
     return a.has_value() == b.has_value()
            && (!a
                || (a->in == b->in && a->out == b->out && a->played == b->played && a->won == b->won
-                   && a->games == b->games));
+                   && a->games == b->games && a->stake == b->stake && a->held == b->held));
 }
 
 bool sameRecord(const GameRecord &a, const GameRecord &b)
@@ -155,6 +156,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                qlonglong(loaded.uncollectedWin), again.gameType, qlonglong(again.balance),
                qlonglong(again.uncollectedWin));
     FUZZ_CHECK(sameGame(loaded.game, again.game), "the game in flight changed on saving");
+    // What the game itself wrote carries a check value that fits it.
+    FUZZ_CHECK(again.sealed, "a saved file does not fit its own check value");
+    FUZZ_CHECK(again.offer == loaded.offer, "the double-up offer changed on saving");
     FUZZ_CHECK(sameGamble(loaded.gamble, again.gamble), "the double-up in flight changed on saving");
     FUZZ_CHECK(sameMeters(loaded.meters, again.meters), "the books changed on saving");
     FUZZ_CHECK(loaded.history.size() == again.history.size(), "%lld recorded games read back as %lld",

@@ -159,7 +159,8 @@ private slots:
             QCOMPARE(last.guesses.size(), 1);
             QCOMPARE(last.guesses.first().amountAfter, qint32(uncollected));
             QCOMPARE(last.gambleResult, std::optional<qint32>(qint32(uncollected)));
-            QVERIFY(last.interrupted);
+            // The game itself ended normally; only its double-up was settled at the start.
+            QVERIFY(!last.interrupted);
         }
 
         // Everything out: the meters account for every credit.
@@ -309,6 +310,82 @@ private slots:
         QVERIFY(figures->text().contains(QStringLiteral("Line 8 won 5")));
         QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("previousButton"))->isEnabled());
         QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("reelWindow"))->pixmap().isNull());
+    }
+
+    // A restart shows the last game as the player left it: its reel window, its lines and bet,
+    // its winning lines, and the double-up offer that stood.
+    void restartShowsTheLastGame()
+    {
+        QImage seen;
+        {
+            Game a;
+            a.controller.session().accounts().addCredits(1000);
+            a.controller.linesClicked(5);  // 10 lines
+            a.play(Outcome::Lines1289, 2); // 2 a line: lines 1, 2, 8 and 9 win
+            a.countUp();
+            a.controller.repaintNow();
+            seen = a.s().reelWindow->rendition(1.0);
+            QVERIFY(a.s().doubleUpButton->isVisible());
+        }
+        Game b;
+        b.controller.repaintNow();
+        const MachineState &m = b.controller.session().machine();
+        QCOMPARE(m.values().linesPlayed, 10);
+        QCOMPARE(m.values().betPerLine, 2);
+        for (int line = 1; line <= 10; ++line)
+            QCOMPARE(b.controller.winLines().isShown(line), line == 1 || line == 2 || line == 8 || line == 9);
+        QCOMPARE(b.s().reelWindow->rendition(1.0), seen);
+        QVERIFY(b.s().doubleUpButton->isVisible());
+        QVERIFY(b.controller.session().beginDoubleUp());
+        QCOMPARE(b.controller.session().doubleUp().amount(), qint32(m.amountInGamble()));
+        QCOMPARE(b.controller.session().doubleUp().amount(), 74);
+    }
+
+    // An open Game History shows a game as soon as it ends; a Percent game is worded as played.
+    void openHistoryFollowsNewGames()
+    {
+        Game g;
+        QVERIFY(g.controller.setGameType(-1));
+        g.controller.menuClicked();
+        g.controller.menu().findChild<QPushButton *>(QStringLiteral("historyButton"))->click();
+        auto *dialog = g.view.findChild<GameHistoryDialog *>();
+        QVERIFY(dialog && dialog->isVisible());
+        auto *figures = dialog->findChild<QLabel *>(QStringLiteral("figures"));
+        QVERIFY(figures->text().isEmpty());
+        g.play(Outcome::NoWin, 2);
+        QVERIFY2(figures->text().contains(QStringLiteral("1 lines at 2 a line: played 2")),
+                 qPrintable(figures->text()));
+        QVERIFY(!figures->text().contains(QStringLiteral("staked")));
+        QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("position"))->text().contains(QStringLiteral("of 1")));
+    }
+
+    // A store that fails is on the main screen, naming the folder and the reason, until a
+    // write succeeds; a notice that goes by itself does not take it away.
+    void failingStoreStaysOnShow()
+    {
+        Game g;
+        QVERIFY(g.controller.session().accounts().addCredits(1000));
+        // Nothing can be renamed over a folder.
+        QVERIFY(QFile::remove(MachineStore::filePath()));
+        QVERIFY(QDir().mkdir(MachineStore::filePath()));
+        QVERIFY(!g.controller.session().accounts().addCredits(100));
+        const TextLabel *notice = g.s().notice;
+        QVERIFY(notice->isVisible());
+        QVERIFY2(notice->text().contains(MachineStore::folder()), qPrintable(notice->text()));
+        QVERIFY2(notice->text().contains(QStringLiteral("Is a directory")), qPrintable(notice->text()));
+        g.script(Outcome::NoWin);
+        g.controller.betClicked(1);
+        QVERIFY(!g.controller.session().spinning());
+        g.controller.noticeTimer().start(0);
+        QTest::qWait(50);
+        QVERIFY(!g.controller.noticeTimer().isActive());
+        QVERIFY(notice->isVisible());
+
+        QVERIFY(QDir().rmdir(MachineStore::filePath()));
+        QVERIFY(g.controller.session().accounts().retryStore());
+        QVERIFY(!notice->isVisible());
+        g.controller.betClicked(1);
+        QVERIFY(g.controller.session().spinning());
     }
 
 private:

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+// A game session on real stored files, driven by hand: scripted reel stops, a stepped clock.
+#pragma once
+
+#include "machine/creditmeters.h"
+#include "machine/gamesession.h"
+#include "machine/gameclock.h"
+#include "machine/machinestore.h"
+#include "machine/settingsstore.h"
+#include "rules/gametables.h"
+#include "rules/randomsource.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTest>
+
+// Stops of each reel left in the top row after a spin (index 1..5), chosen for known wins.
+using Tops = std::array<int, 6>;
+inline constexpr Tops NoWin = {0, 1, 1, 1, 1, 2};
+inline constexpr Tops Line1Pays2 = {0, 6, 2, 1, 3, 2}; // cherries on line 1 only
+
+struct Machine
+{
+    ScriptedRandom random {{}, 0.5};
+    ManualClock clock;
+    SettingsStore store;
+    GameSession session {{random, clock, nullptr, store}};
+    QStringList notices;
+    QStringList storeFailures;
+
+    explicit Machine(bool start = true)
+    {
+        QObject::connect(&session, &GameSession::notice, &session, [this](const QString &t) { notices << t; });
+        QObject::connect(&session, &GameSession::storeFailed, &session,
+                         [this](const QString &t) { storeFailures << t; });
+        if (start)
+            session.start();
+    }
+
+    MachineState &m() { return session.machine(); }
+    qint64 meter(const QString &key) const
+    {
+        if (key == StoredSettings::GamesPlayed)
+            return store.readWhole(StoredSettings::GamesApplication, StoredSettings::GamesSection, key);
+        return store.readWhole(StoredSettings::MetersApplication, StoredSettings::MetersSection, key);
+    }
+    // in - out - played + won, from the meter files
+    qint64 books() const
+    {
+        using namespace StoredSettings;
+        return meter(CredIn) - meter(CredOut) - meter(CredPlayed) + meter(CredWon);
+    }
+    // The meter files say what the books in Machine.ini say.
+    bool metersFollowBooks()
+    {
+        using namespace StoredSettings;
+        const MeterTotals &b = session.accounts().books();
+        return meter(CredIn) == b.in && meter(CredOut) == b.out && meter(CredPlayed) == b.played
+               && meter(CredWon) == b.won && meter(GamesPlayed) == b.games;
+    }
+
+    // The next game's reels stop with these stops in the top row.
+    void script(const Tops &tops)
+    {
+        for (int k = 1; k <= 5; ++k) {
+            const int start = ((tops[k] - GameTables::SpinLengths[std::size_t(k - 1)]) % 20 + 20) % 20 + 1;
+            random.push((start - 1 + 0.5) / 20.0);
+        }
+    }
+    bool start(const Tops &tops, int bet = 1)
+    {
+        script(tops);
+        return session.chooseBet(bet) && session.playGame();
+    }
+    // Lets a game in flight, its pause and its count-up end.
+    void finish()
+    {
+        for (int polls = 0; session.spinning() && polls < 2000; ++polls) {
+            clock.fireNext();
+        }
+        if (session.endPause().isActive())
+            session.endPauseElapsed();
+        for (int ticks = 0; session.countUpTimer().isActive() && ticks < 1000; ++ticks)
+            session.countUpTick();
+    }
+    void play(const Tops &tops, int bet = 1)
+    {
+        QVERIFY(start(tops, bet));
+        finish();
+    }
+};
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Sets key=value in [section] of an INI file by hand, as a person with an editor would.
+inline void editIni(const QString &path, const QString &section, const QString &key, const QString &value)
+{
+    QStringList lines = QString::fromUtf8(readFile(path)).split(u'\n');
+    QString current;
+    bool done = false;
+    for (QString &line : lines) {
+        if (line.startsWith(u'['))
+            current = line.mid(1, line.indexOf(u']') - 1);
+        else if (current == section && line.startsWith(key + u'=')) {
+            line = key + u'=' + value;
+            done = true;
+        }
+    }
+    QVERIFY2(done, qPrintable(QStringLiteral("no %1 in [%2] of %3").arg(key, section, path)));
+    writeFile(path, lines.join(u'\n').toUtf8());
+}

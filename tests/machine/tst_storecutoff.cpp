@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: MIT
+// Every write point, cut off: each action that moves money is run in a child process that
+// the store stops after its N-th file operation, for every N, and the next start on what it
+// left must balance the books and pay nothing twice nor lose anything: what the player holds
+// and was paid comes to what it was before the action or after one of its steps.
+#include "storedfiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+constexpr int CutExit = 42;
+int g_cutAt = 0;
+
+void cutOff(int count)
+{
+    if (count == g_cutAt)
+        ::_exit(CutExit); // as a kill or a power cut would: nothing more is written
+}
+
+using Step = std::function<void(Machine &)>;
+
+struct Action
+{
+    const char *name;
+    Step setup;        // run normally before the action
+    QList<Step> steps; // the action, step by step
+};
+
+// What the player holds and was paid, and the games counted.
+struct Outcome
+{
+    qint64 value = 0;
+    qint64 games = 0;
+    friend bool operator==(const Outcome &, const Outcome &) = default;
+};
+
+void upToAWin(Machine &m)
+{
+    QVERIFY(m.session.accounts().addCredits(1000));
+    m.play(Line1Pays2, 5); // 995 and 10 to collect, the double-up offered
+}
+
+Step guess(bool win)
+{
+    return [win](Machine &m) {
+        m.random.push(win ? 0.6 : 0.1); // a heart, or a spade
+        QVERIFY(m.session.doubleUp().guessColour(1));
+    };
+}
+} // namespace
+
+class TestStoreCutOff : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_baseline;
+    QString m_folder;
+    int m_cutPoints = 0;
+
+    static void copyFiles(const QString &from, const QString &to)
+    {
+        QDir(to).removeRecursively();
+        QDir().mkpath(to);
+        for (const QFileInfo &f : QDir(from).entryInfoList(QDir::Files | QDir::Hidden))
+            QFile::copy(f.filePath(), to + u'/' + f.fileName());
+    }
+
+    enum class Ran { Completed, CutOff, Failed };
+
+    // Runs the first `steps` steps in a child that the store stops after its cutAt-th file
+    // operation (0: never).
+    Ran runChild(const Action &action, qsizetype steps, int cutAt)
+    {
+        copyFiles(m_baseline.path(), m_folder);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            {
+                Machine m;
+                g_cutAt = cutAt;
+                StoreWrites::setCutOff(cutAt > 0 ? cutOff : nullptr);
+                for (qsizetype i = 0; i < steps; ++i)
+                    action.steps[i](m);
+            }
+            ::_exit(QTest::currentTestFailed() ? 1 : 0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != CutExit))
+            return Ran::Failed;
+        return WEXITSTATUS(status) == CutExit ? Ran::CutOff : Ran::Completed;
+    }
+
+    // Starts on what the last run left, lets anything in flight end, and checks the books.
+    Outcome restart(const QString &where)
+    {
+        Machine m;
+        m.finish();
+        const MachineState &s = m.session.machine();
+        [&] {
+            QVERIFY2(
+                m.books() == s.balance(),
+                qPrintable(where + QStringLiteral(": meters give %1, balance %2").arg(m.books()).arg(s.balance())));
+            QVERIFY2(m.metersFollowBooks(), qPrintable(where + QStringLiteral(": the meters are not the books")));
+            QVERIFY2(!m.session.spinning(), qPrintable(where));
+        }();
+        return {s.balance() + s.uncollectedWin() + m.meter(StoredSettings::CredOut),
+                m.meter(StoredSettings::GamesPlayed)};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid() && m_baseline.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        m_folder = MachineStore::folder();
+        // The children's warnings about damaged or missing writes are expected.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    }
+
+    void everyWritePointCutOff_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(actions().size()); ++i)
+            QTest::newRow(actions()[i].name) << i;
+    }
+    void everyWritePointCutOff()
+    {
+        QFETCH(int, index);
+        const Action &action = actions()[index];
+        QDir(m_folder).removeRecursively();
+        {
+            Machine m;
+            if (action.setup)
+                action.setup(m);
+        }
+        copyFiles(m_folder, m_baseline.path());
+
+        // What a run that ends cleanly after each step leaves.
+        QList<Outcome> allowed;
+        for (qsizetype k = 0; k <= action.steps.size(); ++k) {
+            QCOMPARE(runChild(action, k, 0), Ran::Completed);
+            allowed << restart(QStringLiteral("after %1 steps").arg(k));
+        }
+        int cut = 0;
+        for (int n = 1; n < 100; ++n) {
+            const Ran ran = runChild(action, action.steps.size(), n);
+            QVERIFY(ran != Ran::Failed);
+            if (ran == Ran::Completed)
+                break; // the action needs fewer operations than n
+            const Outcome found = restart(QStringLiteral("cut after operation %1").arg(n));
+            QVERIFY2(allowed.contains(found),
+                     qPrintable(QStringLiteral("cut after operation %1: held and paid %2, games %3")
+                                    .arg(n)
+                                    .arg(found.value)
+                                    .arg(found.games)));
+            ++cut;
+        }
+        QVERIFY(cut > 0);
+        m_cutPoints += cut;
+    }
+
+    void cleanupTestCase() { std::fprintf(stderr, "cut points tried: %d\n", m_cutPoints); }
+
+private:
+    static const QList<Action> &actions()
+    {
+        static const QList<Action> all = {
+            {"add credits", nullptr, {[](Machine &m) { QVERIFY(m.session.accounts().addCredits(1000)); }}},
+            {"start (collects the last win)", upToAWin, {[](Machine &m) { QVERIFY(m.start(Line1Pays2, 5)); }}},
+            {"end of a game",
+             [](Machine &m) {
+                 QVERIFY(m.session.accounts().addCredits(1000));
+                 QVERIFY(m.start(Line1Pays2, 5));
+             },
+             {[](Machine &m) {
+                 QVERIFY(m.session.spinning()); // spun again from its stops
+                 m.finish();
+             }}},
+            {"collect", upToAWin, {[](Machine &m) { QCOMPARE(m.session.accounts().collectWin(), 10); }}},
+            {"double-up won and taken",
+             upToAWin,
+             {[](Machine &m) { QVERIFY(m.session.beginDoubleUp()); }, guess(true), guess(true),
+              [](Machine &m) { QVERIFY(m.session.doubleUp().takeWin()); }}},
+            {"double-up lost",
+             upToAWin,
+             {[](Machine &m) { QVERIFY(m.session.beginDoubleUp()); }, guess(false),
+              [](Machine &m) { QVERIFY(m.session.doubleUp().takeWin()); }}},
+            {"take out", upToAWin, {[](Machine &m) { m.session.accounts().takeOutCredits(); }}},
+            {"switch to Percent", upToAWin, {[](Machine &m) {
+                 QVERIFY(m.session.setGameType(GameRules::GameTypePercent));
+             }}},
+        };
+        return all;
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStoreCutOff)
+#include "tst_storecutoff.moc"

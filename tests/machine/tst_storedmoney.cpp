@@ -1,0 +1,331 @@
+// SPDX-License-Identifier: MIT
+// Stored money on real files: a folder or a file that cannot be written stops what moves
+// money until a write succeeds, and figures edited by hand never make or lose credits.
+#include "storedfiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+enum class Setup { Idle, InFlight };
+enum class Fault { ReadOnlyFolder, ReadOnlyFile, FullDisk };
+
+bool isRoot()
+{
+    return ::geteuid() == 0;
+}
+} // namespace
+
+class TestStoredMoney : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QString m_folder;
+    bool m_mounted = false;
+    QStringList m_bound;
+
+    QString machineIni() const { return m_folder + QStringLiteral("/Machine.ini"); }
+    QString metersIni() const { return m_folder + QStringLiteral("/Ostravel.ini"); }
+
+    // A tmpfs of its own for the files, so that it can be made read-only or full.
+    bool mountFolder(const char *options)
+    {
+        if (::mount("tmpfs", QFile::encodeName(m_folder).constData(), "tmpfs", 0, options) != 0)
+            return false;
+        m_mounted = true;
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        m_folder = m_config.path() + QStringLiteral("/farrowind");
+        QCOMPARE(MachineStore::folder(), m_folder);
+    }
+
+    void init()
+    {
+        for (const QString &path : std::as_const(m_bound))
+            ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
+        m_bound.clear();
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+        m_mounted = false;
+        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(m_folder).removeRecursively();
+        QVERIFY(QDir().mkpath(m_folder));
+    }
+
+    void cleanupTestCase() { init(); }
+
+    void editedFigures_data()
+    {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<qint64>("balance");     // once anything resumed has ended
+        QTest::addColumn<qint64>("uncollected"); // the same
+        QTest::addColumn<bool>("resumed");
+        QTest::addColumn<bool>("damaged"); // the player is told
+        // Idle: 1000 in, a game at 5 won 10, uncollected. In flight: 1000 in, 5 staked on a
+        // game that pays 10.
+        const QString m = QStringLiteral("Machine.ini"), o = QStringLiteral("Ostravel.ini");
+        QTest::newRow("as stored, idle") << Setup::Idle << m << "machine"
+                                         << "GameType"
+                                         << "0" << qint64(995) << qint64(10) << false << false;
+        QTest::newRow("as stored, in flight") << Setup::InFlight << m << "machine"
+                                              << "GameType"
+                                              << "0" << qint64(995) << qint64(10) << true << false;
+        QTest::newRow("balance") << Setup::Idle << m << "machine"
+                                 << "Balance"
+                                 << "5000" << qint64(995) << qint64(10) << false << true;
+        QTest::newRow("balance 1e9") << Setup::Idle << m << "machine"
+                                     << "Balance"
+                                     << "1e9" << qint64(995) << qint64(10) << false << true;
+        QTest::newRow("uncollected win") << Setup::Idle << m << "machine"
+                                         << "UncollectedWin"
+                                         << "100000" << qint64(995) << qint64(10) << false << true;
+        QTest::newRow("lines in flight") << Setup::InFlight << m << "game"
+                                         << "Lines"
+                                         << "10" << qint64(1000) << qint64(0) << false << true;
+        QTest::newRow("bet in flight") << Setup::InFlight << m << "game"
+                                       << "Bet"
+                                       << "20" << qint64(1000) << qint64(0) << false << true;
+        QTest::newRow("stops in flight") << Setup::InFlight << m << "game"
+                                         << "Stops"
+                                         << "1 12 5 10 20" << qint64(1000) << qint64(0) << false << true;
+        QTest::newRow("check value removed") << Setup::InFlight << m << "machine"
+                                             << "Check"
+                                             << "" << qint64(1000) << qint64(0) << false << true;
+        QTest::newRow("books: credits in") << Setup::Idle << m << "books"
+                                           << "CredIn"
+                                           << "100000" << qint64(995) << qint64(10) << false << true;
+        QTest::newRow("books: stake in flight") << Setup::InFlight << m << "books"
+                                                << "Stake"
+                                                << "200" << qint64(1000) << qint64(0) << false << true;
+        // Written after a Machine.ini that a power cut lost: set back to the books, logged.
+        QTest::newRow("a meter ahead") << Setup::Idle << o << "meters"
+                                       << "CredIn"
+                                       << "5000" << qint64(995) << qint64(10) << false << false;
+    }
+    void editedFigures()
+    {
+        QFETCH(Setup, setup);
+        QFETCH(QString, file);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(qint64, balance);
+        QFETCH(qint64, uncollected);
+        QFETCH(bool, resumed);
+        QFETCH(bool, damaged);
+        {
+            Machine a;
+            QVERIFY(a.session.accounts().addCredits(1000));
+            if (setup == Setup::Idle)
+                a.play(Line1Pays2, 5);
+            else
+                QVERIFY(a.start(Line1Pays2, 5));
+        }
+        if (file == QLatin1String("Ostravel.ini")) {
+            QSettings meters(metersIni(), QSettings::IniFormat);
+            meters.setValue(section + u'/' + key, value);
+        } else {
+            editIni(m_folder + u'/' + file, section, key, value);
+        }
+        Machine b;
+        QCOMPARE(b.session.spinning(), resumed);
+        QCOMPARE(b.notices.join(u' ').contains(QStringLiteral("damaged")), damaged);
+        b.finish();
+        QCOMPARE(b.m().balance(), balance);
+        QCOMPARE(b.m().uncollectedWin(), uncollected);
+        QCOMPARE(b.books(), b.m().balance());
+        QVERIFY(b.metersFollowBooks());
+        // Started once more, the mended file is believed as it stands.
+        Machine c;
+        QVERIFY(c.notices.isEmpty());
+        QCOMPARE(c.m().balance(), balance);
+        QCOMPARE(c.m().uncollectedWin(), uncollected);
+    }
+
+    // Wins held back at the balance's top are kept whole across a restart.
+    void uncollectedWinAboveTheTopIsKept()
+    {
+        const qint64 top = MachineState::BalanceTop;
+        MachineSnapshot s;
+        s.balance = top;
+        s.uncollectedWin = 3'000'000'000;
+        MeterTotals books;
+        books.in = top;
+        books.held = s.uncollectedWin;
+        s.meters = books;
+        MachineStore store;
+        QVERIFY(store.save(s));
+        Machine a;
+        QVERIFY(a.notices.isEmpty());
+        QCOMPARE(a.m().balance(), top);
+        QCOMPARE(a.m().uncollectedWin(), qint64(3'000'000'000));
+        a.session.accounts().takeOutCredits();
+        QCOMPARE(a.meter(StoredSettings::CredOut), top + 3'000'000'000);
+        QCOMPARE(a.books(), 0);
+    }
+
+    // The folder or the file cannot be written, or the disk is full: nothing that moves money
+    // is allowed and the player is told where and why, until a write succeeds again.
+    void failedStoreStopsMoney_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only folder")
+            << Fault::ReadOnlyFolder
+            << (isRoot() ? QStringLiteral("Read-only file system") : QStringLiteral("Permission denied"));
+        QTest::newRow("read-only Machine.ini")
+            << Fault::ReadOnlyFile
+            << (isRoot() ? QStringLiteral("Read-only file system") : QStringLiteral("Permission denied"));
+        QTest::newRow("full disk") << Fault::FullDisk << QStringLiteral("No space left on device");
+    }
+    void failedStoreStopsMoney()
+    {
+        QFETCH(Fault, fault);
+        QFETCH(QString, reason);
+        const QByteArray folder = QFile::encodeName(m_folder);
+        if (isRoot()) {
+            // Root writes through any permission: only a file system of its own can refuse.
+            if (!mountFolder(fault == Fault::FullDisk ? "size=64k" : "size=1m"))
+                QSKIP(qPrintable(QStringLiteral("no tmpfs can be mounted here: %1").arg(std::strerror(errno))));
+        } else if (fault == Fault::FullDisk) {
+            QSKIP("a full file system needs a tmpfs of its own, which only root can mount; CI runs as root");
+        }
+
+        Machine a;
+        QVERIFY(a.session.accounts().addCredits(1000));
+        a.play(Line1Pays2, 5);
+        QCOMPARE(a.m().balance(), 995);
+
+        QString filler = m_folder + QStringLiteral("/filler");
+        switch (fault) {
+        case Fault::ReadOnlyFolder:
+            if (isRoot())
+                QVERIFY(::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0);
+            else
+                QVERIFY(QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::ExeOwner));
+            break;
+        case Fault::ReadOnlyFile:
+            if (isRoot()) {
+                const QByteArray file = QFile::encodeName(machineIni());
+                QVERIFY(::mount(file.constData(), file.constData(), nullptr, MS_BIND, nullptr) == 0);
+                m_bound << machineIni();
+                QVERIFY(::mount(nullptr, file.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0);
+            } else {
+                QVERIFY(QFile::setPermissions(machineIni(), QFile::ReadOwner));
+            }
+            break;
+        case Fault::FullDisk: {
+            QFile fill(filler);
+            QVERIFY(fill.open(QIODevice::WriteOnly));
+            const QByteArray block(1024, 'x');
+            while (fill.write(block) == block.size() && fill.flush()) { }
+            break;
+        }
+        }
+
+        // Adding is refused and nothing is added; the player is told the folder and the reason.
+        QVERIFY(!a.session.accounts().addCredits(100));
+        QCOMPARE(a.m().balance(), 995);
+        QVERIFY(!a.session.canMoveMoney());
+        QCOMPARE(a.storeFailures.size(), 1);
+        QVERIFY2(a.storeFailures.first().contains(m_folder), qPrintable(a.storeFailures.first()));
+        QVERIFY2(a.storeFailures.first().contains(reason), qPrintable(a.storeFailures.first()));
+        QVERIFY(a.session.storeRetry().isActive());
+        // Nothing else that moves money goes ahead.
+        a.script(NoWin);
+        QVERIFY(!a.session.playGame());
+        QVERIFY(!a.session.beginDoubleUp());
+        QVERIFY(!a.session.setGameType(GameRules::GameTypePercent));
+        a.session.accounts().takeOutCredits();
+        QCOMPARE(a.m().balance() + a.m().uncollectedWin(), 1005);
+        QVERIFY(!a.session.accounts().retryStore());
+
+        // Mended: the next try stores, and play goes on.
+        switch (fault) {
+        case Fault::ReadOnlyFolder:
+            if (isRoot())
+                QVERIFY(::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT, nullptr) == 0);
+            else
+                QVERIFY(QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            break;
+        case Fault::ReadOnlyFile:
+            if (isRoot()) {
+                QVERIFY(::umount2(QFile::encodeName(machineIni()).constData(), 0) == 0);
+                m_bound.clear();
+            } else {
+                QVERIFY(QFile::setPermissions(machineIni(), QFile::ReadOwner | QFile::WriteOwner));
+            }
+            break;
+        case Fault::FullDisk: QVERIFY(QFile::remove(filler)); break;
+        }
+        QVERIFY(a.session.accounts().retryStore());
+        QVERIFY(a.session.canMoveMoney());
+        QVERIFY(!a.session.storeRetry().isActive());
+        QVERIFY(a.session.accounts().addCredits(100));
+        a.play(NoWin, 1);
+        QCOMPARE(a.m().balance(), 1104);
+        QCOMPARE(a.books(), 1104);
+
+        Machine b;
+        QCOMPARE(b.m().balance(), 1104);
+        QVERIFY(b.metersFollowBooks());
+        QVERIFY(b.notices.isEmpty());
+    }
+
+    // A meter write that fails after Machine.ini was stored is not lost: the books carry it
+    // and the meter is written again once it can be.
+    void meterWriteThatFailsIsCarriedByTheBooks()
+    {
+        if (isRoot() && !mountFolder("size=1m"))
+            QSKIP(qPrintable(QStringLiteral("no tmpfs can be mounted here: %1").arg(std::strerror(errno))));
+        Machine a;
+        QVERIFY(a.session.accounts().addCredits(1000));
+        // Only the meter file is made unwritable.
+        const QByteArray meters = QFile::encodeName(metersIni());
+        if (isRoot()) {
+            QVERIFY(::mount(meters.constData(), meters.constData(), nullptr, MS_BIND, nullptr) == 0);
+            m_bound << metersIni();
+            QVERIFY(::mount(nullptr, meters.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0);
+        } else {
+            QVERIFY(QFile::setPermissions(metersIni(), QFile::ReadOwner));
+        }
+        // Machine.ini takes the credits in; the meter cannot, and play stops until it can.
+        QVERIFY(a.session.accounts().addCredits(100));
+        QVERIFY(!a.session.canMoveMoney());
+        QVERIFY2(a.storeFailures.first().contains(isRoot() ? QStringLiteral("Read-only file system")
+                                                           : QStringLiteral("Permission denied")),
+                 qPrintable(a.storeFailures.first()));
+        QVERIFY(readFile(metersIni()).contains("CredIn=1000\n")); // on disk, whatever QSettings keeps
+        if (isRoot()) {
+            QVERIFY(::umount2(meters.constData(), 0) == 0);
+            m_bound.clear();
+        } else {
+            QVERIFY(QFile::setPermissions(metersIni(), QFile::ReadOwner | QFile::WriteOwner));
+        }
+        QVERIFY(a.session.accounts().retryStore());
+        QVERIFY(readFile(metersIni()).contains("CredIn=1100\n"));
+        QCOMPARE(a.books(), 1100);
+        QVERIFY(a.metersFollowBooks());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStoredMoney)
+#include "tst_storedmoney.moc"
