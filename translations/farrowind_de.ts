@@ -234,6 +234,10 @@
         <source>The reels of the game shown</source>
         <translation>Die Walzen des gezeigten Spiels</translation>
     </message>
+    <message>
+        <source>%1 lines at %2 a line: played %3</source>
+        <translation>%1 Linien zu je %2: gespielt %3</translation>
+    </message>
 </context>
 <context>
     <name>GameNarrator</name>
@@ -291,6 +295,14 @@
     <message>
         <source>An interrupted double-up was taken</source>
         <translation>Ein unterbrochenes Risikospiel wurde als Gewinn genommen</translation>
+    </message>
+    <message>
+        <source>The stored credits were damaged or edited: the machine&apos;s books were used</source>
+        <translation>Das gespeicherte Kredit war beschädigt oder verändert: Es gilt die Buchführung des Automaten</translation>
+    </message>
+    <message>
+        <source>The game cannot be stored in %1: %2. Play is stopped until it can.</source>
+        <translation>Das Spiel kann nicht in %1 gespeichert werden: %2. Das Spiel ruht, bis es wieder geht.</translation>
     </message>
 </context>
 <context>
@@ -354,6 +366,13 @@ Hoch/Runter: mehr oder weniger Linien</translation>
     <message>
         <source>Take the win (T)</source>
         <translation>Gewinn nehmen (T)</translation>
+    </message>
+</context>
+<context>
+    <name>MachineAccounts</name>
+    <message>
+        <source>the file could not be written</source>
+        <translation>die Datei konnte nicht geschrieben werden</translation>
     </message>
 </context>
 <context>
@@ -565,6 +584,17 @@ Einsatz auf einer Linie</translation>
     <message>
         <source>Pay table</source>
         <translation>Gewinnplan</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Farrowind: another copy is running on %1</source>
+        <translation>Farrowind: Eine andere Kopie läuft bereits mit %1</translation>
+    </message>
+    <message>
+        <source>The lock file %1 cannot be used: %2</source>
+        <translation>Die Sperrdatei %1 kann nicht benutzt werden: %2</translation>
     </message>
 </context>
 </TS>
