@@ -298,7 +298,7 @@
     </message>
     <message>
         <source>The stored credits were damaged or edited: the machine&apos;s books were used</source>
-        <translation>Das gespeicherte Kredit war beschädigt oder verändert: Es gilt die Buchführung des Automaten</translation>
+        <translation>Das gespeicherte Guthaben war beschädigt oder verändert: Es gilt die Buchführung des Automaten</translation>
     </message>
     <message>
         <source>The game cannot be stored in %1: %2. Play is stopped until it can.</source>
