@@ -3,8 +3,8 @@
 #pragma once
 
 #include "machine/creditmeters.h"
-#include "machine/gamesession.h"
 #include "machine/gameclock.h"
+#include "machine/gamesession.h"
 #include "machine/machinestore.h"
 #include "machine/settingsstore.h"
 #include "rules/gametables.h"
