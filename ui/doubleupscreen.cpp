@@ -158,6 +158,11 @@ void DoubleUpScreen::buildScene()
     m_youWin->setColour(WinColour);
     m_youWin->setZValue(1);
     m_youWin->setVisible(false);
+    // Above the choices' heading, where it cannot hide a card or a figure.
+    m_storeProblem =
+        addLabel(QStringLiteral("storeProblem"), QString(), GameFont::sans(10.5), 20, 5, 760, 20, Qt::AlignHCenter);
+    m_storeProblem->setColour(QColor(255, 96, 96));
+    m_storeProblem->setVisible(false);
 
     m_choices[ChoiceRed] = addButton(QStringLiteral("red"), QStringLiteral("guess-red"), 92, 456, 142, 35);
     m_choices[ChoiceBlack] = addButton(QStringLiteral("black"), QStringLiteral("guess-black"), 600, 456, 142, 33);
@@ -184,6 +189,7 @@ void DoubleUpScreen::describeScene(TextLabel *chooseTitle, TextLabel *gambleTitl
 {
     using StageAccess::Role;
     StageAccess::describe(chooseTitle, Role::Label);
+    StageAccess::describe(m_storeProblem, Role::Label);
     StageAccess::describe(m_previousCardsTitle, Role::Label);
     StageAccess::describe(m_amountBet, Role::Figure);
     StageAccess::setTitle(m_amountBet, gambleTitle);
@@ -286,6 +292,12 @@ void DoubleUpScreen::guessColour(int colour)
 {
     if (m_phase == Phase::Choosing)
         m_gamble.guessColour(colour);
+}
+
+void DoubleUpScreen::setStoreProblem(const QString &text)
+{
+    m_storeProblem->setText(text);
+    m_storeProblem->setVisible(!text.isEmpty());
 }
 
 void DoubleUpScreen::takeWin()

@@ -60,6 +60,9 @@ public:
     void guessColour(int colour); // 1 red, 0 black
     void takeWin();               // back's click
 
+    // Why guesses are refused while the stored files cannot be written; empty hides it.
+    void setStoreProblem(const QString &text);
+
     // Timer handlers; each does nothing when its step is not due in the current phase.
     void cardTimerTick();
     void suitColourFlashTick();
@@ -119,6 +122,7 @@ private:
     TextLabel *m_redBlackTitle = nullptr;
     TextLabel *m_suitTitle = nullptr;
     TextLabel *m_youWin = nullptr;
+    TextLabel *m_storeProblem = nullptr;
     TextLabel *m_previousCardsTitle = nullptr;
     std::array<ImageItem *, 10> m_previousCards {};
     std::array<QPixmap, 4> m_suitPictures; // the history pictures, by suit code

@@ -256,6 +256,9 @@ void GameController::showNotice(const QString &text)
 
 void GameController::noticeElapsed()
 {
+    // Guesses are refused on the double-up screen too while nothing can be stored: say why there.
+    if (m_doubleUp)
+        m_doubleUp->setStoreProblem(m_session.canMoveMoney() ? QString() : m_session.storeProblem());
     if (!m_screen || (m_noticeTimer.isActive() && m_session.canMoveMoney()))
         return;
     // A store that fails stays on show until a write succeeds.

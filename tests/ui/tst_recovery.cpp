@@ -388,6 +388,37 @@ private slots:
         QVERIFY(g.controller.session().spinning());
     }
 
+    // The double-up covers the main screen's notice, so a store that fails there is said
+    // on the double-up screen, and its guesses wait until a write succeeds.
+    void failingStoreShowsOnTheDoubleUp()
+    {
+        Game g;
+        QVERIFY(g.controller.session().accounts().addCredits(1000));
+        g.play(Outcome::Line1Pays5);
+        finish(g);
+        g.controller.doubleUpClicked();
+        DoubleUpScreen &d = g.controller.doubleUpScreen();
+        QVERIFY(d.isShown());
+        const auto *problem = qobject_cast<TextLabel *>(d.control(QStringLiteral("storeProblem")));
+        QVERIFY(problem);
+        QVERIFY(!problem->isVisible());
+
+        QVERIFY(QFile::remove(MachineStore::filePath()));
+        QVERIFY(QDir().mkdir(MachineStore::filePath()));
+        QVERIFY(!g.controller.session().accounts().retryStore());
+        QVERIFY(problem->isVisible());
+        QVERIFY2(problem->text().contains(MachineStore::folder()), qPrintable(problem->text()));
+        g.random.push(0.6);
+        d.guessColour(1);
+        QCOMPARE(d.phase(), DoubleUpScreen::Phase::Choosing); // refused: its outcome could not be kept
+
+        QVERIFY(QDir().rmdir(MachineStore::filePath()));
+        QVERIFY(g.controller.session().accounts().retryStore());
+        QVERIFY(!problem->isVisible());
+        d.guessColour(1);
+        QCOMPARE(d.phase(), DoubleUpScreen::Phase::Revealing);
+    }
+
 private:
     // Puts the in meter back as it was before the last add, as a kill right after the
     // machine's file was written would leave it.
