@@ -31,7 +31,8 @@ public:
         : QAbstractButton(parent)
         , m_direction(direction)
     {
-        setFocusPolicy(Qt::NoFocus);
+        // Reached with Tab like the menu's other buttons, and pressed with Space.
+        setFocusPolicy(Qt::StrongFocus);
     }
 
 protected:
@@ -54,6 +55,12 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(isEnabled() ? QColor(0x00, 0x00, 0xc0) : QColor(0x80, 0x80, 0x80));
         p.drawPolygon(arrow);
+        if (hasFocus()) {
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            p.drawRect(box.adjusted(1, 1, -2, -2));
+        }
     }
 
 private:

@@ -321,6 +321,24 @@ private slots:
         QCOMPARE(rig.pending(), yes ? QStringLiteral("0") : pending);
     }
 
+    // The arrows are reached with Tab after the amount, like the menu's other buttons, and
+    // Space presses the one that has the focus.
+    void arrowsTakeTheKeyboardFocus()
+    {
+        MenuRig rig;
+        QApplication::setActiveWindow(&rig.menu);
+        QVERIFY(QTest::qWaitForWindowActive(&rig.menu));
+        rig.control("addCreditsButton")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), rig.control("raiseButton"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(rig.amount(), QStringLiteral("2000"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), rig.control("lowerButton"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(rig.amount(), QStringLiteral("1000"));
+    }
+
     void takeOutPaysWhatIsThereAfterTheAnswer()
     {
         MenuRig rig;
