@@ -13,44 +13,6 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
-void GameClock::fire(ClockWake &wake)
-{
-    if (!wake.m_pending)
-        return;
-    wake.m_pending = false;
-    emit wake.woke();
-}
-
-ClockWake::ClockWake(GameClock &clock, QObject *parent)
-    : QObject(parent)
-    , m_clock(clock)
-{
-}
-
-ClockWake::~ClockWake()
-{
-    cancel();
-}
-
-void ClockWake::wakeAt(qint64 deadline)
-{
-    m_deadline = deadline;
-    m_pending = true;
-    m_clock.arm(*this, deadline);
-}
-
-void ClockWake::cancel()
-{
-    if (!m_pending)
-        return;
-    m_pending = false;
-    m_clock.disarm(*this);
-}
-
-// ---- the steady clock -------------------------------------------------------------------
-
-namespace {
-
 // An absolute timerfd on CLOCK_MONOTONIC, the clock std::chrono::steady_clock reads on Linux;
 // where there is none, a precise QTimer stands in.
 class SystemTimer final : public QObject
@@ -106,7 +68,41 @@ private:
     QTimer m_fallback;
 };
 
-} // namespace
+void GameClock::fire(ClockWake &wake)
+{
+    if (!wake.m_pending)
+        return;
+    wake.m_pending = false;
+    emit wake.woke();
+}
+
+ClockWake::ClockWake(GameClock &clock, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+{
+}
+
+ClockWake::~ClockWake()
+{
+    cancel();
+}
+
+void ClockWake::wakeAt(qint64 deadline)
+{
+    m_deadline = deadline;
+    m_pending = true;
+    m_clock.arm(*this, deadline);
+}
+
+void ClockWake::cancel()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    m_clock.disarm(*this);
+}
+
+// ---- the steady clock -------------------------------------------------------------------
 
 qint64 SteadyClock::steadyNow()
 {
@@ -123,18 +119,18 @@ void SteadyClock::arm(ClockWake &wake, qint64 deadline)
         wake.m_systemTimer = std::make_unique<SystemTimer>([&wake, this] {
             // The fallback timer may come a little early: wait out the rest.
             if (wake.m_pending && now() < wake.m_deadline)
-                static_cast<SystemTimer &>(*wake.m_systemTimer).start(wake.m_deadline, now());
+                wake.m_systemTimer->start(wake.m_deadline, now());
             else
                 fire(wake);
         });
     }
-    static_cast<SystemTimer &>(*wake.m_systemTimer).start(deadline, now());
+    wake.m_systemTimer->start(deadline, now());
 }
 
 void SteadyClock::disarm(ClockWake &wake)
 {
     if (wake.m_systemTimer)
-        static_cast<SystemTimer &>(*wake.m_systemTimer).stop();
+        wake.m_systemTimer->stop();
 }
 
 // ---- the manual clock -------------------------------------------------------------------
@@ -163,11 +159,8 @@ ClockWake *ManualClock::nextDue(qint64 limit) const
 void ManualClock::advance(qint64 nanoseconds)
 {
     const qint64 target = m_now + qMax<qint64>(0, nanoseconds);
-    while (ClockWake *wake = nextDue(target)) {
-        m_now = qMax(m_now, wake->deadline() + m_lateness);
-        m_armed.removeAll(wake);
-        fire(*wake);
-    }
+    while (ClockWake *wake = nextDue(target))
+        fireAtItsMoment(*wake);
     m_now = target;
 }
 
@@ -176,8 +169,13 @@ bool ManualClock::fireNext()
     ClockWake *wake = nextDue(std::numeric_limits<qint64>::max());
     if (!wake)
         return false;
-    m_now = qMax(m_now, wake->deadline() + m_lateness);
-    m_armed.removeAll(wake);
-    fire(*wake);
+    fireAtItsMoment(*wake);
     return true;
+}
+
+void ManualClock::fireAtItsMoment(ClockWake &wake)
+{
+    m_now = qMax(m_now, wake.deadline() + m_lateness);
+    m_armed.removeAll(&wake);
+    fire(wake);
 }

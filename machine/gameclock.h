@@ -10,6 +10,7 @@
 #include <memory>
 
 class ClockWake;
+class SystemTimer;
 
 class GameClock
 {
@@ -50,7 +51,7 @@ private:
     GameClock &m_clock;
     qint64 m_deadline = 0;
     bool m_pending = false;
-    std::unique_ptr<QObject> m_systemTimer; // the steady clock's, made when first armed
+    std::unique_ptr<SystemTimer> m_systemTimer; // the steady clock's, made when first armed
 };
 
 // The system's monotonic clock. Qt's timers round to whole milliseconds, which would stretch
@@ -90,6 +91,7 @@ protected:
 
 private:
     ClockWake *nextDue(qint64 limit) const;
+    void fireAtItsMoment(ClockWake &wake);
 
     qint64 m_now;
     qint64 m_lateness = 0;

@@ -79,25 +79,16 @@ void SpeakerMark::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 void SpeakerMark::keyPressEvent(QKeyEvent *event)
 {
-    const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && !event->isAutoRepeat()
-        && event->modifiers() == Qt::NoModifier) {
+    if (StageAccess::acceptPressKey(event))
         click();
-        event->accept();
-        return;
-    }
-    event->ignore();
 }
 
 void SpeakerMark::focusInEvent(QFocusEvent *event)
 {
-    m_focusRing = event->reason() != Qt::MouseFocusReason;
-    update();
-    StageAccess::focusGained(this);
+    StageAccess::focusIn(this, m_focusRing, event);
 }
 
 void SpeakerMark::focusOutEvent(QFocusEvent *)
 {
-    m_focusRing = false;
-    update();
+    StageAccess::focusOut(this, m_focusRing);
 }

@@ -10,8 +10,10 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QFocusEvent>
 #include <QGraphicsObject>
 #include <QGraphicsScene>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -366,6 +368,28 @@ void focusGained(QGraphicsObject *item)
         return;
     QAccessibleEvent event(item, QAccessible::Focus);
     QAccessible::updateAccessibility(&event);
+}
+
+bool acceptPressKey(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool press = (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && !event->isAutoRepeat()
+                       && event->modifiers() == Qt::NoModifier;
+    event->setAccepted(press);
+    return press;
+}
+
+void focusIn(QGraphicsObject *item, bool &ring, const QFocusEvent *event)
+{
+    ring = event->reason() != Qt::MouseFocusReason;
+    item->update();
+    focusGained(item);
+}
+
+void focusOut(QGraphicsObject *item, bool &ring)
+{
+    ring = false;
+    item->update();
 }
 
 void drawFocusRing(QPainter *painter, const QRectF &box)

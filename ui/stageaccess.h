@@ -13,6 +13,9 @@ class QGraphicsScene;
 class QPainter;
 class TextLabel;
 
+class QFocusEvent;
+class QKeyEvent;
+
 namespace StageAccess {
 
 enum class Role {
@@ -47,6 +50,13 @@ QList<QGraphicsObject *> items(const QGraphicsScene *scene, bool focusOnly = fal
 void textChanged(QGraphicsObject *item);
 // Tells screen readers that the item has the keyboard's focus now.
 void focusGained(QGraphicsObject *item);
+
+// What every pressable stage control does with the keyboard. A press key (Return, Enter or
+// Space, unmodified, not held) is accepted and true; any other key goes on to the screen.
+bool acceptPressKey(QKeyEvent *event);
+// The focus ring shows only for focus that came from the keyboard; screen readers are told.
+void focusIn(QGraphicsObject *item, bool &ring, const QFocusEvent *event);
+void focusOut(QGraphicsObject *item, bool &ring);
 
 // The ring around the control that has the keyboard's focus: gold over a dark edge, as the
 // art's own frames are, so it shows on every picture.
