@@ -4,6 +4,7 @@
 
 #include "rules/gametables.h"
 #include "rules/lineevaluator.h"
+#include "rules/payfigures.h"
 #include "rules/randomsource.h"
 #include "rules/reelstrips.h"
 
@@ -153,6 +154,24 @@ private slots:
                                                                             .arg(number)
                                                                             .arg(value * 100, 0, 'f', 6)
                                                                             .arg(percent)));
+    }
+
+    // The game keeps the sheet's totals in a table of its own; it must be the enumeration's.
+    void gameTableIsTheSheet()
+    {
+        for (const Par::ChoiceFigures &c : m_sheet.choices) {
+            const PayFigures::Choice *table = PayFigures::choice(c.lines);
+            QVERIFY(table);
+            qint64 squares = 0;
+            for (const Par::WinCount &w : c.wins)
+                squares += qint64(w.win) * w.win * w.outcomes;
+            QCOMPARE(table->won, c.won);
+            QCOMPARE(table->hits, c.hits);
+            QCOMPARE(table->wonSquares, squares);
+            QVERIFY(std::abs(table->rtp() - c.rtp) < 1e-12);
+            QVERIFY(std::abs(table->sd() - c.sd) < 1e-9);
+        }
+        QVERIFY(!PayFigures::choice(2));
     }
 
     void moreLinesNeverHitLess()

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+#include "machine/playfigures.h"
+
+#include "rules/payfigures.h"
+
+#include <algorithm>
+#include <cmath>
+
+double PlayFigures::returnBand(double z) const
+{
+    return played > 0 ? z * std::sqrt(wonVariance) / double(played) : 0.0;
+}
+
+void PlayFigures::addGame(int lines, int betPerLine, qint64 lineWin)
+{
+    ++games;
+    played += qint64(lines) * betPerLine;
+    won += lineWin;
+    if (lineWin > 0) {
+        ++hits;
+        dry = 0;
+    } else {
+        longestDry = std::max(longestDry, ++dry);
+    }
+    biggestWin = std::max(biggestWin, lineWin);
+    if (const PayFigures::Choice *c = PayFigures::choice(lines)) {
+        const double bet = betPerLine;
+        expectedWon += bet * double(c->won) / double(PayFigures::Outcomes);
+        expectedHits += c->hitFrequency();
+        wonVariance += bet * bet * c->winVariance();
+    }
+}
+
+void PlayHistory::add(const PlayFigures &figures)
+{
+    if (figures.games % m_stride != 0)
+        return;
+    m_points.append({figures.games, figures.net(), figures.played, figures.won, figures.expectedWon, figures.wonVariance});
+    if (m_points.size() < MaxPoints)
+        return;
+    // Full: keep the points on a grid twice as wide.
+    m_stride *= 2;
+    QList<Point> kept;
+    kept.reserve(MaxPoints / 2 + 1);
+    for (const Point &p : std::as_const(m_points)) {
+        if (p.games % m_stride == 0)
+            kept.append(p);
+    }
+    m_points = std::move(kept);
+}
+
+void PlayHistory::restore(QList<Point> points, qint64 stride)
+{
+    m_points = std::move(points);
+    m_stride = std::max<qint64>(1, stride);
+}
+
+void PlayHistory::clear()
+{
+    m_points.clear();
+    m_stride = 1;
+}
