@@ -15,9 +15,12 @@ constexpr int Swatch = 18;
 // Below this many points each point is marked too: a line alone would hide a lone game.
 constexpr int MarkedPoints = 40;
 
-const QColor PlotBackground(0xff, 0xff, 0xff);
-const QColor GridColour(0xe2, 0xe2, 0xe2);
-const QColor AxisColour(0x70, 0x70, 0x70);
+QColor blend(const QColor &a, const QColor &b, double share)
+{
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * share),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * share),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * share));
+}
 
 // A step of 1, 2 or 5 times a power of ten that cuts the range into about `parts`.
 double niceStep(double range, int parts)
@@ -179,7 +182,11 @@ void StatisticsPlot::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QFontMetrics fm(font());
+    // The plot takes the window's field and text colours, so it suits a dark look and a light one.
     const QColor text = palette().color(QPalette::WindowText);
+    const QColor ground = palette().color(QPalette::Base);
+    const QColor gridColour = blend(ground, palette().color(QPalette::Text), 0.18);
+    const QColor axisColour = blend(ground, palette().color(QPalette::Text), 0.55);
 
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
@@ -198,13 +205,13 @@ void StatisticsPlot::paintEvent(QPaintEvent *)
     }
 
     const QRectF area = plotArea();
-    p.fillRect(area, PlotBackground);
+    p.fillRect(area, ground);
 
     // Grid lines and tick labels.
-    p.setPen(QPen(GridColour, 1));
+    p.setPen(QPen(gridColour, 1));
     for (double v = m_values.low; v <= m_values.high + m_valueStep / 2; v += m_valueStep) {
         const double y = position({0, v}, area).y();
-        p.setPen(QPen(GridColour, 1));
+        p.setPen(QPen(gridColour, 1));
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         p.setPen(text);
         const QRectF label(0, y - fm.height() / 2.0, area.left() - Gap, fm.height());
@@ -212,7 +219,7 @@ void StatisticsPlot::paintEvent(QPaintEvent *)
     }
     for (double g = 0; g <= m_games + m_gamesStep / 2; g += m_gamesStep) {
         const double x = position({g, 0}, area).x();
-        p.setPen(QPen(GridColour, 1));
+        p.setPen(QPen(gridColour, 1));
         p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
         p.setPen(text);
         const QString label = QString::number(qint64(std::llround(g)));
@@ -226,7 +233,7 @@ void StatisticsPlot::paintEvent(QPaintEvent *)
     // A value the plot always shows is a reference: break-even, say.
     if (m_alwaysShown) {
         const double y = position({0, *m_alwaysShown}, area).y();
-        p.setPen(QPen(AxisColour, 1.5));
+        p.setPen(QPen(axisColour, 1.5));
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
     }
 
@@ -250,7 +257,7 @@ void StatisticsPlot::paintEvent(QPaintEvent *)
     }
     p.restore();
 
-    p.setPen(AxisColour);
+    p.setPen(axisColour);
     p.setBrush(Qt::NoBrush);
     p.drawRect(area);
 

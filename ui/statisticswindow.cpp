@@ -48,10 +48,22 @@ constexpr Row Rows[] = {
      QT_TRANSLATE_NOOP("StatisticsWindow", "Credits won and double-up results less credits played")},
 };
 
-const QColor NetColour(0x1f, 0x5f, 0xa8);
-const QColor ReturnColour(0xd0, 0x55, 0x00);
-const QColor ExpectedColour(0x30, 0x30, 0x30);
-const QColor BandColour(0xc6, 0xdb, 0xef);
+// The plots' colours on a light field and on the game's dark one.
+struct PlotColours
+{
+    QColor net;
+    QColor mine;
+    QColor expected;
+    QColor band;
+};
+constexpr QRgb LightField[] = {0xff1f5fa8, 0xffd05500, 0xff303030, 0xffc6dbef};
+constexpr QRgb DarkField[] = {0xff6cb4ff, 0xffff9a3c, 0xffe8e8e8, 0xff24476b};
+
+PlotColours plotColours(const QWidget &on)
+{
+    const QRgb *c = on.palette().color(QPalette::Base).lightness() < 128 ? DarkField : LightField;
+    return {QColor(c[0]), QColor(c[1]), QColor(c[2]), QColor(c[3])};
+}
 
 // A share as a percentage, written as the game writes numbers: plain digits, a point.
 QString percent(double fraction, int decimals)
@@ -216,7 +228,7 @@ void StatisticsWindow::showColumn(const Column &column, const PlayFigures &f)
 void StatisticsWindow::showNet(const PlayHistory &history)
 {
     const QList<PlayHistory::Point> &points = history.points();
-    StatisticsPlot::Curve net {tr("Net result"), NetColour, Qt::SolidLine, {}};
+    StatisticsPlot::Curve net {tr("Net result"), plotColours(*m_netPlot).net, Qt::SolidLine, {}};
     if (!points.isEmpty()) {
         // Every session starts at break-even, before its first game.
         net.points.reserve(points.size() + 1);
@@ -241,9 +253,10 @@ void StatisticsWindow::showNet(const PlayHistory &history)
 
 void StatisticsWindow::showReturn(const PlayHistory &history)
 {
-    StatisticsPlot::Curve expected {tr("Expected return"), ExpectedColour, Qt::DashLine, {}};
-    StatisticsPlot::Curve player {tr("Your return"), ReturnColour, Qt::SolidLine, {}};
-    StatisticsPlot::Band band {tr("95 % band"), BandColour, {}, {}};
+    const PlotColours colours = plotColours(*m_returnPlot);
+    StatisticsPlot::Curve expected {tr("Expected return"), colours.expected, Qt::DashLine, {}};
+    StatisticsPlot::Curve player {tr("Your return"), colours.mine, Qt::SolidLine, {}};
+    StatisticsPlot::Band band {tr("95 % band"), colours.band, {}, {}};
     for (const PlayHistory::Point &p : history.points()) {
         if (p.played <= 0)
             continue;

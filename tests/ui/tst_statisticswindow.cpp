@@ -3,6 +3,7 @@
 // and the band from its pay sheet, the reset that asks first, and plots that show the run.
 #include "machine/playfigures.h"
 #include "rules/lineevaluator.h"
+#include "ui/gamelook.h"
 #include "ui/statisticsplot.h"
 #include "ui/statisticswindow.h"
 
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -337,8 +339,19 @@ private slots:
     // The return plot over a session of real games: the band lies around the expected
     // return, the player's line is drawn, and the first game's wide swing does not flatten
     // the rest.
+    void returnPlotLooksRight_data()
+    {
+        QTest::addColumn<bool>("gameLook");
+        QTest::newRow("light desktop") << false;
+        QTest::newRow("game look") << true;
+    }
     void returnPlotLooksRight()
     {
+        QFETCH(bool, gameLook);
+        const QPalette desktop = QApplication::palette();
+        if (gameLook)
+            QApplication::setPalette(GameLook::palette());
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
         std::mt19937 draws(2112);
         PlayFigures allTime;
         for (int lines : {1, 5, 10})
@@ -378,7 +391,7 @@ private slots:
         QVERIFY(!colourNear(image, {line.x(), top - 6}, band.colour, 0));
         QVERIFY(colourNear(image, returns->position(mine.points.last()), mine.colour));
 
-        saveShot(w, QStringLiteral("statistics"));
+        saveShot(w, gameLook ? QStringLiteral("statistics") : QStringLiteral("statistics light"));
     }
 };
 
