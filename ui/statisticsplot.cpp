@@ -61,6 +61,27 @@ void StatisticsPlot::setAxisTexts(const QString &games, const QString &unit)
     update();
 }
 
+void StatisticsPlot::setAlwaysShown(std::optional<double> value)
+{
+    m_alwaysShown = value;
+    fitRange();
+    update();
+}
+
+void StatisticsPlot::setFloor(std::optional<double> value)
+{
+    m_floor = value;
+    fitRange();
+    update();
+}
+
+void StatisticsPlot::setSettledRange(bool settled)
+{
+    m_settled = settled;
+    fitRange();
+    update();
+}
+
 void StatisticsPlot::setFigures(QList<Curve> curves, std::optional<Band> band)
 {
     m_curves = std::move(curves);

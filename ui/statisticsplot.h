@@ -44,13 +44,13 @@ public:
     // Words of the horizontal axis and the unit after each value on the vertical axis.
     void setAxisTexts(const QString &games, const QString &unit);
     // A value the vertical axis always shows, such as 0 for break-even.
-    void setAlwaysShown(std::optional<double> value) { m_alwaysShown = value; }
+    void setAlwaysShown(std::optional<double> value);
     // Values below this are never reached, so the axis stops there.
-    void setFloor(std::optional<double> value) { m_floor = value; }
+    void setFloor(std::optional<double> value);
     // When set, the vertical range is set by the later nine tenths of the games: the first
     // few games of a return swing so widely that they would flatten everything after them.
     // What lies outside runs off the plot.
-    void setSettledRange(bool settled) { m_settled = settled; }
+    void setSettledRange(bool settled);
 
     void setFigures(QList<Curve> curves, std::optional<Band> band);
     const QList<Curve> &curves() const { return m_curves; }
