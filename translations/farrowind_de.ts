@@ -570,6 +570,10 @@ Einsatz auf einer Linie</translation>
         <source>&amp;No</source>
         <translation>&amp;Nein</translation>
     </message>
+    <message>
+        <source>Statistics</source>
+        <translation>Statistik</translation>
+    </message>
 </context>
 <context>
     <name>ScoreCard</name>
@@ -584,6 +588,173 @@ Einsatz auf einer Linie</translation>
     <message>
         <source>Pay table</source>
         <translation>Gewinnplan</translation>
+    </message>
+</context>
+<context>
+    <name>StatisticsWindow</name>
+    <message>
+        <source>Games</source>
+        <translation>Spiele</translation>
+    </message>
+    <message>
+        <source>Credits played</source>
+        <translation>Kredit gespielt</translation>
+    </message>
+    <message>
+        <source>Credits won</source>
+        <translation>Kredit gewonnen</translation>
+    </message>
+    <message>
+        <source>What the pay lines paid, before any double-up</source>
+        <translation>Was die Gewinnlinien zahlten, vor jedem Risiko</translation>
+    </message>
+    <message>
+        <source>Return</source>
+        <translation>Ertrag</translation>
+    </message>
+    <message>
+        <source>Credits won for every 100 credits played</source>
+        <translation>Gewonnener Kredit je 100 gespielten Kredit</translation>
+    </message>
+    <message>
+        <source>Expected return</source>
+        <translation>Erwarteter Ertrag</translation>
+    </message>
+    <message>
+        <source>What the game pays back on average at the lines and bets played, worked out exactly from its reels</source>
+        <translation>Was das Spiel bei den gespielten Linien und Einsätzen im Mittel zurückzahlt, genau aus seinen Walzen berechnet</translation>
+    </message>
+    <message>
+        <source>Hit rate</source>
+        <translation>Trefferquote</translation>
+    </message>
+    <message>
+        <source>The share of games in which a line paid</source>
+        <translation>Der Anteil der Spiele, in denen eine Linie gewann</translation>
+    </message>
+    <message>
+        <source>Expected hit rate</source>
+        <translation>Erwartete Trefferquote</translation>
+    </message>
+    <message>
+        <source>How often a line pays on average at the lines played</source>
+        <translation>Wie oft bei den gespielten Linien im Mittel eine Linie gewinnt</translation>
+    </message>
+    <message>
+        <source>Biggest win</source>
+        <translation>Größter Gewinn</translation>
+    </message>
+    <message>
+        <source>Longest run without a win</source>
+        <translation>Längste Serie ohne Gewinn</translation>
+    </message>
+    <message>
+        <source>Double-up result</source>
+        <translation>Ergebnis Risiko</translation>
+    </message>
+    <message>
+        <source>What the double-ups added to the wins taken into them, or took away</source>
+        <translation>Was das Risiko den eingesetzten Gewinnen hinzufügte oder nahm</translation>
+    </message>
+    <message>
+        <source>Net result</source>
+        <translation>Nettoergebnis</translation>
+    </message>
+    <message>
+        <source>Credits won and double-up results less credits played</source>
+        <translation>Gewonnener Kredit und Ergebnis Risiko abzüglich des gespielten Kredits</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation>Statistik</translation>
+    </message>
+    <message>
+        <source>This session</source>
+        <translation>Diese Sitzung</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>Insgesamt</translation>
+    </message>
+    <message>
+        <source>Net result over this session</source>
+        <translation>Nettoergebnis dieser Sitzung</translation>
+    </message>
+    <message>
+        <source>games</source>
+        <translation>Spiele</translation>
+    </message>
+    <message>
+        <source>Return over this session</source>
+        <translation>Ertrag dieser Sitzung</translation>
+    </message>
+    <message>
+        <source>No games yet this session</source>
+        <translation>In dieser Sitzung noch keine Spiele</translation>
+    </message>
+    <message>
+        <source>Return this session, against what the game returns on average</source>
+        <translation>Ertrag dieser Sitzung, verglichen mit dem mittleren Ertrag des Spiels</translation>
+    </message>
+    <message>
+        <source>&amp;Reset statistics</source>
+        <translation>Statistik &amp;zurücksetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>After game %1 the net result is %2 credits; the lowest was %3 after game %4, the highest %5 after game %6</source>
+        <translation>Nach Spiel %1 beträgt das Nettoergebnis %2 Kredit; am niedrigsten war es %3 nach Spiel %4, am höchsten %5 nach Spiel %6</translation>
+    </message>
+    <message>
+        <source>Your return</source>
+        <translation>Ihr Ertrag</translation>
+    </message>
+    <message>
+        <source>95 % band</source>
+        <translation>95-%-Band</translation>
+    </message>
+    <message>
+        <source>Your return lies above the band.</source>
+        <translation>Ihr Ertrag liegt über dem Band.</translation>
+    </message>
+    <message>
+        <source>Your return lies below the band.</source>
+        <translation>Ihr Ertrag liegt unter dem Band.</translation>
+    </message>
+    <message>
+        <source>Your return lies inside the band.</source>
+        <translation>Ihr Ertrag liegt innerhalb des Bandes.</translation>
+    </message>
+    <message>
+        <source>After game %1 your return is %2; the game returns %3 on average, and 95 runs in 100 as long as this one end between %4 and %5.</source>
+        <translation>Nach Spiel %1 beträgt Ihr Ertrag %2; das Spiel zahlt im Mittel %3 zurück, und 95 von 100 gleich langen Spielserien enden zwischen %4 und %5.</translation>
+    </message>
+    <message>
+        <source>Reset statistics</source>
+        <translation>Statistik zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Reset the statistics of this session and of all time? They cannot be brought back. The credit meters are not reset.</source>
+        <translation>Die Statistik dieser Sitzung und die Gesamtstatistik zurücksetzen? Sie lässt sich nicht wiederherstellen. Die Kreditzähler werden nicht zurückgesetzt.</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Nein</translation>
+    </message>
+    <message>
+        <source>Return and hit rate count what the pay lines paid. The expected figures are what the game gives on average at the lines and bets played, worked out exactly from its reels. The shaded band holds the return of 95 sessions in 100 as long as this one.</source>
+        <translation>Ertrag und Trefferquote zählen, was die Gewinnlinien zahlten. Die erwarteten Werte gibt das Spiel im Mittel bei den gespielten Linien und Einsätzen, genau aus seinen Walzen berechnet. Das schattierte Band enthält den Ertrag von 95 von 100 gleich langen Sitzungen.</translation>
+    </message>
+    <message>
+        <source>Net result this session: credits won, double-ups included, less credits played</source>
+        <translation>Nettoergebnis dieser Sitzung: gewonnener Kredit samt Risiko abzüglich gespielter Kredit</translation>
     </message>
 </context>
 <context>

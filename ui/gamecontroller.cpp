@@ -24,6 +24,7 @@
 #include "ui/stageaccess.h"
 #include "ui/stageitems.h"
 #include "ui/stageview.h"
+#include "ui/statisticswindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +163,7 @@ PlayerMenu &GameController::menu()
         m_menu = std::make_unique<PlayerMenu>(
             m_session.accounts(), [this]() -> MetersWindow & { return metersWindow(); }, m_services.view);
         connect(m_menu.get(), &PlayerMenu::gameHistoryRequested, this, &GameController::showGameHistory);
+        connect(m_menu.get(), &PlayerMenu::statisticsRequested, this, &GameController::showStatistics);
     }
     return *m_menu;
 }
@@ -193,6 +195,19 @@ void GameController::showGameHistory()
     m_history->show();
     m_history->raise();
     m_history->activateWindow();
+}
+
+void GameController::showStatistics()
+{
+    if (!m_statistics)
+        m_statistics = std::make_unique<StatisticsWindow>(m_services.view);
+    // TODO(statistics): the session keeps no player figures yet, so the window opens on none.
+    // Show the session's figures here, refresh them at each game's end while the window is
+    // open, and connect StatisticsWindow::resetRequested to the session's reset.
+    m_statistics->showFigures({}, {}, {});
+    m_statistics->show();
+    m_statistics->raise();
+    m_statistics->activateWindow();
 }
 
 void GameController::showPlayerMenu()

@@ -27,6 +27,7 @@ class SoundRequest;
 class StageView;
 class DoubleUpScreen;
 class GameHistoryDialog;
+class StatisticsWindow;
 class PlayerMenu;
 class CreditMeters;
 class MetersWindow;
@@ -102,6 +103,7 @@ private:
     void initGame();
     void showPlayerMenu();
     void showGameHistory();
+    void showStatistics();
     void showNotice(const QString &text);
     void noticeElapsed();
     void markBet(int button);
@@ -127,6 +129,7 @@ private:
     std::unique_ptr<MetersWindow> m_metersWindow;
     std::unique_ptr<PlayerMenu> m_menu;
     std::unique_ptr<GameHistoryDialog> m_history;
+    std::unique_ptr<StatisticsWindow> m_statistics;
     std::unique_ptr<DoubleUpScreen> m_doubleUp;
     std::unique_ptr<Announcer> m_announcer;
     std::unique_ptr<GameNarrator> m_narrator;

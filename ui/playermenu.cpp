@@ -22,6 +22,7 @@ using namespace DialogLayout;
 
 namespace {
 constexpr qint64 Int32Max = std::numeric_limits<qint32>::max();
+constexpr int StatisticsRow = 450; // twips
 
 // A picture button with a blue arrow on grey, pointing up or down.
 class ArrowButton : public QAbstractButton
@@ -94,7 +95,8 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<MetersWindow &()> met
     , m_metersWindow(std::move(metersWindow))
 {
     setWindowTitle(tr("Player Menu"));
-    setFixedSize(pixels(3780), pixels(2910));
+    // One row below the given ones holds the game's own "Statistics".
+    setFixedSize(pixels(3780), pixels(2910 + StatisticsRow));
     // A style sheet stops fonts reaching the frames' contents, so it names them itself.
     // Frame captions sit on the frame's border, so the controls placed below them have room.
     setStyleSheet(QStringLiteral("QWidget { font: %1px \"Liberation Sans\"; }"
@@ -138,6 +140,8 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<MetersWindow &()> met
     auto *exitButton = button(this, "exitButton", tr("Exit"), twipRect(1725, 2415, 1590, 375));
     // The last games, where the hidden meters button would stand.
     auto *historyButton = button(this, "historyButton", tr("Game History"), twipRect(195, 2430, 1350, 360));
+    auto *statisticsButton =
+        button(this, "statisticsButton", tr("Statistics"), twipRect(195, 2430 + StatisticsRow, 1350, 360));
 
     // Only a change of choice acts: clicking the type already chosen must not wipe the balance.
     connect(m_creditsOption, &QRadioButton::toggled, this, [this](bool on) {
@@ -163,6 +167,7 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<MetersWindow &()> met
     connect(metersButton, &QPushButton::clicked, this, &PlayerMenu::showMeters);
     connect(exitButton, &QPushButton::clicked, this, &QWidget::hide);
     connect(historyButton, &QPushButton::clicked, this, &PlayerMenu::gameHistoryRequested);
+    connect(statisticsButton, &QPushButton::clicked, this, &PlayerMenu::statisticsRequested);
 }
 
 void PlayerMenu::gameTypeChosen(int index)

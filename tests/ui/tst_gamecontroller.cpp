@@ -3,10 +3,13 @@
 
 #include "ui/mainlayout.h"
 #include "ui/playermenu.h"
+#include "ui/statisticswindow.h"
 #include "ui/winlinestrokes.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 class TestGameController : public QObject
@@ -350,6 +353,21 @@ private slots:
         QVERIFY(seen);
         QVERIFY(!g.controller.scoreCardOpen());
         QCOMPARE(g.view.scene(), g.s().scene());
+    }
+
+    // The Player Menu's "Statistics" opens the window over the game, once however often asked.
+    void statisticsFromThePlayerMenu()
+    {
+        Game g;
+        g.controller.menuClicked();
+        auto *button = g.controller.menu().findChild<QPushButton *>(QStringLiteral("statisticsButton"));
+        QVERIFY(button && button->isVisible());
+        button->click();
+        button->click();
+        const QList<StatisticsWindow *> windows = g.view.findChildren<StatisticsWindow *>();
+        QCOMPARE(windows.size(), 1);
+        QVERIFY(windows.first()->isVisible());
+        QCOMPARE(windows.first()->findChild<QLabel *>(QStringLiteral("sessionGames"))->text(), QStringLiteral("0"));
     }
 
     void autoplaySwitchedOnDuringASpin()
