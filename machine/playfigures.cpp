@@ -35,7 +35,8 @@ void PlayHistory::add(const PlayFigures &figures)
 {
     if (figures.games % m_stride != 0)
         return;
-    m_points.append({figures.games, figures.net(), figures.played, figures.won, figures.expectedWon, figures.wonVariance});
+    m_points.append(
+        {figures.games, figures.net(), figures.played, figures.won, figures.expectedWon, figures.wonVariance});
     if (m_points.size() < MaxPoints)
         return;
     // Full: keep the points on a grid twice as wide.

@@ -37,7 +37,8 @@ private slots:
         // 80 credits at 10 lines return 90.725 %, 5 at 1 line 86.35 %.
         QVERIFY(std::abs(f.expectedReturn() - (80 * 0.90725 + 5 * 0.8635) / 85) < 1e-12);
         QVERIFY(std::abs(f.expectedHitRate() - (4 * 0.6442834375 + 0.129) / 5) < 1e-12);
-        const double variance = 4 * 4 * PayFigures::choice(10)->winVariance() + 25 * PayFigures::choice(1)->winVariance();
+        const double variance =
+            4 * 4 * PayFigures::choice(10)->winVariance() + 25 * PayFigures::choice(1)->winVariance();
         QVERIFY(std::abs(f.returnBand(1.96) - 1.96 * std::sqrt(variance) / 85) < 1e-12);
     }
 
