@@ -30,6 +30,8 @@ class GameHistoryDialog;
 class PlayerMenu;
 class CreditMeters;
 class MetersWindow;
+class RealityCheckDialog;
+class SaferPlayDialog;
 
 class GameController : public QObject
 {
@@ -91,6 +93,12 @@ public:
     bool scoreCardOpen() const { return m_scoreCardOpen; }
     // What screen readers are told: a game's result, a double-up card, a notice.
     Announcer &announcer() { return *m_announcer; }
+    // The "Safer play" dialog, made on first use.
+    SaferPlayDialog &saferPlayDialog();
+    RealityCheckDialog &realityCheckDialog();
+    // Brings the session line up to date; its timer calls it at each second of the session.
+    void showSessionLine();
+    QTimer &sessionLineTimer() { return m_sessionLineTimer; }
 
 signals:
     // The double-up turned its card back and waits for a guess or its win taken.
@@ -102,6 +110,10 @@ private:
     void initGame();
     void showPlayerMenu();
     void showGameHistory();
+    void showSaferPlay();
+    void showRealityCheck();
+    // Game History over the reality check, which it must not hide.
+    void showGameHistoryOverCheck();
     void showNotice(const QString &text);
     void noticeElapsed();
     void markBet(int button);
@@ -119,6 +131,7 @@ private:
 
     QTimer m_repaintTimer;
     QTimer m_noticeTimer;
+    QTimer m_sessionLineTimer;
 
     QImage m_payTablePicture;
     QPixmap m_payTableOnScreen; // the same, drawn at the size the screen last showed it
@@ -127,6 +140,9 @@ private:
     std::unique_ptr<MetersWindow> m_metersWindow;
     std::unique_ptr<PlayerMenu> m_menu;
     std::unique_ptr<GameHistoryDialog> m_history;
+    std::unique_ptr<SaferPlayDialog> m_saferPlay;
+    std::unique_ptr<RealityCheckDialog> m_realityCheck;
+    GameHistoryDialog *m_checkHistory = nullptr; // owned by the reality check
     std::unique_ptr<DoubleUpScreen> m_doubleUp;
     std::unique_ptr<Announcer> m_announcer;
     std::unique_ptr<GameNarrator> m_narrator;

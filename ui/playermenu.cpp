@@ -94,7 +94,8 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<MetersWindow &()> met
     , m_metersWindow(std::move(metersWindow))
 {
     setWindowTitle(tr("Player Menu"));
-    setFixedSize(pixels(3780), pixels(2910));
+    // A row below the menu's own buttons holds the player's safer-play tools.
+    setFixedSize(pixels(3780), pixels(3360));
     // A style sheet stops fonts reaching the frames' contents, so it names them itself.
     // Frame captions sit on the frame's border, so the controls placed below them have room.
     setStyleSheet(QStringLiteral("QWidget { font: %1px \"Liberation Sans\"; }"
@@ -138,6 +139,7 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<MetersWindow &()> met
     auto *exitButton = button(this, "exitButton", tr("Exit"), twipRect(1725, 2415, 1590, 375));
     // The last games, where the hidden meters button would stand.
     auto *historyButton = button(this, "historyButton", tr("Game History"), twipRect(195, 2430, 1350, 360));
+    auto *saferPlayButton = button(this, "saferPlayButton", tr("&Safer play"), twipRect(195, 2880, 1350, 360));
 
     // Only a change of choice acts: clicking the type already chosen must not wipe the balance.
     connect(m_creditsOption, &QRadioButton::toggled, this, [this](bool on) {
@@ -163,6 +165,7 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<MetersWindow &()> met
     connect(metersButton, &QPushButton::clicked, this, &PlayerMenu::showMeters);
     connect(exitButton, &QPushButton::clicked, this, &QWidget::hide);
     connect(historyButton, &QPushButton::clicked, this, &PlayerMenu::gameHistoryRequested);
+    connect(saferPlayButton, &QPushButton::clicked, this, &PlayerMenu::saferPlayRequested);
 }
 
 void PlayerMenu::gameTypeChosen(int index)

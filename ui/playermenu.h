@@ -14,7 +14,8 @@ class MetersWindow;
 
 // Object names for findChild: gameTypeBox, creditsOption, percentOption, incrementBox,
 // increment100, increment1000, creditsBox, addCreditsButton, amountLabel, raiseButton,
-// lowerButton (QAbstractButton), takeOutButton, metersButton, exitButton, historyButton.
+// lowerButton (QAbstractButton), takeOutButton, metersButton, exitButton, historyButton,
+// saferPlayButton.
 // Shown with show(): it never blocks the main window. "Exit" only hides it.
 class PlayerMenu : public QDialog
 {
@@ -32,6 +33,7 @@ public:
 
 signals:
     void gameHistoryRequested();
+    void saferPlayRequested();
 
 private:
     void gameTypeChosen(int index);

@@ -144,6 +144,8 @@ private slots:
         row("takeOutButton", "QPushButton", "Take Out Credits", "creditsBox", QRect(135, 585, 1620, 360));
         row("metersButton", "QPushButton", "Meters", "", QRect(195, 2430, 1350, 360));
         row("exitButton", "QPushButton", "Exit", "", QRect(1725, 2415, 1590, 375));
+        // The game's own row below them.
+        row("saferPlayButton", "QPushButton", "&Safer play", "", QRect(195, 2880, 1350, 360));
     }
 
     void controlsAtTheirPlaces()
@@ -154,7 +156,7 @@ private slots:
         QFETCH(QString, in);
         QFETCH(QRect, twips);
         MenuRig rig;
-        QCOMPARE(rig.menu.size(), QSize(3780 / 15, 2910 / 15));
+        QCOMPARE(rig.menu.size(), QSize(3780 / 15, 3360 / 15));
         auto *w = rig.menu.findChild<QWidget *>(name);
         QVERIFY(w);
         QVERIFY2(w->inherits(qPrintable(kind)), w->metaObject()->className());
