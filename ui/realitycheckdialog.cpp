@@ -21,7 +21,8 @@ RealityCheckDialog::RealityCheckDialog(GameSession &session, QWidget *parent)
     m_figures = new QLabel(this);
     m_figures->setObjectName(QStringLiteral("figures"));
     m_figures->setTextFormat(Qt::PlainText);
-    m_figures->setAccessibleName(tr("Your session so far"));
+    // Read as the figures it shows; the description says what they are.
+    m_figures->setAccessibleDescription(tr("Your session so far"));
     layout->addWidget(m_figures);
 
     auto *buttons = new QDialogButtonBox(this);

@@ -104,7 +104,7 @@ private slots:
     {
         MenuRig rig;
         QCOMPARE(rig.menu.windowTitle(), QStringLiteral("Player Menu"));
-        QCOMPARE(rig.menu.size(), QSize(252, 194));
+        QCOMPARE(rig.menu.size(), QSize(252, 224)); // a row for the game's own buttons below
         QVERIFY(!rig.menu.isModal());
         QCOMPARE(rig.amount(), QStringLiteral("1000"));
         QCOMPARE(rig.menu.increment(), 1000);
