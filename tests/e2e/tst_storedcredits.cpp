@@ -170,10 +170,11 @@ private slots:
     void sessionSurvivesAKill()
     {
         startAndWait();
+        const qint64 held = balance();
         m_x.click(menuButton.center());
         m_x.click(inMenu(addCredits));
         m_x.click(inMenu(menuExit));
-        QVERIFY(XSession::waitFor([&] { return balance() == 1000; }, 10000));
+        QVERIFY(XSession::waitFor([&] { return balance() == held + 1000; }, 10000));
         const QString started = session(QStringLiteral("Started"));
         const qint64 games = session(QStringLiteral("Games")).toLongLong();
         m_x.click(betButton1.center());
