@@ -343,7 +343,6 @@ void MachineAccounts::resumeGame(const GameInFlight &game)
 
 void MachineAccounts::endGame(qint32 win, const std::array<qint32, 10> &lineWins)
 {
-    m_machine.endGame(win);
     if (m_game) {
         GameRecord r;
         r.time = QDateTime::currentDateTimeUtc();
@@ -362,6 +361,9 @@ void MachineAccounts::endGame(qint32 win, const std::array<qint32, 10> &lineWins
         while (m_history.size() > MachineStore::HistorySize)
             m_history.removeFirst();
     }
+    // The machine is idle from here: whatever that sets off (a reality check) sees the game
+    // in the figures.
+    m_machine.endGame(win);
     m_game.reset();
     m_resumed = false;
     commit();

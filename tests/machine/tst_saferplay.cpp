@@ -165,6 +165,9 @@ private slots:
         s.realityCheckMinutes = 15;
         m.session.setSaferPlay(s);
         QSignalSpy due(&m.session, &GameSession::realityCheckDue);
+        qint64 gamesShown = -1;
+        connect(&m.session, &GameSession::realityCheckDue, this,
+                [&] { gamesShown = m.session.sessionFigures().games; });
         QVERIFY(m.session.accounts().addCredits(1000));
 
         m.clock.advance(15 * Minute - 1'000'000'000); // a second short, idle
@@ -175,6 +178,7 @@ private slots:
         QCOMPARE(due.size(), 0); // not while the reels turn
         m.finish();
         QCOMPARE(due.size(), 1); // as soon as the game is over
+        QCOMPARE(gamesShown, 1); // and with it in the figures
         QVERIFY(m.session.realityCheckPending());
         QVERIFY(!m.start(NoWin, 1)); // no game until it is answered
 
