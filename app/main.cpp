@@ -77,11 +77,18 @@ int main(int argc, char *argv[])
     windowMode.show(preferences.fullScreen(), preferences.windowGeometry());
 
     GameController game({art, random, clock, &sounds, store, &view});
+    // The player's safer-play choices are the session's from the start, and kept as they change.
+    game.session().setSaferPlay(preferences.saferPlay());
+    QObject::connect(&game.session(), &GameSession::saferPlayChanged, &game,
+                     [&] { preferences.setSaferPlay(game.session().saferPlay()); });
     CloseGuard closeGuard(game, view); // also carries out QUIT
     // Every change is stored as it happens, so a signal only has to end the loop: a game in
     // flight stays stored and is finished at the next start, and the lock is released on the
     // way out.
     game.start();
     DesktopControls desktop(game, view, sounds, preferences, windowMode);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // An orderly end (QUIT, the window closed, a signal): the next start begins a new session.
+    game.session().endSession();
+    return status;
 }

@@ -13,6 +13,12 @@ const QString YKey = QStringLiteral("window/y");
 const QString WidthKey = QStringLiteral("window/width");
 const QString HeightKey = QStringLiteral("window/height");
 const QString MutedKey = QStringLiteral("sound/muted");
+const QString GameLimitKey = QStringLiteral("safety/gameLimit");
+const QString LossLimitKey = QStringLiteral("safety/lossLimit");
+const QString WinLimitKey = QStringLiteral("safety/winLimit");
+const QString RealityCheckKey = QStringLiteral("safety/realityCheckMinutes");
+const QString SessionLineKey = QStringLiteral("safety/sessionLine");
+const QString QuietReturnsKey = QStringLiteral("safety/quietSmallReturns");
 
 class PreferencesFile : public QSettings
 {
@@ -54,6 +60,20 @@ Preferences::Preferences()
                          readInt(file, HeightKey, &ok));
     if (ok && geometry.width() > 0 && geometry.height() > 0)
         m_windowGeometry = geometry;
+
+    SaferPlaySettings safer;
+    const auto number = [&file](const QString &key, int fallback) {
+        bool read = false;
+        const int value = file.value(key).toString().trimmed().toInt(&read);
+        return read ? value : fallback;
+    };
+    safer.gameLimit = number(GameLimitKey, safer.gameLimit);
+    safer.lossLimit = number(LossLimitKey, safer.lossLimit);
+    safer.winLimit = number(WinLimitKey, safer.winLimit);
+    safer.realityCheckMinutes = number(RealityCheckKey, safer.realityCheckMinutes);
+    safer.sessionLineShown = readFlag(file, SessionLineKey, safer.sessionLineShown);
+    safer.quietSmallReturns = readFlag(file, QuietReturnsKey, safer.quietSmallReturns);
+    m_saferPlay = safer.normalised();
 }
 
 QString Preferences::filePath()
@@ -90,6 +110,23 @@ void Preferences::setMuted(bool on)
         return;
     m_muted = on;
     write(MutedKey, on);
+}
+
+void Preferences::setSaferPlay(const SaferPlaySettings &settings)
+{
+    if (settings == m_saferPlay)
+        return;
+    m_saferPlay = settings;
+    PreferencesFile file;
+    file.setValue(GameLimitKey, settings.gameLimit);
+    file.setValue(LossLimitKey, settings.lossLimit);
+    file.setValue(WinLimitKey, settings.winLimit);
+    file.setValue(RealityCheckKey, settings.realityCheckMinutes);
+    file.setValue(SessionLineKey, settings.sessionLineShown);
+    file.setValue(QuietReturnsKey, settings.quietSmallReturns);
+    file.sync();
+    if (file.status() != QSettings::NoError)
+        qCWarning(lcSettings) << "Cannot store the safer-play choices in" << file.fileName();
 }
 
 void Preferences::write(const QString &key, const QVariant &value)

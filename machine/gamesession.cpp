@@ -9,6 +9,7 @@
 #include "rules/reelstrips.h"
 #include "rules/soundrequest.h"
 
+#include <algorithm>
 #include <cmath>
 
 GameSession::GameSession(const Services &services, QObject *parent)
@@ -17,6 +18,8 @@ GameSession::GameSession(const Services &services, QObject *parent)
     , m_accounts(m_machine, services.store, [this]() -> CreditMeters & { return meters(); })
     , m_reels(services.random, services.sound)
     , m_stepWake(services.clock)
+    , m_runStart(services.clock.now())
+    , m_realityWake(services.clock)
     , m_gamble(m_gambleBooks, services.random)
 {
     connect(&m_stepWake, &ClockWake::woke, this, &GameSession::stepDue);
@@ -34,6 +37,11 @@ GameSession::GameSession(const Services &services, QObject *parent)
     m_storeRetry.setInterval(StoreRetryMs);
     connect(&m_storeRetry, &QTimer::timeout, this, &GameSession::retryStore);
     m_accounts.setStoreWatcher([this] { storeChanged(); });
+    // The session's time is the time the program ran, on the game's clock.
+    m_accounts.setRunClock([this] { return (m_services.clock.now() - m_runStart) / 1'000'000; });
+    connect(&m_realityWake, &ClockWake::woke, this, &GameSession::realityCheckWoke);
+    m_sessionClockStore.setInterval(SessionClockStoreMs);
+    connect(&m_sessionClockStore, &QTimer::timeout, this, &GameSession::storeSessionClock);
     ReelStrips::fillReels(m_reels);
 }
 
@@ -68,6 +76,9 @@ void GameSession::start()
     }
     if (found.damaged)
         emit notice(tr("The stored credits were damaged or edited: the machine's books were used"));
+    emit figuresChanged();
+    m_sessionClockStore.start();
+    armRealityCheck();
 }
 
 void GameSession::restoreLastGame()
@@ -134,13 +145,14 @@ void GameSession::machineChanged()
         return;
     m_phase = now;
     emit phaseChanged(now);
-    if (now == Phase::Idle && m_machine.autoPlayOn())
+    // A reality check that fell due during the game comes first; autoplay waits for it.
+    if (now == Phase::Idle && !raiseRealityCheck() && m_machine.autoPlayOn() && !m_realityCheckPending)
         m_autoPlayNext.start();
 }
 
 void GameSession::continueAutoPlay()
 {
-    if (m_machine.autoPlayOn() && phase() == Phase::Idle)
+    if (m_machine.autoPlayOn() && phase() == Phase::Idle && !m_realityCheckPending)
         playGame();
 }
 
@@ -166,7 +178,7 @@ bool GameSession::playGame()
 {
     // While a win is being gambled its amount is not settled: collecting it, or starting a
     // game that would collect it, would pay it on top of what the double-up hands back.
-    if (m_machine.gambling() || !m_accounts.canMoveMoney())
+    if (m_machine.gambling() || !m_accounts.canMoveMoney() || m_realityCheckPending)
         return false;
     const qint32 stake = m_machine.values().stake();
     if (m_machine.isCredits()) {
@@ -197,6 +209,9 @@ bool GameSession::playGame()
 
 void GameSession::setAutoPlay(bool on)
 {
+    // The limits count from the moment autoplay is switched on.
+    if (on && !m_machine.autoPlayOn())
+        m_autoPlayWatch.begin();
     // Autoplay plays for money: not while the store cannot keep it.
     m_machine.setAutoPlay(on && m_accounts.canMoveMoney());
     if (m_machine.autoPlayOn())
@@ -210,7 +225,7 @@ bool GameSession::setGameType(int type)
 
 bool GameSession::beginDoubleUp()
 {
-    if (!m_machine.canTakeDoubleUp() || m_gamble.inProgress() || !m_accounts.canMoveMoney())
+    if (!m_machine.canTakeDoubleUp() || m_gamble.inProgress() || !m_accounts.canMoveMoney() || m_realityCheckPending)
         return false;
     return m_gamble.begin(m_accounts.beginDoubleUp());
 }
@@ -227,15 +242,25 @@ void GameSession::GambleBooks::doubleUpEnded(qint32 amount)
 {
     if (!session.m_machine.gambling())
         return;
+    const qint64 before = session.sessionFigures().doubleUpNet;
     session.m_accounts.endDoubleUp(amount);
+    if (session.m_machine.autoPlayOn()) {
+        session.m_autoPlayWatch.doubleUpEnded(session.sessionFigures().doubleUpNet - before);
+        // A double-up lost can take the loss to its limit before the next game.
+        const SaferPlaySettings &limits = session.m_saferPlay;
+        if (limits.lossLimit > 0 && session.m_autoPlayWatch.loss() >= limits.lossLimit)
+            session.stopAutoPlay(AutoPlayWatch::Stop::Loss, 0);
+    }
     session.m_countUpTimer.start();
     emit session.historyChanged();
+    emit session.figuresChanged();
 }
 
 // ---- the game cycle -------------------------------------------------------------------
 
 void GameSession::spinFrom(const GameInFlight &game)
 {
+    m_gameStake = game.stake;
     m_outcome = LineEvaluator::evaluate(ReelOutcome::window(game.stops), game.lines, game.bet);
     emit spinStarted();
     m_countUpTimer.stop();
@@ -291,13 +316,18 @@ void GameSession::endPauseElapsed()
     if (m_machine.phase() != MachineState::Phase::EndPause)
         return;
     const qint32 win = m_outcome.total;
+    m_lastWinQuiet = isQuietWin(win, m_gameStake);
+    // Before the machine is idle again, where autoplay would go on.
+    if (m_machine.autoPlayOn())
+        autoPlayGameEnded(m_gameStake, win);
     emit gameEnded(m_outcome);
-    if (win > 0 && m_services.sound)
+    if (win > 0 && m_services.sound && !m_lastWinQuiet)
         m_services.sound->playSound(WinSound, false);
     m_accounts.endGame(win, m_outcome.credits);
     if (win > 0)
         m_countUpTimer.start();
     emit historyChanged();
+    emit figuresChanged();
 }
 
 void GameSession::countUpTick()
@@ -310,4 +340,123 @@ void GameSession::restoreReelWindows()
 {
     for (int k = 1; k <= GameTables::ReelCount; ++k)
         m_reels(k).restoreWindow();
+}
+
+// ---- the player's figures and session ----------------------------------------------------
+
+void GameSession::resetStatistics()
+{
+    m_accounts.resetStatistics();
+    emit figuresChanged();
+}
+
+void GameSession::endSession()
+{
+    m_sessionClockStore.stop();
+    // A game or a double-up in flight is finished at the next start, in this session.
+    if (phase() == Phase::Spinning || phase() == Phase::EndPause || phase() == Phase::DoubleUp)
+        m_accounts.storeNow();
+    else
+        m_accounts.endSession();
+}
+
+void GameSession::storeSessionClock()
+{
+    // A store that fails is tried again on its own timer; this only keeps the clock.
+    if (m_accounts.canMoveMoney())
+        m_accounts.storeNow();
+}
+
+// ---- safer play -------------------------------------------------------------------------
+
+void GameSession::setSaferPlay(const SaferPlaySettings &settings)
+{
+    const SaferPlaySettings s = settings.normalised();
+    if (s == m_saferPlay)
+        return;
+    m_saferPlay = s;
+    armRealityCheck();
+    emit saferPlayChanged();
+}
+
+bool GameSession::isQuietWin(qint64 win, qint64 stake) const
+{
+    return m_saferPlay.quietSmallReturns && win > 0 && win <= stake;
+}
+
+void GameSession::autoPlayGameEnded(qint64 stake, qint64 win)
+{
+    stopAutoPlay(m_autoPlayWatch.gameEnded(m_saferPlay, stake, win), win);
+}
+
+void GameSession::stopAutoPlay(AutoPlayWatch::Stop limit, qint64 win)
+{
+    QString why;
+    switch (limit) {
+    case AutoPlayWatch::Stop::None: return;
+    case AutoPlayWatch::Stop::Games:
+        why = tr("Autoplay stopped: %1 games played, your limit").arg(m_autoPlayWatch.games());
+        break;
+    case AutoPlayWatch::Stop::Loss:
+        why =
+            tr("Autoplay stopped: the loss since it began reached your limit of %1 credits").arg(m_saferPlay.lossLimit);
+        break;
+    case AutoPlayWatch::Stop::Win:
+        why = tr("Autoplay stopped: a single win of %1 credits reached your limit of %2")
+                  .arg(win)
+                  .arg(m_saferPlay.winLimit);
+        break;
+    }
+    m_machine.setAutoPlay(false);
+    emit notice(why);
+}
+
+qint64 GameSession::nextRealityCheckMs() const
+{
+    if (m_saferPlay.realityCheckMinutes <= 0)
+        return -1;
+    return m_accounts.play().checkedAtMs + qint64(m_saferPlay.realityCheckMinutes) * 60'000;
+}
+
+void GameSession::armRealityCheck()
+{
+    const qint64 due = nextRealityCheckMs();
+    if (due < 0 || m_realityCheckPending || m_phase == Phase::Starting) {
+        m_realityWake.cancel();
+        return;
+    }
+    m_realityWake.wakeAt(m_services.clock.now() + std::max<qint64>(0, due - sessionElapsedMs()) * 1'000'000);
+}
+
+void GameSession::realityCheckWoke()
+{
+    const qint64 due = nextRealityCheckMs();
+    if (due >= 0 && sessionElapsedMs() < due)
+        armRealityCheck(); // woke a little early on the millisecond grid
+    else
+        raiseRealityCheck(); // or, during a game, once the machine is idle again
+}
+
+bool GameSession::raiseRealityCheck()
+{
+    const qint64 due = nextRealityCheckMs();
+    if (m_realityCheckPending || due < 0 || sessionElapsedMs() < due || phase() != Phase::Idle)
+        return false;
+    m_realityCheckPending = true;
+    m_realityWake.cancel();
+    m_accounts.realityChecked();
+    emit realityCheckDue();
+    return true;
+}
+
+void GameSession::answerRealityCheck(bool goOn)
+{
+    if (!m_realityCheckPending)
+        return;
+    m_realityCheckPending = false;
+    if (!goOn)
+        m_machine.setAutoPlay(false);
+    armRealityCheck();
+    if (m_machine.autoPlayOn() && phase() == Phase::Idle)
+        m_autoPlayNext.start();
 }

@@ -10,6 +10,7 @@
 #include "machine/gameclock.h"
 #include "machine/machineaccounts.h"
 #include "machine/machinestate.h"
+#include "machine/saferplay.h"
 #include "rules/lineevaluator.h"
 #include "rules/reels.h"
 
@@ -41,6 +42,9 @@ public:
     static constexpr int CountUpMs = 100;
     // How often a store that failed is tried again.
     static constexpr int StoreRetryMs = 2000;
+    // How often the session's clock is stored while nothing else is: a kill loses at most
+    // this much of the session's time.
+    static constexpr int SessionClockStoreMs = 60'000;
 
     struct Services
     {
@@ -99,6 +103,37 @@ public:
     // Sets every reel's window from where it rests, as a repaint of the screen needs.
     void restoreReelWindows();
 
+    // ---- the player's figures and session ----
+    const PlayFigures &sessionFigures() const { return m_accounts.play().session; }
+    const PlayFigures &allTimeFigures() const { return m_accounts.play().allTime; }
+    const PlayHistory &sessionHistory() const { return m_accounts.play().history; }
+    // Clears the all-time figures and the session's figures and points, and stores that at
+    // once. The meters, the books and the session's clock are not touched.
+    void resetStatistics();
+    // How long the program has run in this session: since it began, across runs cut off by a
+    // kill. A session begins at a start after a run that ended in order.
+    qint64 sessionElapsedMs() const { return m_accounts.sessionElapsedMs(); }
+    QDateTime sessionStarted() const { return m_accounts.play().started; }
+    // The program ends in order: the session is closed and stored. A game or a double-up in
+    // flight keeps it open, to be finished in it at the next start.
+    void endSession();
+    QTimer &sessionClockStore() { return m_sessionClockStore; }
+
+    // ---- safer play ----
+    void setSaferPlay(const SaferPlaySettings &settings);
+    const SaferPlaySettings &saferPlay() const { return m_saferPlay; }
+    // A reality check is on show: no game starts and autoplay waits until it is answered.
+    bool realityCheckPending() const { return m_realityCheckPending; }
+    // The session's time at which the next reality check falls due; -1 when they are off.
+    qint64 nextRealityCheckMs() const;
+    // Continue (true): play goes on, autoplay with it. Take a break (false): autoplay stops.
+    void answerRealityCheck(bool goOn);
+    // Whether a win of this much at this stake goes uncelebrated: no win sound, no lines.
+    bool isQuietWin(qint64 win, qint64 stake) const;
+    // The game that ended last was such a win.
+    bool lastWinQuiet() const { return m_lastWinQuiet; }
+    const AutoPlayWatch &autoPlayWatch() const { return m_autoPlayWatch; }
+
 signals:
     void phaseChanged(GameSession::Phase phase);
     // A game starts: the strokes of the last one come off before a reel moves.
@@ -118,6 +153,11 @@ signals:
     void historyChanged();
     // At start, with no game in flight: the last game as it ended, to be shown again.
     void lastGameRestored(const GameRecord &record, const LineWins &wins);
+    // The session's or the all-time figures changed (a game or a double-up ended, a reset).
+    void figuresChanged();
+    void saferPlayChanged();
+    // A reality check is due now, between games; answerRealityCheck() ends it.
+    void realityCheckDue();
 
 private:
     // The double-up's outcomes are stored in the books as they are settled.
@@ -140,6 +180,14 @@ private:
     void storeChanged();
     void retryStore();
     void restoreLastGame();
+    void armRealityCheck();
+    void realityCheckWoke();
+    // Raises a reality check if one is due and the machine is between games; true if it did.
+    bool raiseRealityCheck();
+    void autoPlayGameEnded(qint64 stake, qint64 win);
+    // Autoplay stops at a limit it reached, and a notice says which.
+    void stopAutoPlay(AutoPlayWatch::Stop limit, qint64 win);
+    void storeSessionClock();
 
     Services m_services;
     std::unique_ptr<CreditMeters> m_meters;
@@ -154,6 +202,14 @@ private:
     QTimer m_countUpTimer;
     QTimer m_autoPlayNext;
     QTimer m_storeRetry;
+    QTimer m_sessionClockStore;
+    const qint64 m_runStart;
+    SaferPlaySettings m_saferPlay;
+    AutoPlayWatch m_autoPlayWatch;
+    ClockWake m_realityWake;
+    bool m_realityCheckPending = false;
+    bool m_lastWinQuiet = false;
+    qint32 m_gameStake = 0; // the stake of the game in play, or the last one
     GambleBooks m_gambleBooks {*this};
     DoubleUpGamble m_gamble;
     Phase m_phase = Phase::Starting;

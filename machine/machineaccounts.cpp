@@ -35,6 +35,10 @@ MachineAccounts::Recovered MachineAccounts::recover()
 {
     const MachineSnapshot s = m_file.load();
     m_history = s.history;
+    m_play = s.play;
+    // A run that ended in order closed its session: this one begins a new one.
+    if (!m_play.open)
+        m_play.beginSession(QDateTime::currentDateTimeUtc());
     Recovered found;
     bool store = false;
 
@@ -135,8 +139,10 @@ MachineAccounts::Recovered MachineAccounts::recover()
         // Settled as taken at the amount then at stake; no card is drawn for it. Its game
         // ended normally, so its record is not marked as finished after an interruption.
         m_machine.restoreCredits(m_machine.balance(), m_machine.uncollectedWin() + (credits ? gamble->amount : 0));
-        if (!m_history.isEmpty())
+        if (!m_history.isEmpty()) {
             m_history.last().gambleResult = gamble->amount;
+            addDoubleUp(qint64(gamble->amount) - m_history.last().total);
+        }
         found.gambleSettled = true;
         store = true;
     } else if (!game && s.offer > 0 && s.sealed && !m_history.isEmpty() && m_history.last().total == s.offer
@@ -222,6 +228,8 @@ bool MachineAccounts::saveState()
     s.meters = m_books;
     s.history = m_history;
     s.offer = m_machine.doubleUpOffered() ? m_machine.doubleUpStake() : 0;
+    s.play = m_play;
+    s.play.elapsedMs = sessionElapsedMs();
     return m_file.save(s);
 }
 
@@ -335,7 +343,6 @@ void MachineAccounts::resumeGame(const GameInFlight &game)
 
 void MachineAccounts::endGame(qint32 win, const std::array<qint32, 10> &lineWins)
 {
-    m_machine.endGame(win);
     if (m_game) {
         GameRecord r;
         r.time = QDateTime::currentDateTimeUtc();
@@ -347,9 +354,16 @@ void MachineAccounts::endGame(qint32 win, const std::array<qint32, 10> &lineWins
         r.total = win;
         r.interrupted = m_resumed;
         m_history << r;
+        // Counted with the books of the game's end, in the same write.
+        m_play.allTime.addGame(r.lines, r.bet, win);
+        m_play.session.addGame(r.lines, r.bet, win);
+        m_play.history.add(m_play.session);
         while (m_history.size() > MachineStore::HistorySize)
             m_history.removeFirst();
     }
+    // The machine is idle from here: whatever that sets off (a reality check) sees the game
+    // in the figures.
+    m_machine.endGame(win);
     m_game.reset();
     m_resumed = false;
     commit();
@@ -359,6 +373,7 @@ qint32 MachineAccounts::beginDoubleUp()
 {
     const qint32 stake = m_machine.beginDoubleUp();
     m_gamble = GambleInFlight {stake, 0};
+    m_gambleStake = stake;
     commit();
     return stake;
 }
@@ -380,5 +395,26 @@ void MachineAccounts::endDoubleUp(qint32 amount)
     m_gamble.reset();
     if (!m_history.isEmpty())
         m_history.last().gambleResult = amount;
+    addDoubleUp(qint64(amount) - m_gambleStake);
+    commit();
+}
+
+void MachineAccounts::addDoubleUp(qint64 change)
+{
+    m_play.allTime.addDoubleUp(change);
+    m_play.session.addDoubleUp(change);
+}
+
+void MachineAccounts::resetStatistics()
+{
+    m_play.allTime = {};
+    m_play.session = {};
+    m_play.history.clear();
+    commit();
+}
+
+void MachineAccounts::endSession()
+{
+    m_play.open = false;
     commit();
 }

@@ -84,6 +84,22 @@ public:
     // The last games, oldest first.
     const QList<GameRecord> &history() const { return m_history; }
 
+    // The player's figures and session, stored with the books in every commit. Each game
+    // adds to them when it ends, each double-up when it ends.
+    const PlayRecord &play() const { return m_play; }
+    // How long the program has run in this run, in milliseconds: added to the session's
+    // stored time whenever it is written.
+    void setRunClock(std::function<qint64()> runMs) { m_runMs = std::move(runMs); }
+    qint64 sessionElapsedMs() const { return m_play.elapsedMs + (m_runMs ? m_runMs() : 0); }
+    // The session's time at a reality check shown now.
+    void realityChecked() { m_play.checkedAtMs = sessionElapsedMs(); }
+    // Clears the all-time and the session's figures; the meters and the books stay.
+    void resetStatistics();
+    // The program ends in order: the next start begins a new session.
+    void endSession();
+    // Stores everything as it stands, the session's clock with it; true once it is on disk.
+    bool storeNow() { return commit(); }
+
 private:
     MeterTotals storedMeters() const;
     // Adds the change to the books, then stores the machine's state with them, then the
@@ -92,6 +108,7 @@ private:
     bool saveState();
     bool recordMeters(const MeterChange &change);
     void storeResult(bool stored);
+    void addDoubleUp(qint64 change);
 
     MachineState &m_machine;
     SettingsStore &m_store;
@@ -100,6 +117,9 @@ private:
     std::optional<GameInFlight> m_game;
     std::optional<GambleInFlight> m_gamble;
     QList<GameRecord> m_history;
+    PlayRecord m_play;
+    std::function<qint64()> m_runMs;
+    qint32 m_gambleStake = 0; // what went into the double-up in flight
     bool m_resumed = false;
     bool m_saving = true;
     MeterTotals m_books;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
@@ -272,6 +273,195 @@ std::optional<GameRecord> readRecord(const IniText &file, const QString &prefix)
     return r;
 }
 
+// The figures of a span of play, in the order they are stored.
+const QStringList FigureKeys = {
+    QStringLiteral("Games"),        QStringLiteral("Played"),     QStringLiteral("Won"),
+    QStringLiteral("DoubleUpNet"),  QStringLiteral("Hits"),       QStringLiteral("BiggestWin"),
+    QStringLiteral("LongestDry"),   QStringLiteral("Dry"),        QStringLiteral("ExpectedWon"),
+    QStringLiteral("ExpectedHits"), QStringLiteral("WonVariance")};
+
+QString exact(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+QStringList figureTexts(const PlayFigures &f)
+{
+    return {QString::number(f.games),       QString::number(f.played), QString::number(f.won),
+            QString::number(f.doubleUpNet), QString::number(f.hits),   QString::number(f.biggestWin),
+            QString::number(f.longestDry),  QString::number(f.dry),    exact(f.expectedWon),
+            exact(f.expectedHits),          exact(f.wonVariance)};
+}
+
+QString pointText(const PlayHistory::Point &p)
+{
+    // Enough digits for a plot; the points are drawn, never added up again.
+    return QStringLiteral("%1:%2:%3:%4:%5:%6")
+        .arg(p.games)
+        .arg(p.net)
+        .arg(p.played)
+        .arg(p.won)
+        .arg(QString::number(p.expectedWon, 'g', 10), QString::number(p.wonVariance, 'g', 10));
+}
+
+QString pointsText(const QList<PlayHistory::Point> &points)
+{
+    QStringList texts;
+    texts.reserve(points.size());
+    for (const PlayHistory::Point &p : points)
+        texts << pointText(p);
+    return texts.join(u' ');
+}
+
+// The texts of the figures and the session as stored, each under its key; points is the
+// text of the session's points.
+QList<std::pair<QString, QString>> playTexts(const PlayRecord &play, const QString &points)
+{
+    QList<std::pair<QString, QString>> texts;
+    const QStringList all = figureTexts(play.allTime);
+    for (qsizetype i = 0; i < FigureKeys.size(); ++i)
+        texts.append({QStringLiteral("figures/") + FigureKeys[i], all[i]});
+    texts.append({QStringLiteral("session/Open"), play.open ? QStringLiteral("1") : QStringLiteral("0")});
+    texts.append({QStringLiteral("session/Started"), play.started.toUTC().toString(Qt::ISODate)});
+    texts.append({QStringLiteral("session/ElapsedMs"), QString::number(play.elapsedMs)});
+    texts.append({QStringLiteral("session/CheckedAtMs"), QString::number(play.checkedAtMs)});
+    const QStringList session = figureTexts(play.session);
+    for (qsizetype i = 0; i < FigureKeys.size(); ++i)
+        texts.append({QStringLiteral("session/") + FigureKeys[i], session[i]});
+    texts.append({QStringLiteral("session/Stride"), QString::number(play.history.stride())});
+    texts.append({QStringLiteral("session/Points"), points});
+    return texts;
+}
+
+QString playSeal(const QList<std::pair<QString, QString>> &texts)
+{
+    QByteArray all = "farrowind figures";
+    for (const auto &[key, text] : texts)
+        all += ' ' + key.toUtf8() + '=' + text.toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(all, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+void writePlay(IniText &file, const PlayRecord &play, const QString &points)
+{
+    const QList<std::pair<QString, QString>> texts = playTexts(play, points);
+    for (const auto &[key, text] : texts)
+        file.set(key, text);
+    file.set(QStringLiteral("session/Check"), playSeal(texts));
+}
+
+std::optional<qint64> wholeText(const QString &text)
+{
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+std::optional<double> realText(const QString &text)
+{
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    return ok && std::isfinite(d) && d >= 0 ? std::optional<double>(d) : std::nullopt;
+}
+
+std::optional<PlayFigures> figuresFrom(const IniText &file, const QString &section)
+{
+    std::array<qint64, 8> counts {};
+    std::array<double, 3> sums {};
+    for (qsizetype i = 0; i < FigureKeys.size(); ++i) {
+        const QString text = file.value(section + u'/' + FigureKeys[i]).value_or(QString());
+        if (i < 8) {
+            const std::optional<qint64> n = wholeText(text);
+            // Only the double-up's result can be below nothing.
+            if (!n || (*n < 0 && i != 3))
+                return std::nullopt;
+            counts[std::size_t(i)] = *n;
+        } else {
+            const std::optional<double> d = realText(text);
+            if (!d)
+                return std::nullopt;
+            sums[std::size_t(i - 8)] = *d;
+        }
+    }
+    PlayFigures f;
+    f.games = counts[0];
+    f.played = counts[1];
+    f.won = counts[2];
+    f.doubleUpNet = counts[3];
+    f.hits = counts[4];
+    f.biggestWin = counts[5];
+    f.longestDry = counts[6];
+    f.dry = counts[7];
+    f.expectedWon = sums[0];
+    f.expectedHits = sums[1];
+    f.wonVariance = sums[2];
+    if (f.hits > f.games || f.longestDry > f.games || f.dry > f.longestDry || f.biggestWin > f.won)
+        return std::nullopt;
+    return f;
+}
+
+std::optional<PlayHistory::Point> pointFrom(const QString &text)
+{
+    const QStringList parts = text.split(u':');
+    if (parts.size() != 6)
+        return std::nullopt;
+    PlayHistory::Point p;
+    const auto games = wholeText(parts[0]);
+    const auto net = wholeText(parts[1]);
+    const auto played = wholeText(parts[2]);
+    const auto won = wholeText(parts[3]);
+    const auto expected = realText(parts[4]);
+    const auto variance = realText(parts[5]);
+    if (!games || !net || !played || !won || !expected || !variance || *games < 0 || *played < 0 || *won < 0)
+        return std::nullopt;
+    return PlayHistory::Point {*games, *net, *played, *won, *expected, *variance};
+}
+
+// The stored figures and session, or none when they are missing, fail their check value or
+// make no sense.
+PlayRecord readPlay(const IniText &file, const QString &fileName)
+{
+    PlayRecord play;
+    if (!file.hasGroup(QStringLiteral("figures")) && !file.hasGroup(QStringLiteral("session")))
+        return play; // none stored yet
+    const auto damaged = [&](const char *why) {
+        qCWarning(lcSettings) << "The player's figures in" << fileName << why
+                              << "- starting them again from nothing; the credits are not affected";
+        return PlayRecord {};
+    };
+    const std::optional<PlayFigures> allTime = figuresFrom(file, QStringLiteral("figures"));
+    const std::optional<PlayFigures> session = figuresFrom(file, QStringLiteral("session"));
+    if (!allTime || !session)
+        return damaged("are not figures");
+    play.allTime = *allTime;
+    play.session = *session;
+    play.open = file.value(QStringLiteral("session/Open")) == QStringLiteral("1");
+    play.started =
+        QDateTime::fromString(file.value(QStringLiteral("session/Started")).value_or(QString()), Qt::ISODate);
+    const auto elapsed = wholeText(file.value(QStringLiteral("session/ElapsedMs")).value_or(QString()));
+    const auto checked = wholeText(file.value(QStringLiteral("session/CheckedAtMs")).value_or(QString()));
+    const auto stride = wholeText(file.value(QStringLiteral("session/Stride")).value_or(QString()));
+    if (!elapsed || !checked || !stride || *elapsed < 0 || *checked < 0 || *checked > *elapsed || *stride < 1
+        || *stride > (qint64(1) << 40))
+        return damaged("hold a session clock that makes no sense");
+    play.elapsedMs = *elapsed;
+    play.checkedAtMs = *checked;
+    QList<PlayHistory::Point> points;
+    const QStringList texts =
+        file.value(QStringLiteral("session/Points")).value_or(QString()).split(u' ', Qt::SkipEmptyParts);
+    if (texts.size() > PlayHistory::MaxPoints)
+        return damaged("hold too many points");
+    for (const QString &text : texts) {
+        const std::optional<PlayHistory::Point> p = pointFrom(text);
+        if (!p)
+            return damaged("hold a point that is not one");
+        points << *p;
+    }
+    play.history.restore(std::move(points), *stride);
+    if (file.value(QStringLiteral("session/Check")) != playSeal(playTexts(play, pointsText(play.history.points()))))
+        return damaged("do not fit their check value");
+    return play;
+}
+
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -358,6 +548,24 @@ QString MachineStore::seal(const MachineSnapshot &s)
     return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(16));
 }
 
+QString MachineStore::storedPoints(const QList<PlayHistory::Point> &points)
+{
+    // Every write stores the session's points; most add one to the end of the last list.
+    const qsizetype known = m_points.size();
+    if (points.size() < known || !std::equal(m_points.cbegin(), m_points.cend(), points.cbegin())) {
+        m_points = points;
+        m_pointsText = pointsText(points);
+        return m_pointsText;
+    }
+    for (qsizetype i = known; i < points.size(); ++i) {
+        if (!m_pointsText.isEmpty())
+            m_pointsText += u' ';
+        m_pointsText += pointText(points[i]);
+    }
+    m_points = points;
+    return m_pointsText;
+}
+
 bool MachineStore::save(const MachineSnapshot &s)
 {
     IniText file;
@@ -395,6 +603,7 @@ bool MachineStore::save(const MachineSnapshot &s)
             file.set(QStringLiteral("Held"), *s.meters->held);
         file.endGroup();
     }
+    writePlay(file, s.play, storedPoints(s.play.history.points()));
     const qsizetype first = std::max<qsizetype>(0, s.history.size() - HistorySize);
     file.beginGroup(QStringLiteral("history"));
     for (qsizetype i = first; i < s.history.size(); ++i)
@@ -480,5 +689,6 @@ MachineSnapshot MachineStore::load() const
     }
     file.endGroup();
     s.sealed = !check.isEmpty() && check == seal(s);
+    s.play = readPlay(file, stored.fileName());
     return s;
 }

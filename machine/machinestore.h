@@ -3,6 +3,8 @@
 // flight, the meters as they stood after the last change, and the last ten games.
 #pragma once
 
+#include "machine/playfigures.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -78,6 +80,10 @@ struct MachineSnapshot
     std::optional<MeterTotals> meters;
     QList<GameRecord> history; // newest last, at most HistorySize
     qint32 offer = 0;          // the double-up offer that stood (its stake), 0 when none
+    // The player's figures and session. Not money: they have a check value of their own, and
+    // figures that fail it or make no sense are read as none (and logged), never touching
+    // the figures above.
+    PlayRecord play;
 
     // load(): whether the file's check value fits its figures. A hand edit of any figure that
     // is money breaks it; a file that has none fails it too.
@@ -118,5 +124,10 @@ public:
     MachineSnapshot load() const;
 
 private:
+    // The text of the session's points, made again only for the points it has not seen.
+    QString storedPoints(const QList<PlayHistory::Point> &points);
+
     QString m_error;
+    QList<PlayHistory::Point> m_points;
+    QString m_pointsText;
 };

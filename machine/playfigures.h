@@ -3,6 +3,7 @@
 // what the pay sheet says they should come to on average at the lines played.
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QtGlobal>
 
@@ -69,4 +70,30 @@ public:
 private:
     QList<Point> m_points;
     qint64 m_stride = 1;
+};
+
+// The player's figures as stored beside the books: all time, and the session's since it
+// began. A session lasts from a start of the program to its orderly end; a run cut off by a
+// kill or a power cut goes on with the same session at the next start.
+struct PlayRecord
+{
+    PlayFigures allTime;
+    PlayFigures session;
+    PlayHistory history;    // the session's points
+    QDateTime started;      // when the session began
+    qint64 elapsedMs = 0;   // how long the program ran in the session before this run
+    qint64 checkedAtMs = 0; // the session's time at its last reality check
+    // The session goes on at the next start; false once a run ended in order.
+    bool open = false;
+
+    // A new session: its figures and its clock start from nothing; the all-time figures stay.
+    void beginSession(const QDateTime &now)
+    {
+        session = {};
+        history.clear();
+        started = now;
+        elapsedMs = 0;
+        checkedAtMs = 0;
+        open = true;
+    }
 };

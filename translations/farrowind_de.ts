@@ -163,6 +163,10 @@
         <source>Credits</source>
         <translation>Kredit</translation>
     </message>
+    <message>
+        <source>Session %1   Net %2</source>
+        <translation>Sitzung %1   Saldo %2</translation>
+    </message>
 </context>
 <context>
     <name>GameHistoryDialog</name>
@@ -304,6 +308,18 @@
         <source>The game cannot be stored in %1: %2. Play is stopped until it can.</source>
         <translation>Das Spiel kann nicht in %1 gespeichert werden: %2. Das Spiel ruht, bis es wieder geht.</translation>
     </message>
+    <message>
+        <source>Autoplay stopped: %1 games played, your limit</source>
+        <translation>Autostart gestoppt: %1 Spiele gespielt, Ihr Limit</translation>
+    </message>
+    <message>
+        <source>Autoplay stopped: the loss since it began reached your limit of %1 credits</source>
+        <translation>Autostart gestoppt: Der Verlust seit seinem Beginn hat Ihr Limit von %1 Kredit erreicht</translation>
+    </message>
+    <message>
+        <source>Autoplay stopped: a single win of %1 credits reached your limit of %2</source>
+        <translation>Autostart gestoppt: Ein einzelner Gewinn von %1 Kredit hat Ihr Limit von %2 erreicht</translation>
+    </message>
 </context>
 <context>
     <name>KeyboardControls</name>
@@ -428,6 +444,10 @@ Hoch/Runter: mehr oder weniger Linien</translation>
     <message>
         <source>Quit</source>
         <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Time played and net result since the session began</source>
+        <translation>Spielzeit und Saldo seit Beginn der Sitzung</translation>
     </message>
 </context>
 <context>
@@ -573,6 +593,118 @@ Einsatz auf einer Linie</translation>
     <message>
         <source>Statistics</source>
         <translation>Statistik</translation>
+    </message>
+    <message>
+        <source>&amp;Safer play</source>
+        <translation>&amp;Sicherer spielen</translation>
+    </message>
+</context>
+<context>
+    <name>RealityCheckDialog</name>
+    <message>
+        <source>Reality check</source>
+        <translation>Realitätscheck</translation>
+    </message>
+    <message>
+        <source>Your session so far</source>
+        <translation>Ihre Sitzung bisher</translation>
+    </message>
+    <message>
+        <source>&amp;Continue</source>
+        <translation>&amp;Weiterspielen</translation>
+    </message>
+    <message>
+        <source>&amp;Take a break</source>
+        <translation>&amp;Pause machen</translation>
+    </message>
+    <message>
+        <source>Quits the game; everything is kept</source>
+        <translation>Beendet das Spiel; alles bleibt gespeichert</translation>
+    </message>
+    <message>
+        <source>&amp;Game History</source>
+        <translation>&amp;Spielverlauf</translation>
+    </message>
+    <message>
+        <source>You have played for %1.
+
+Games: %2
+Credits played: %3
+Credits won: %4
+Net result: %5</source>
+        <translation>Sie spielen seit %1.
+
+Spiele: %2
+Kredit gespielt: %3
+Kredit gewonnen: %4
+Saldo: %5</translation>
+    </message>
+</context>
+<context>
+    <name>SaferPlayDialog</name>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>after %1 games</source>
+        <translation>nach %1 Spielen</translation>
+    </message>
+    <message>
+        <source>at a loss of %1 credits</source>
+        <translation>bei einem Verlust von %1 Kredit</translation>
+    </message>
+    <message>
+        <source>at a win of %1 credits or more</source>
+        <translation>bei einem Gewinn ab %1 Kredit</translation>
+    </message>
+    <message>
+        <source>Safer play</source>
+        <translation>Sicherer spielen</translation>
+    </message>
+    <message>
+        <source>Autoplay stops</source>
+        <translation>Autostart hält an</translation>
+    </message>
+    <message>
+        <source>After a number of &amp;games:</source>
+        <translation>Nach einer Anzahl &amp;Spiele:</translation>
+    </message>
+    <message>
+        <source>When the &amp;loss since it began reaches:</source>
+        <translation>Wenn der &amp;Verlust seit dem Start erreicht:</translation>
+    </message>
+    <message>
+        <source>On a single &amp;win of:</source>
+        <translation>Bei einem einzelnen &amp;Gewinn von:</translation>
+    </message>
+    <message>
+        <source>Session</source>
+        <translation>Sitzung</translation>
+    </message>
+    <message>
+        <source>every %1 minutes</source>
+        <translation>alle %1 Minuten</translation>
+    </message>
+    <message>
+        <source>A reminder of the time played and the net result, between games</source>
+        <translation>Eine Erinnerung an Spielzeit und Saldo, zwischen den Spielen</translation>
+    </message>
+    <message>
+        <source>&amp;Reality check:</source>
+        <translation>&amp;Realitätscheck:</translation>
+    </message>
+    <message>
+        <source>&amp;Show the session&apos;s time and net result on the main screen</source>
+        <translation>Spielzeit und Saldo der Sitzung im Hauptbild &amp;anzeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Quiet small returns: no win sound or lines for a win of no more than the stake</source>
+        <translation>&amp;Leise kleine Gewinne: kein Gewinnton und keine Linien bei einem Gewinn bis zum Einsatz</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
     </message>
 </context>
 <context>

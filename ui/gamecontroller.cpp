@@ -19,7 +19,9 @@
 #include "ui/meterswindow.h"
 #include "ui/paytablepicture.h"
 #include "ui/playermenu.h"
+#include "ui/realitycheckdialog.h"
 #include "ui/reelwindowitem.h"
+#include "ui/saferplaydialog.h"
 #include "ui/scorecard.h"
 #include "ui/stageaccess.h"
 #include "ui/stageitems.h"
@@ -47,6 +49,9 @@ GameController::GameController(const Services &services, QObject *parent)
     connect(&m_session, &GameSession::reelScrolled, this,
             [this](int reel) { m_screen->reelWindow->changed(ReelWindowItem::column(reel)); });
     connect(&m_session, &GameSession::gameEnded, this, [this](const LineWins &wins) {
+        // A small return is not celebrated: its amount shows, its lines do not.
+        if (m_session.lastWinQuiet())
+            return;
         for (int line = 1; line <= GameTables::LineCount; ++line)
             if (wins.won(line))
                 m_winLines->drawWinLine(line);
@@ -65,10 +70,19 @@ GameController::GameController(const Services &services, QObject *parent)
     connect(&m_session, &GameSession::lastGameRestored, this, [this](const GameRecord &last, const LineWins &wins) {
         markLines(GameTables::choiceIndex(GameTables::LineChoices, last.lines) + 1);
         markBet(GameTables::choiceIndex(GameTables::BetChoices, last.bet) + 1);
+        if (m_session.isQuietWin(wins.total, qint64(last.lines) * last.bet))
+            return;
         for (int line = 1; line <= GameTables::LineCount; ++line)
             if (wins.won(line))
                 m_winLines->drawWinLine(line);
     });
+    // The session line: at each game's end and each second of the session, nothing faster.
+    m_sessionLineTimer.setSingleShot(true);
+    m_sessionLineTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_sessionLineTimer, &QTimer::timeout, this, &GameController::showSessionLine);
+    connect(&m_session, &GameSession::figuresChanged, this, &GameController::showSessionLine);
+    connect(&m_session, &GameSession::saferPlayChanged, this, &GameController::showSessionLine);
+    connect(&m_session, &GameSession::realityCheckDue, this, &GameController::showRealityCheck);
     connect(&m_session, &GameSession::historyChanged, this, [this] {
         if (m_history && m_history->isVisible())
             m_history->setRecords(m_session.accounts().history());
@@ -95,6 +109,7 @@ void GameController::start()
     m_payLineMarkers.show(1);
 
     m_session.start();
+    showSessionLine();
     // The screen is complete before it is shown: the reels stand where they rest.
     repaintNow();
     if (m_services.view)
@@ -164,6 +179,7 @@ PlayerMenu &GameController::menu()
             m_session.accounts(), [this]() -> MetersWindow & { return metersWindow(); }, m_services.view);
         connect(m_menu.get(), &PlayerMenu::gameHistoryRequested, this, &GameController::showGameHistory);
         connect(m_menu.get(), &PlayerMenu::statisticsRequested, this, &GameController::showStatistics);
+        connect(m_menu.get(), &PlayerMenu::saferPlayRequested, this, &GameController::showSaferPlay);
     }
     return *m_menu;
 }
@@ -199,15 +215,98 @@ void GameController::showGameHistory()
 
 void GameController::showStatistics()
 {
-    if (!m_statistics)
+    if (!m_statistics) {
         m_statistics = std::make_unique<StatisticsWindow>(m_services.view);
-    // TODO(statistics): the session keeps no player figures yet, so the window opens on none.
-    // Show the session's figures here, refresh them at each game's end while the window is
-    // open, and connect StatisticsWindow::resetRequested to the session's reset.
-    m_statistics->showFigures({}, {}, {});
+        connect(m_statistics.get(), &StatisticsWindow::resetRequested, &m_session, &GameSession::resetStatistics);
+        // An open window follows the games as they end.
+        connect(&m_session, &GameSession::figuresChanged, m_statistics.get(), [this] {
+            if (m_statistics->isVisible())
+                showFiguresInStatistics();
+        });
+    }
+    showFiguresInStatistics();
     m_statistics->show();
     m_statistics->raise();
     m_statistics->activateWindow();
+}
+
+void GameController::showFiguresInStatistics()
+{
+    m_statistics->showFigures(m_session.sessionFigures(), m_session.allTimeFigures(), m_session.sessionHistory());
+}
+
+SaferPlayDialog &GameController::saferPlayDialog()
+{
+    if (!m_saferPlay)
+        m_saferPlay = std::make_unique<SaferPlayDialog>(m_session, m_services.view);
+    return *m_saferPlay;
+}
+
+void GameController::showSaferPlay()
+{
+    SaferPlayDialog &d = saferPlayDialog();
+    d.showSettings();
+    d.show();
+    d.raise();
+    d.activateWindow();
+}
+
+RealityCheckDialog &GameController::realityCheckDialog()
+{
+    if (!m_realityCheck) {
+        m_realityCheck = std::make_unique<RealityCheckDialog>(m_session, m_services.view);
+        connect(m_realityCheck.get(), &RealityCheckDialog::continued, this, [this] {
+            if (m_checkHistory)
+                m_checkHistory->hide();
+            m_session.answerRealityCheck(true);
+        });
+        connect(m_realityCheck.get(), &RealityCheckDialog::breakTaken, this, [this] {
+            if (m_checkHistory)
+                m_checkHistory->hide();
+            m_session.answerRealityCheck(false);
+            quitClicked(); // as QUIT: everything is stored already
+        });
+        connect(m_realityCheck.get(), &RealityCheckDialog::historyRequested, this,
+                &GameController::showGameHistoryOverCheck);
+    }
+    return *m_realityCheck;
+}
+
+void GameController::showRealityCheck()
+{
+    realityCheckDialog().showCheck();
+}
+
+void GameController::showGameHistoryOverCheck()
+{
+    // A window of the check's own: the check blocks every other window until it is answered.
+    if (!m_checkHistory)
+        m_checkHistory = new GameHistoryDialog(
+            [this](const GameRecord &record) { return GameRecall::reelWindow(m_services.art, record); },
+            m_realityCheck.get());
+    m_checkHistory->setRecords(m_session.accounts().history());
+    m_checkHistory->show();
+    m_checkHistory->raise();
+    m_checkHistory->activateWindow();
+}
+
+void GameController::showSessionLine()
+{
+    if (!m_screen)
+        return;
+    TextLabel *line = m_screen->sessionLine;
+    const bool shown = m_session.saferPlay().sessionLineShown;
+    line->setVisible(shown);
+    if (!shown) {
+        m_sessionLineTimer.stop();
+        return;
+    }
+    const qint64 elapsed = m_session.sessionElapsedMs();
+    line->setText(tr("Session %1   Net %2")
+                      .arg(RealityCheckDialog::elapsedText(elapsed),
+                           RealityCheckDialog::netText(m_session.sessionFigures().net())));
+    // Just past the next whole second of the session, when the clock shows a new figure.
+    m_sessionLineTimer.start(int(1000 - elapsed % 1000 + 2));
 }
 
 void GameController::showPlayerMenu()

@@ -31,6 +31,8 @@ class StatisticsWindow;
 class PlayerMenu;
 class CreditMeters;
 class MetersWindow;
+class RealityCheckDialog;
+class SaferPlayDialog;
 
 class GameController : public QObject
 {
@@ -92,6 +94,12 @@ public:
     bool scoreCardOpen() const { return m_scoreCardOpen; }
     // What screen readers are told: a game's result, a double-up card, a notice.
     Announcer &announcer() { return *m_announcer; }
+    // The "Safer play" dialog, made on first use.
+    SaferPlayDialog &saferPlayDialog();
+    RealityCheckDialog &realityCheckDialog();
+    // Brings the session line up to date; its timer calls it at each second of the session.
+    void showSessionLine();
+    QTimer &sessionLineTimer() { return m_sessionLineTimer; }
 
 signals:
     // The double-up turned its card back and waits for a guess or its win taken.
@@ -104,6 +112,11 @@ private:
     void showPlayerMenu();
     void showGameHistory();
     void showStatistics();
+    void showFiguresInStatistics();
+    void showSaferPlay();
+    void showRealityCheck();
+    // Game History over the reality check, which it must not hide.
+    void showGameHistoryOverCheck();
     void showNotice(const QString &text);
     void noticeElapsed();
     void markBet(int button);
@@ -121,6 +134,7 @@ private:
 
     QTimer m_repaintTimer;
     QTimer m_noticeTimer;
+    QTimer m_sessionLineTimer;
 
     QImage m_payTablePicture;
     QPixmap m_payTableOnScreen; // the same, drawn at the size the screen last showed it
@@ -130,6 +144,9 @@ private:
     std::unique_ptr<PlayerMenu> m_menu;
     std::unique_ptr<GameHistoryDialog> m_history;
     std::unique_ptr<StatisticsWindow> m_statistics;
+    std::unique_ptr<SaferPlayDialog> m_saferPlay;
+    std::unique_ptr<RealityCheckDialog> m_realityCheck;
+    GameHistoryDialog *m_checkHistory = nullptr; // owned by the reality check
     std::unique_ptr<DoubleUpScreen> m_doubleUp;
     std::unique_ptr<Announcer> m_announcer;
     std::unique_ptr<GameNarrator> m_narrator;

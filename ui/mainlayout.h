@@ -37,5 +37,7 @@ inline constexpr QRect percentTitle {436, 59, 73, 24};
 inline constexpr QRect percentValue {523, 59, 62, 24};
 inline constexpr QRect percentSign {600, 59, 17, 24};
 inline constexpr QRect menuPanel {726, 40, 75, 65};
+// The session's time and net result, small, under the dollar plate.
+inline constexpr QRect sessionLine {6, 56, 180, 18};
 inline constexpr QRect menuButton {0, 43, 73, 19}; // inside menuPanel
 } // namespace FixedPlaces

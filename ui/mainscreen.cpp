@@ -130,6 +130,7 @@ MainScreen::MainScreen(const Artwork &art, int screenWidth, int screenHeight)
                    QString(), 13.5, Qt::AlignHCenter, false);
     notice->setBackground(Qt::black);
     notice->setVisible(false);
+    sessionLine = label(FixedPlaces::sessionLine, QString(), 9, Qt::AlignLeft, true);
 
     menuPanel = new QGraphicsRectItem(QRectF(QPointF(0, 0), FixedPlaces::menuPanel.size()), playingArea);
     menuPanel->setPen(Qt::NoPen);

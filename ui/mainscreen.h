@@ -49,7 +49,8 @@ public:
     TextLabel *percentTitle = nullptr;
     TextLabel *percentValue = nullptr;
     TextLabel *percentSign = nullptr;
-    TextLabel *notice = nullptr; // a short message that goes by itself
+    TextLabel *notice = nullptr;      // a short message that goes by itself
+    TextLabel *sessionLine = nullptr; // the session's time and net result
 
     // The hidden pictures the buttons and markers take turns to show.
     Numbered<QPixmap, 5> betPictures;

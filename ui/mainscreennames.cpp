@@ -21,6 +21,10 @@ void MainScreen::describe()
         StageAccess::setTitle(figure, title);
     }
     StageAccess::describe(notice, Role::Label);
+    // Read as the line it shows ("Session 0:12:34, net +120").
+    StageAccess::describe(sessionLine, Role::Label);
+    sessionLine->setToolTip(
+        QCoreApplication::translate("MainScreen", "Time played and net result since the session began"));
 
     StageAccess::describe(autoPlayButton, Role::CheckBox, QCoreApplication::translate("MainScreen", "Auto play"));
     StageAccess::describe(menuButton, Role::Button, QCoreApplication::translate("MainScreen", "Player Menu"));

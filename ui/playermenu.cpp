@@ -22,7 +22,7 @@ using namespace DialogLayout;
 
 namespace {
 constexpr qint64 Int32Max = std::numeric_limits<qint32>::max();
-constexpr int StatisticsRow = 450; // twips
+constexpr int OwnRow = 450; // twips
 
 // A picture button with a blue arrow on grey, pointing up or down.
 class ArrowButton : public QAbstractButton
@@ -95,8 +95,8 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<MetersWindow &()> met
     , m_metersWindow(std::move(metersWindow))
 {
     setWindowTitle(tr("Player Menu"));
-    // One row below the given ones holds the game's own "Statistics".
-    setFixedSize(pixels(3780), pixels(2910 + StatisticsRow));
+    // One row below the given ones holds the game's own "Statistics" and "Safer play".
+    setFixedSize(pixels(3780), pixels(2910 + OwnRow));
     // A style sheet stops fonts reaching the frames' contents, so it names them itself.
     // Frame captions sit on the frame's border, so the controls placed below them have room.
     setStyleSheet(QStringLiteral("QWidget { font: %1px \"Liberation Sans\"; }"
@@ -141,7 +141,9 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<MetersWindow &()> met
     // The last games, where the hidden meters button would stand.
     auto *historyButton = button(this, "historyButton", tr("Game History"), twipRect(195, 2430, 1350, 360));
     auto *statisticsButton =
-        button(this, "statisticsButton", tr("Statistics"), twipRect(195, 2430 + StatisticsRow, 1350, 360));
+        button(this, "statisticsButton", tr("Statistics"), twipRect(195, 2430 + OwnRow, 1350, 360));
+    auto *saferPlayButton =
+        button(this, "saferPlayButton", tr("&Safer play"), twipRect(1725, 2415 + OwnRow, 1590, 375));
 
     // Only a change of choice acts: clicking the type already chosen must not wipe the balance.
     connect(m_creditsOption, &QRadioButton::toggled, this, [this](bool on) {
@@ -168,6 +170,7 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<MetersWindow &()> met
     connect(exitButton, &QPushButton::clicked, this, &QWidget::hide);
     connect(historyButton, &QPushButton::clicked, this, &PlayerMenu::gameHistoryRequested);
     connect(statisticsButton, &QPushButton::clicked, this, &PlayerMenu::statisticsRequested);
+    connect(saferPlayButton, &QPushButton::clicked, this, &PlayerMenu::saferPlayRequested);
 }
 
 void PlayerMenu::gameTypeChosen(int index)

@@ -15,7 +15,7 @@ class MetersWindow;
 // Object names for findChild: gameTypeBox, creditsOption, percentOption, incrementBox,
 // increment100, increment1000, creditsBox, addCreditsButton, amountLabel, raiseButton,
 // lowerButton (QAbstractButton), takeOutButton, metersButton, exitButton, historyButton,
-// statisticsButton.
+// statisticsButton, saferPlayButton.
 // Shown with show(): it never blocks the main window. "Exit" only hides it.
 class PlayerMenu : public QDialog
 {
@@ -34,6 +34,7 @@ public:
 signals:
     void gameHistoryRequested();
     void statisticsRequested();
+    void saferPlayRequested();
 
 private:
     void gameTypeChosen(int index);

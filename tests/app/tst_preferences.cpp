@@ -58,6 +58,32 @@ private slots:
         QCOMPARE(again.windowGeometry(), QRect(10, 20, 640, 480));
     }
 
+    // The safer-play choices: shown and gentle by default, kept as chosen, and a value the
+    // dialog does not offer read as its default.
+    void saferPlayChoicesKept()
+    {
+        QCOMPARE(Preferences().saferPlay(), SaferPlaySettings());
+        QCOMPARE(SaferPlaySettings().realityCheckMinutes, 60);
+        QVERIFY(SaferPlaySettings().sessionLineShown);
+        SaferPlaySettings chosen;
+        chosen.gameLimit = 50;
+        chosen.lossLimit = 2500;
+        chosen.winLimit = 250;
+        chosen.realityCheckMinutes = 15;
+        chosen.sessionLineShown = false;
+        chosen.quietSmallReturns = true;
+        Preferences().setSaferPlay(chosen);
+        QCOMPARE(
+            QSettings(Preferences::filePath(), QSettings::IniFormat).value(QStringLiteral("safety/lossLimit")).toInt(),
+            2500);
+        QCOMPARE(Preferences().saferPlay(), chosen);
+
+        writeFile("[safety]\ngameLimit=12\nlossLimit=lots\nwinLimit=250\nrealityCheckMinutes=45\nsessionLine=no\n");
+        SaferPlaySettings read;
+        read.winLimit = 250;
+        QCOMPARE(Preferences().saferPlay(), read);
+    }
+
     void damagedValuesKeepTheDefaults_data()
     {
         QTest::addColumn<QByteArray>("file");

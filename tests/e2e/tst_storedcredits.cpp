@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The real program quit with credits and started again, and ended by SIGTERM in a spin: the
 // player's credits and the game in flight come back, and the meters balance to the credit.
+// Killed, it goes on with the player's session; quit, the next start begins a new one.
 #include "support/xsession.h"
 
 #include <QSettings>
@@ -14,6 +15,7 @@ const QRect quitButton {718, 570, 80, 28};
 const QRect menuButton {726, 83, 73, 19};
 const QRect betButton1 {160, 548, 80, 52};
 const QRect balanceCaption {523, 10, 150, 24};
+const QRect sessionLine {6, 56, 180, 18};
 const QPoint addCredits {6 + 9 + 53, 87 + 15 + 11};
 const QPoint takeOutCredits {6 + 9 + 54, 87 + 39 + 12};
 const QPoint menuExit {115 + 53, 161 + 12};
@@ -57,6 +59,22 @@ class TestStoredCredits : public QObject
         return QSettings(m_x.configDir() + QStringLiteral("/farrowind/Machine.ini"), QSettings::IniFormat)
             .childGroups()
             .contains(QStringLiteral("game"));
+    }
+    QString session(const QString &key)
+    {
+        return stored(QStringLiteral("Machine.ini"), QStringLiteral("session/") + key).toString();
+    }
+    // The session line is drawn: the captions' yellow under the dollar plate.
+    bool sessionLineShown()
+    {
+        const QImage line = m_x.screenshot().copy(sessionLine);
+        for (int y = 0; y < line.height(); ++y)
+            for (int x = 0; x < line.width(); ++x) {
+                const QColor c = line.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 200 && c.blue() < 100)
+                    return true;
+            }
+        return false;
     }
     // Whether a running copy holds the lock beside the stored money.
     bool lockHeld()
@@ -145,6 +163,43 @@ private slots:
         QThread::msleep(2000);
         m_x.click(quitButton.center());
         QVERIFY(m_x.game().waitForFinished(10000));
+    }
+
+    // SIGKILL after a game: the next start shows the same session, its time going on from
+    // what was stored; QUIT closes it.
+    void sessionSurvivesAKill()
+    {
+        startAndWait();
+        const qint64 held = balance();
+        m_x.click(menuButton.center());
+        m_x.click(inMenu(addCredits));
+        m_x.click(inMenu(menuExit));
+        QVERIFY(XSession::waitFor([&] { return balance() == held + 1000; }, 10000));
+        const QString started = session(QStringLiteral("Started"));
+        const qint64 games = session(QStringLiteral("Games")).toLongLong();
+        m_x.click(betButton1.center());
+        QThread::msleep(4000);
+        QCOMPARE(session(QStringLiteral("Games")).toLongLong(), games + 1);
+        const qint64 elapsed = session(QStringLiteral("ElapsedMs")).toLongLong();
+        QVERIFY(elapsed > 4000);
+        QVERIFY(sessionLineShown());
+
+        m_x.game().kill();
+        QVERIFY(m_x.game().waitForFinished(10000));
+        QCOMPARE(m_x.game().exitStatus(), QProcess::CrashExit);
+        QCOMPARE(session(QStringLiteral("Open")), QStringLiteral("1"));
+
+        startAndWait();
+        QVERIFY(sessionLineShown());
+        m_x.click(betButton1.center());
+        QThread::msleep(4000);
+        QCOMPARE(session(QStringLiteral("Started")), started);
+        QCOMPARE(session(QStringLiteral("Games")).toLongLong(), games + 2);
+        QVERIFY(session(QStringLiteral("ElapsedMs")).toLongLong() > elapsed + 2000);
+
+        m_x.click(quitButton.center());
+        QVERIFY(m_x.game().waitForFinished(10000));
+        QCOMPARE(session(QStringLiteral("Open")), QStringLiteral("0"));
     }
 
     void cleanupTestCase() { m_x.stop(); }

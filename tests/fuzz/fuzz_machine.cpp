@@ -161,6 +161,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(again.offer == loaded.offer, "the double-up offer changed on saving");
     FUZZ_CHECK(sameGamble(loaded.gamble, again.gamble), "the double-up in flight changed on saving");
     FUZZ_CHECK(sameMeters(loaded.meters, again.meters), "the books changed on saving");
+    FUZZ_CHECK(loaded.play.allTime == again.play.allTime && loaded.play.session == again.play.session
+                   && loaded.play.history.points() == again.play.history.points()
+                   && loaded.play.elapsedMs == again.play.elapsedMs && loaded.play.open == again.play.open,
+               "the player's figures changed on saving");
     FUZZ_CHECK(loaded.history.size() == again.history.size(), "%lld recorded games read back as %lld",
                qlonglong(loaded.history.size()), qlonglong(again.history.size()));
     for (qsizetype i = 0; i < loaded.history.size(); ++i)

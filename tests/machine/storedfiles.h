@@ -9,6 +9,7 @@
 #include "machine/settingsstore.h"
 #include "rules/gametables.h"
 #include "rules/randomsource.h"
+#include "rules/soundrequest.h"
 
 #include <QFile>
 #include <QStringList>
@@ -19,12 +20,20 @@ using Tops = std::array<int, 6>;
 inline constexpr Tops NoWin = {0, 1, 1, 1, 1, 2};
 inline constexpr Tops Line1Pays2 = {0, 6, 2, 1, 3, 2}; // cherries on line 1 only
 
+// The sounds the session asked for, by file name.
+struct SoundsAsked final : SoundRequest
+{
+    QStringList played;
+    void playSound(const QString &fileName, bool) override { played << fileName; }
+};
+
 struct Machine
 {
     ScriptedRandom random {{}, 0.5};
     ManualClock clock;
     SettingsStore store;
-    GameSession session {{random, clock, nullptr, store}};
+    SoundsAsked sounds;
+    GameSession session {{random, clock, &sounds, store}};
     QStringList notices;
     QStringList storeFailures;
 

@@ -2,7 +2,8 @@
 // Every write point, cut off: each action that moves money is run in a child process that
 // the store stops after its N-th file operation, for every N, and the next start on what it
 // left must balance the books and pay nothing twice nor lose anything: what the player holds
-// and was paid comes to what it was before the action or after one of its steps.
+// and was paid comes to what it was before the action or after one of its steps, and the
+// player's figures agree with the meters.
 #include "storedfiles.h"
 
 #include <QCoreApplication>
@@ -110,6 +111,16 @@ class TestStoreCutOff : public QObject
                 qPrintable(where + QStringLiteral(": meters give %1, balance %2").arg(m.books()).arg(s.balance())));
             QVERIFY2(m.metersFollowBooks(), qPrintable(where + QStringLiteral(": the meters are not the books")));
             QVERIFY2(!m.session.spinning(), qPrintable(where));
+            // The player's figures are written with the books: each game and each double-up
+            // counted once, whatever the cut.
+            const PlayFigures &f = m.session.allTimeFigures();
+            QVERIFY2(f.games == m.meter(StoredSettings::GamesPlayed) && f.played == m.meter(StoredSettings::CredPlayed)
+                         && f.won + f.doubleUpNet == m.meter(StoredSettings::CredWon) + s.uncollectedWin(),
+                     qPrintable(where
+                                + QStringLiteral(": figures of %1 games, %2 played, %3 won")
+                                      .arg(f.games)
+                                      .arg(f.played)
+                                      .arg(f.won + f.doubleUpNet)));
         }();
         return {s.balance() + s.uncollectedWin() + m.meter(StoredSettings::CredOut),
                 m.meter(StoredSettings::GamesPlayed)};

@@ -147,6 +147,7 @@ private slots:
         // The game's own buttons, below the given ones.
         row("historyButton", "QPushButton", "Game History", "", QRect(195, 2430, 1350, 360));
         row("statisticsButton", "QPushButton", "Statistics", "", QRect(195, 2880, 1350, 360));
+        row("saferPlayButton", "QPushButton", "&Safer play", "", QRect(1725, 2865, 1590, 375));
     }
 
     void controlsAtTheirPlaces()

@@ -45,6 +45,10 @@ std::optional<SimulationResult> simulate(const SimulationSettings &settings, con
     session.start();
     // Nothing here is a player's money: the machine's own file would only slow the run down.
     session.accounts().setSaving(false);
+    // Nobody is there to answer a reality check.
+    SaferPlaySettings unattended;
+    unattended.realityCheckMinutes = 0;
+    session.setSaferPlay(unattended);
     // The Percent type needs no balance and keeps the game's own sums of played and won.
     session.setGameType(GameRules::GameTypePercent);
     session.chooseLines(int(settings.lines));
