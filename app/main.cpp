@@ -70,8 +70,9 @@ int main(int argc, char *argv[])
     SettingsStore store;
 
     StageView view;
-    QObject::connect(&view, &StageView::firstFrameDrawn, &view,
-                     [] { qCDebug(lcFrames) << "first-frame" << QDateTime::currentMSecsSinceEpoch(); });
+    QObject::connect(&view, &StageView::firstFrameDrawn, &view, [] {
+        qCDebug(lcFrames) << "first-frame" << QDateTime::currentMSecsSinceEpoch() << SteadyClock::steadyNow();
+    });
     view.setWindowTitle(QStringLiteral("Farrowind"));
     WindowMode windowMode(view);
     windowMode.show(preferences.fullScreen(), preferences.windowGeometry());
