@@ -42,4 +42,8 @@ constexpr const char *FileName = "farrowind-audio.so";
 // as having no audio device.
 AudioOutputFactory *factory();
 
+// Starts loading the plugin's libraries on a thread of their own, once, so that a sound that
+// follows soon does not hold up the event loop while they load.
+void preload();
+
 } // namespace AudioOutputPlugin

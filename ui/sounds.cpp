@@ -125,6 +125,12 @@ void Sounds::playSound(const QString &fileName, bool defaultAlert)
     m_mixer.play(fileName, sound);
 }
 
+void Sounds::prepare()
+{
+    if (!m_muted)
+        AudioOutputPlugin::preload();
+}
+
 QUrl Sounds::source(const QString &fileName) const
 {
     return m_sources.value(fileName);

@@ -43,6 +43,10 @@ public:
     ~Sounds() override;
 
     void playSound(const QString &fileName, bool defaultAlert) override;
+    // A sound is coming soon (the reels have started): the audio stack, not loaded yet, starts
+    // loading in the background, so the first sound does not hold up the reels. Nothing
+    // while muted.
+    void prepare();
 
     // Where a sound is read from (the working folder's file or the built-in copy);
     // empty for a name that is not one of the game's sounds.
