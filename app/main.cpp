@@ -7,6 +7,7 @@
 #include "app/singleinstance.h"
 #include "app/windowmode.h"
 #include "machine/gameclock.h"
+#include "machine/gamesession.h"
 #include "machine/logging.h"
 #include "machine/machinestore.h"
 #include "machine/settingsstore.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QIcon>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -34,7 +36,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Farrowind"));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.farrowind.Farrowind"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/desktop/org.farrowind.Farrowind.svg")));
     GameLook::apply(app);
     QTranslator translation;
     if (GameLanguage::load(translation))
@@ -70,8 +71,13 @@ int main(int argc, char *argv[])
     SettingsStore store;
 
     StageView view;
-    QObject::connect(&view, &StageView::firstFrameDrawn, &view,
-                     [] { qCDebug(lcFrames) << "first-frame" << QDateTime::currentMSecsSinceEpoch(); });
+    QObject::connect(&view, &StageView::firstFrameDrawn, &view, [] {
+        qCDebug(lcFrames) << "first-frame" << QDateTime::currentMSecsSinceEpoch() << SteadyClock::steadyNow();
+        // The icon is drawn by Qt's SVG icon plugin: loaded after the first frame, not before it.
+        QTimer::singleShot(0, qApp, [] {
+            QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/desktop/org.farrowind.Farrowind.svg")));
+        });
+    });
     view.setWindowTitle(QStringLiteral("Farrowind"));
     WindowMode windowMode(view);
     windowMode.show(preferences.fullScreen(), preferences.windowGeometry());
@@ -81,6 +87,7 @@ int main(int argc, char *argv[])
     game.session().setSaferPlay(preferences.saferPlay());
     QObject::connect(&game.session(), &GameSession::saferPlayChanged, &game,
                      [&] { preferences.setSaferPlay(game.session().saferPlay()); });
+    QObject::connect(&game.session(), &GameSession::spinStarted, &sounds, &Sounds::prepare);
     CloseGuard closeGuard(game, view); // also carries out QUIT
     // Every change is stored as it happens, so a signal only has to end the loop: a game in
     // flight stays stored and is finished at the next start, and the lock is released on the

@@ -2,11 +2,14 @@
 #include "ui/artwork.h"
 
 #include "machine/logging.h"
+#include "ui/pictureindex.h"
 
 #include <QColor>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -15,6 +18,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QSvgRenderer>
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -67,6 +72,15 @@ QString translatedWord(const QString &english)
         if (english == QLatin1String(word))
             return QCoreApplication::translate("Artwork", word);
     return english;
+}
+
+// The words as the player's language gives them, so a rendered picture is known by them too.
+QByteArray translatedWords()
+{
+    QByteArray words;
+    for (const char *word : PictureWords)
+        words += QCoreApplication::translate("Artwork", word).toUtf8() + '\0';
+    return words;
 }
 
 QByteArray withTranslatedWords(const QByteArray &svg)
@@ -188,17 +202,21 @@ class DiskCache
 public:
     static QString fileFor(const QString &id, const QString &svgPath, const QSize &size)
     {
-        static const QString folder = [] {
-            const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-            return base.isEmpty() ? QString() : base + QStringLiteral("/farrowind/art");
-        }();
+        const QString folder = DiskCache::folder();
         if (folder.isEmpty())
             return {};
-        const QByteArray svg = svgData(svgPath);
-        if (svg.isEmpty())
-            return {};
+        // A built-in picture is known by the digest taken when the program was built; only a
+        // picture from elsewhere is read for it.
         QCryptographicHash hash(QCryptographicHash::Sha1);
-        hash.addData(svg);
+        if (const PictureIndex::Entry *entry = PictureIndex::find(svgPath)) {
+            hash.addData(QByteArrayView(reinterpret_cast<const char *>(&entry->digest), sizeof entry->digest));
+            hash.addData(translatedWords());
+        } else {
+            const QByteArray svg = svgData(svgPath);
+            if (svg.isEmpty())
+                return {};
+            hash.addData(svg);
+        }
         hash.addData(QByteArray(qVersion()));
         hash.addData(id.toUtf8());
         return QStringLiteral("%1/%2-%3x%4.raw")
@@ -222,6 +240,7 @@ public:
         if (in.size() != qint64(sizeof header) + bytes
             || in.read(reinterpret_cast<char *>(image.bits()), bytes) != bytes)
             return {};
+        used(file, &in);
         return image;
     }
 
@@ -236,11 +255,78 @@ public:
             return;
         out.write(reinterpret_cast<const char *>(&header), sizeof header);
         out.write(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
-        if (!out.commit())
+        if (!out.commit()) {
             qCDebug(lcArtwork) << "cannot keep rendered picture" << file;
+            return;
+        }
+        used(file, nullptr);
+        prune(Limit);
+    }
+
+    // The folder is kept under this many bytes: pictures at sizes no longer shown go first.
+    static constexpr qint64 Limit = 32 * 1024 * 1024;
+
+    // Removes the pictures used longest ago until the folder holds at most limit bytes; the
+    // pictures this run has used stay, whatever their size.
+    static void prune(qint64 limit)
+    {
+        struct Kept
+        {
+            QString path;
+            qint64 bytes;
+            QDateTime used;
+        };
+        QList<Kept> files;
+        qint64 total = 0;
+        QDirIterator it(folder(), {QStringLiteral("*.raw")}, QDir::Files);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo info = it.fileInfo();
+            files.append({info.filePath(), info.size(), info.lastModified()});
+            total += info.size();
+        }
+        if (total <= limit)
+            return;
+        std::sort(files.begin(), files.end(), [](const Kept &a, const Kept &b) { return a.used < b.used; });
+        for (const Kept &file : std::as_const(files)) {
+            if (total <= limit)
+                break;
+            if (usedNow().contains(file.path) || !QFile::remove(file.path))
+                continue;
+            total -= file.bytes;
+        }
     }
 
 private:
+    static QString folder()
+    {
+        static const QString folder = [] {
+            const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+            return base.isEmpty() ? QString() : base + QStringLiteral("/farrowind/art");
+        }();
+        return folder;
+    }
+
+    static QSet<QString> &usedNow()
+    {
+        static QSet<QString> files;
+        return files;
+    }
+
+    // The file's time says when a run last used it; it is set once a run, and only when it is
+    // an hour old, so reading the cache does not write to the disk at every start.
+    static void used(const QString &file, QFile *open)
+    {
+        if (usedNow().contains(file))
+            return;
+        usedNow().insert(file);
+        if (!open)
+            return;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        if (open->fileTime(QFileDevice::FileModificationTime).secsTo(now) > 3600)
+            open->setFileTime(now, QFileDevice::FileModificationTime);
+    }
+
     static constexpr quint32 Magic = 0x31415746; // "FWA1"
     struct Header
     {
@@ -253,27 +339,9 @@ private:
 
 } // namespace
 
-Artwork::Artwork()
-{
-    for (int s = 0; s < symbolCount; ++s) {
-        const QString id = symbolId(s);
-        const QSize size(SymbolSize, SymbolSize);
-        QImage art; // rendered only for a backdrop the disk cache does not hold
-        for (Backdrop b : {Backdrop::Gold, Backdrop::Split, Backdrop::Silver}) {
-            const QString file = DiskCache::fileFor(symbolKey(id, b), symbolPath(id), size);
-            QImage picture = DiskCache::read(file, size);
-            if (picture.isNull()) {
-                if (art.isNull())
-                    art = renderSvg(symbolPath(id));
-                picture = onBackdrop(art, b, size);
-                DiskCache::write(file, picture);
-            }
-            m_symbols[size_t(b)][size_t(s)] = picture;
-        }
-    }
-    // The other pictures are rendered the first time they are asked for, once each: the
-    // double-up's cards need not delay the first frame of the main screen.
-}
+// Nothing is rendered here: each picture is made the first time it is asked for, at the size
+// asked, so the running game holds only what the screen shows.
+Artwork::Artwork() = default;
 
 const QImage &Artwork::symbol(int symbol, Backdrop backdrop) const
 {
@@ -282,7 +350,18 @@ const QImage &Artwork::symbol(int symbol, Backdrop backdrop) const
         qCWarning(lcArtwork) << "no symbol" << symbol;
         return none;
     }
-    return m_symbols[size_t(backdrop)][size_t(symbol)];
+    QImage &picture = m_symbols[size_t(backdrop)][size_t(symbol)];
+    if (picture.isNull()) {
+        const QString id = symbolId(symbol);
+        const QSize size(SymbolSize, SymbolSize);
+        const QString file = DiskCache::fileFor(symbolKey(id, backdrop), symbolPath(id), size);
+        picture = DiskCache::read(file, size);
+        if (picture.isNull()) {
+            picture = onBackdrop(renderSvg(symbolPath(id)), backdrop, size);
+            DiskCache::write(file, picture);
+        }
+    }
+    return picture;
 }
 
 QImage Artwork::symbol(int symbol, Backdrop backdrop, const QSize &size) const
@@ -290,7 +369,7 @@ QImage Artwork::symbol(int symbol, Backdrop backdrop, const QSize &size) const
     if (symbol < 0 || symbol >= symbolCount || size.isEmpty())
         return {};
     if (size == QSize(SymbolSize, SymbolSize))
-        return m_symbols[size_t(backdrop)][size_t(symbol)];
+        return this->symbol(symbol, backdrop);
     const QString id = symbolId(symbol);
     return sized(symbolKey(id, backdrop), symbolPath(id), size,
                  [&] { return onBackdrop(renderSvg(symbolPath(id), size), backdrop, size); })
@@ -307,9 +386,11 @@ QPixmap Artwork::pixmap(const QString &id) const
         qCWarning(lcArtwork) << "no picture named" << id;
         return {};
     }
-    // At its own size, as an earlier run kept it or rendered now: only the file's size is read
-    // before the disk is asked.
-    const QSize size = QSvgRenderer(path).defaultSize();
+    // At its own size, as an earlier run kept it or rendered now: the size comes from the
+    // index made at build time, so the SVG is parsed only when nothing on the disk serves.
+    QSize size = PictureIndex::size(path);
+    if (size.isEmpty())
+        size = QSvgRenderer(path).defaultSize();
     const QString file = DiskCache::fileFor(id, path, size);
     QImage picture = DiskCache::read(file, size);
     if (picture.isNull()) {

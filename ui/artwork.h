@@ -38,11 +38,11 @@ public:
         return reel <= 2 ? Backdrop::Gold : reel == 3 ? Backdrop::Split : Backdrop::Silver;
     }
 
-    // Renders the symbols at their logical size; call once after the application object
-    // exists. Other pictures are rendered on first use. Use from the user-interface thread only.
+    // Every picture is rendered on first use, at the size asked for; make it after the
+    // application object exists. Use from the user-interface thread only.
     Artwork();
 
-    // A symbol 0..6 on its backdrop, 128 x 128, Format_RGB32: the reel engine's pictures.
+    // A symbol 0..6 on its backdrop, 128 x 128, Format_RGB32: the logical reel picture's.
     const QImage &symbol(int symbol, Backdrop backdrop) const;
     // The same symbol rendered from its SVG at a screen size in device pixels; null for an
     // unknown symbol or an empty size.
@@ -77,9 +77,9 @@ private:
     QPixmap sized(const QString &id, const QString &svgPath, const QSize &size,
                   const std::function<QImage()> &render) const;
 
-    std::array<std::array<QImage, 7>, 3> m_symbols;
-    mutable QHash<QString, QPixmap> m_pictures; // logical size, rendered on first use
-    mutable QHash<qint64, QString> m_idByKey;   // pixmap cache key -> id
+    mutable std::array<std::array<QImage, 7>, 3> m_symbols; // logical size, on first use
+    mutable QHash<QString, QPixmap> m_pictures;             // logical size, rendered on first use
+    mutable QHash<qint64, QString> m_idByKey;               // pixmap cache key -> id
     mutable QHash<SizedKey, QPixmap> m_sized;
     mutable QList<SizedKey> m_sizedOrder; // oldest first
 };

@@ -2,16 +2,13 @@
 #include "ui/sounds.h"
 
 #include "machine/logging.h"
+#include "ui/audiooutput.h"
 #include "ui/wavesound.h"
 
 #include <QApplication>
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
 
 namespace {
 
@@ -42,20 +39,9 @@ Sounds::Sounds(QObject *parent)
             QApplication::beep();
     })
 {
-    // The working folder is read now: it is the one the game was started in.
-    for (const char *name : soundNames) {
-        const QString fileName = QLatin1String(name);
-        const QUrl source = soundSource(fileName);
-        m_sources.insert(fileName, source);
-        QFile file(filePath(source));
-        std::optional<QVector<qint16>> samples;
-        if (file.open(QIODevice::ReadOnly))
-            samples = WaveSound::decode(file.readAll(), SampleRate, Channels);
-        if (samples)
-            m_samples.insert(fileName, std::move(*samples));
-        else
-            qCDebug(lcSound) << "cannot read" << fileName << "from" << source;
-    }
+    // The working folder is looked at now: it is the one the game was started in.
+    for (const char *name : soundNames)
+        m_sources.insert(QLatin1String(name), soundSource(QLatin1String(name)));
     m_quietCheck.setInterval(250);
     connect(&m_quietCheck, &QTimer::timeout, this, &Sounds::closeWhenQuiet);
 }
@@ -68,7 +54,25 @@ Sounds::~Sounds()
 
 bool Sounds::isStreaming() const
 {
-    return m_output && m_output->state() != QAudio::StoppedState;
+    return m_output && m_output->isActive();
+}
+
+const QVector<qint16> *Sounds::samples(const QString &fileName) const
+{
+    const auto source = m_sources.constFind(fileName);
+    if (source == m_sources.cend())
+        return nullptr;
+    auto it = m_samples.find(fileName);
+    if (it == m_samples.end()) {
+        QFile file(filePath(*source));
+        std::optional<QVector<qint16>> samples;
+        if (file.open(QIODevice::ReadOnly))
+            samples = WaveSound::decode(file.readAll(), SampleRate, Channels);
+        if (!samples)
+            qCDebug(lcSound) << "cannot read" << fileName << "from" << *source;
+        it = m_samples.emplace(fileName, std::move(samples)).first;
+    }
+    return it->second.has_value() ? &*it->second : nullptr;
 }
 
 bool Sounds::openStream()
@@ -77,20 +81,11 @@ bool Sounds::openStream()
         return true;
     // Each stream goes to the output that is the default when it opens.
     dropStream();
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
+    AudioOutputFactory *factory = AudioOutputPlugin::factory();
+    if (factory)
+        m_output = factory->create();
+    if (!m_output || !m_output->start(&m_mixer, SampleRate, Channels, BufferMs)) {
         qCDebug(lcSound) << "no audio output; the game plays without sound";
-        return false;
-    }
-    QAudioFormat format;
-    format.setSampleRate(SampleRate);
-    format.setChannelCount(Channels);
-    format.setSampleFormat(QAudioFormat::Int16);
-    m_output = std::make_unique<QAudioSink>(device, format);
-    m_output->setBufferSize(format.bytesForDuration(BufferMs * 1000));
-    m_output->start(&m_mixer);
-    if (m_output->error() != QAudio::NoError) {
-        qCDebug(lcSound) << "cannot open the audio output:" << m_output->error();
         dropStream();
         return false;
     }
@@ -119,15 +114,21 @@ void Sounds::playSound(const QString &fileName, bool defaultAlert)
 {
     if (m_muted)
         return;
-    const auto samples = m_samples.constFind(fileName);
-    if (samples == m_samples.cend() || !openStream()) {
+    const QVector<qint16> *sound = samples(fileName);
+    if (!sound || !openStream()) {
         qCDebug(lcSound) << "cannot play" << fileName;
         if (defaultAlert && m_alert)
             m_alert();
         return;
     }
     // A new request restarts the sound, so quick reel stops each get their own knock.
-    m_mixer.play(fileName, &samples.value());
+    m_mixer.play(fileName, sound);
+}
+
+void Sounds::prepare()
+{
+    if (!m_muted)
+        AudioOutputPlugin::preload();
 }
 
 QUrl Sounds::source(const QString &fileName) const

@@ -13,19 +13,22 @@
 #include <QVector>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 
-class QAudioSink;
+class AudioOutput;
 
 // Plays "FW-QuietClonk.wav", "FW-Win.wav", "DU-Ding.wav" and "DU-Clonk.wav". A file in the
-// working folder is preferred; otherwise the copy built into the program is used. Every
-// sound is read once at construction.
+// working folder is preferred; otherwise the copy built into the program is used. Where each
+// sound comes from is settled at construction; it is read the first time it is asked for.
 //
 // The sounds are mixed into one stream of the game's own, opened at the first sound and
 // closed after a second of silence. (One stream per sound, as QSoundEffect opens, loses
 // sounds on PulseAudio: a stream shorter than the server's pre-buffer never starts, and one
-// that ends is dropped with whatever the server still held of it.) Without an audio device
-// nothing is heard and nothing is reported as an error. Muted, no request makes a sound and
+// that ends is dropped with whatever the server still held of it.) The audio stack is loaded
+// at the first sound. Without an audio device, or when the game's sound plugin cannot be
+// loaded, nothing is heard and nothing is reported as an error. Muted, no request makes a sound and
 // no stream is open.
 class Sounds final : public QObject, public SoundRequest
 {
@@ -40,12 +43,16 @@ public:
     ~Sounds() override;
 
     void playSound(const QString &fileName, bool defaultAlert) override;
+    // A sound is coming soon (the reels have started): the audio stack, not loaded yet, starts
+    // loading in the background, so the first sound does not hold up the reels. Nothing
+    // while muted.
+    void prepare();
 
     // Where a sound is read from (the working folder's file or the built-in copy);
     // empty for a name that is not one of the game's sounds.
     QUrl source(const QString &fileName) const;
     // The sound could be read and is ready to play.
-    bool isReadable(const QString &fileName) const { return m_samples.contains(fileName); }
+    bool isReadable(const QString &fileName) const { return samples(fileName) != nullptr; }
     // The sound is under way in the stream.
     bool isPlaying(const QString &fileName) const { return m_mixer.isPlaying(fileName); }
     // The stream to the audio output is open.
@@ -64,13 +71,17 @@ signals:
 
 private:
     bool openStream();
+    // The sound's samples, read on first use; null when it cannot be read.
+    const QVector<qint16> *samples(const QString &fileName) const;
     void closeWhenQuiet();
     void dropStream();
 
     QHash<QString, QUrl> m_sources;
-    QHash<QString, QVector<qint16>> m_samples;
+    // Every sound tried so far, read or not. A map, so the samples a playing sound points at
+    // stay where they are when another sound is read.
+    mutable std::map<QString, std::optional<QVector<qint16>>> m_samples;
     SoundMixer m_mixer;
-    std::unique_ptr<QAudioSink> m_output;
+    std::unique_ptr<AudioOutput> m_output;
     QTimer m_quietCheck;
     bool m_muted = false;
     Alert m_alert;

@@ -44,6 +44,7 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::newRow("program") << QStringLiteral("bin/farrowind");
+        QTest::newRow("sound plugin") << QStringLiteral(FARROWIND_AUDIO_PLUGIN_DIR "/farrowind-audio.so");
         QTest::newRow("menu entry") << QStringLiteral("share/applications/%1.desktop").arg(m_id);
         QTest::newRow("icon") << QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(m_id);
         QTest::newRow("metainfo") << QStringLiteral("share/metainfo/%1.metainfo.xml").arg(m_id);

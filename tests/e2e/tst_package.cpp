@@ -4,6 +4,8 @@
 // of its own with everything in Debian's places, and the program starts from there.
 #include "support/xsession.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -95,6 +97,14 @@ private slots:
                      out.constData());
         }
         QVERIFY2(QFileInfo(unpacked(path)).isFile(), qPrintable(path));
+        // The sound plugin, in the game's own folder of the system's library folder.
+        QStringList plugins;
+        QDirIterator it(unpacked(QStringLiteral("lib")), {QStringLiteral("farrowind-audio.so")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            plugins << it.next();
+        QCOMPARE(plugins.size(), 1);
+        QCOMPARE(QFileInfo(plugins.first()).dir().dirName(), QStringLiteral("farrowind"));
         // The pay-sheet tool is for whoever checks the pays; it is not part of the game.
         QVERIFY(!QFileInfo::exists(unpacked(QStringLiteral("bin/farrowind-par"))));
         QVERIFY(!QFileInfo::exists(unpacked(QStringLiteral("games/farrowind-par"))));

@@ -59,6 +59,13 @@ class TestSoundHeard : public QObject
 #endif
     const Artwork *m_art = nullptr;
 
+    // What the game has mapped into its memory: the libraries it loaded.
+    QByteArray mapped()
+    {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(m_x.game().processId()));
+        return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+    }
+
     bool doubleUpOffered()
     {
         return GameScreen::shows(*m_art, m_x.screenshot(), GameScreen::doubleUpButton, QStringLiteral("doubleup"));
@@ -92,6 +99,11 @@ private slots:
         QCOMPARE(meters.value(QStringLiteral("meters/CredIn")).toString(), QStringLiteral("1000"));
         for (int i = 0; i < 4; ++i)
             m_x.key(QStringLiteral("Up")); // ten lines: most games win
+        // Nothing has sounded yet, so the audio stack is not loaded.
+        const QByteArray before = mapped();
+        QVERIFY(before.contains("libQt6Widgets"));
+        QVERIFY(!before.contains("libQt6Multimedia"));
+        QVERIFY(!before.contains("farrowind-audio.so"));
     }
 
     // Five reel stops, a tenth of a second each, and after a win the longer win sound.
@@ -118,6 +130,7 @@ private slots:
         // and reports the bursts it heard.
         qInfo("heard:%s", qPrintable(found));
         QVERIFY2(!heard.isEmpty(), "the sink recorded only silence");
+        QVERIFY(mapped().contains("farrowind-audio.so"));
         // Quiet again a second after the last sound: the stream is closed.
         QVERIFY(XSession::waitFor([&] { return m_sound.sinkInputs() == 0; }, 3000));
     }

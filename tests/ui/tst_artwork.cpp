@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ui/artwork.h"
+#include "ui/pictureindex.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTest>
 
 #include <memory>
@@ -18,6 +21,7 @@ private slots:
     void symbolsSitOnTheirBackdrop_data();
     void symbolsSitOnTheirBackdrop();
     void unknownPicturesAreNullWithAWarning();
+    void theIndexHasEveryPictureAtItsSize();
 
 private:
     std::unique_ptr<Artwork> m_art;
@@ -140,6 +144,25 @@ void TestArtwork::unknownPicturesAreNullWithAWarning()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no symbol")));
     QVERIFY(m_art->symbol(7, Artwork::Backdrop::Gold).isNull());
     QVERIFY(Artwork::symbolId(-1).isEmpty());
+}
+
+// The program learns the pictures' sizes from the index made at build time; each must be
+// the size the SVG file itself gives, and no picture may be missing from it.
+void TestArtwork::theIndexHasEveryPictureAtItsSize()
+{
+    int pictures = 0;
+    QDirIterator it(QStringLiteral(":/art"), {QStringLiteral("*.svg")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.startsWith(QLatin1String(":/art/desktop/")))
+            continue;
+        ++pictures;
+        const PictureIndex::Entry *entry = PictureIndex::find(path);
+        QVERIFY2(entry, qPrintable(path));
+        QCOMPARE(QSize(entry->width, entry->height), QSvgRenderer(path).defaultSize());
+    }
+    QCOMPARE(PictureIndex::count, pictures);
+    QVERIFY(!PictureIndex::size(QStringLiteral(":/art/none.svg")).isValid());
 }
 
 QTEST_MAIN(TestArtwork)

@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 
 class TestGameController : public QObject
 {
@@ -256,6 +258,30 @@ private slots:
     }
 
     // Requests while a repaint is pending join it rather than putting it off.
+    // The first frame is the whole main screen as it stays: the reels in their window, the
+    // buttons and captions; nothing is drawn later that the first frame lacked.
+    void firstFrameIsTheWholeScreen()
+    {
+        Game g;
+        QImage first;
+        connect(&g.view, &StageView::firstFrameDrawn, &g.view,
+                [&] { QTimer::singleShot(0, &g.view, [&] { first = g.view.viewport()->grab().toImage(); }); });
+        g.view.resize(1024, 768);
+        g.view.show();
+        QTRY_VERIFY(!first.isNull());
+        QTest::qWait(100);
+        const QImage settled = g.view.viewport()->grab().toImage();
+        QCOMPARE(first, settled);
+        // The reel window holds pictures, not its bare ground.
+        const QRect reels = g.view.mapFromScene(g.s().reelWindow->sceneBoundingRect()).boundingRect();
+        const QImage window = first.copy(reels.adjusted(4, 4, -4, -4));
+        QSet<QRgb> colours;
+        for (int y = 0; y < window.height(); y += 7)
+            for (int x = 0; x < window.width(); x += 7)
+                colours.insert(window.pixel(x, y));
+        QVERIFY2(colours.size() > 20, qPrintable(QString::number(colours.size())));
+    }
+
     void repaintRequestsJoinThePendingOne()
     {
         Game g;

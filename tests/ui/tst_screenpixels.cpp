@@ -3,6 +3,7 @@
 #include "ui/stageitems.h"
 #include "ui/stageview.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +64,7 @@ private slots:
     void itemsShowArtAtTheirScreenSize_data();
     void itemsShowArtAtTheirScreenSize();
     void renderedArtIsKeptOnDisk();
+    void renderedArtIsPruned();
 
 private:
     QTemporaryDir m_cache;
@@ -183,6 +185,52 @@ void TestScreenPixels::renderedArtIsKeptOnDisk()
     QCOMPARE(Artwork().symbol(5, Artwork::Backdrop::Gold, size), rendered);
     QCOMPARE(QFileInfo(file).size(), 16 + pixels);
     QCOMPARE(Artwork().symbol(5, Artwork::Backdrop::Gold, size), rendered);
+}
+
+// The folder of rendered pictures stays under its limit: what was used longest ago goes, and
+// what this run uses stays.
+void TestScreenPixels::renderedArtIsPruned()
+{
+    const QDir folder(m_cache.path() + QStringLiteral("/farrowind/art"));
+    // Read (and so in use) by this run, though its file is old.
+    const QSize inUse(61, 59);
+    const QImage shown = m_art->symbol(2, Artwork::Backdrop::Split, inUse);
+    const QStringList inUseFiles = folder.entryList({QStringLiteral("*-61x59.raw")}, QDir::Files);
+    QCOMPARE(inUseFiles.size(), 1);
+    const QDateTime longAgo = QDateTime::currentDateTimeUtc().addDays(-30);
+    const auto age = [&](const QString &name, const QDateTime &when) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    age(inUseFiles.first(), longAgo.addDays(-1));
+
+    // Pictures of sizes from earlier runs, 8 MB each (sparse files), the oldest first.
+    constexpr qint64 MB = 1024 * 1024;
+    for (int i = 0; i < 5; ++i) {
+        const QString name = QStringLiteral("old%1-1x1.raw").arg(i);
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(8 * MB));
+        file.close();
+        age(name, longAgo.addSecs(i * 60));
+    }
+    QVERIFY(folder.entryList({QStringLiteral("*.raw")}, QDir::Files).size() >= 6);
+
+    // A new size is rendered and kept: the two oldest go, the newer ones and the picture in
+    // use stay.
+    m_art->symbol(4, Artwork::Backdrop::Gold, QSize(67, 71));
+    QVERIFY(!folder.exists(QStringLiteral("old0-1x1.raw")));
+    QVERIFY(!folder.exists(QStringLiteral("old1-1x1.raw")));
+    for (int i = 2; i < 5; ++i)
+        QVERIFY(folder.exists(QStringLiteral("old%1-1x1.raw").arg(i)));
+    QVERIFY(folder.exists(inUseFiles.first()));
+    QCOMPARE(folder.entryList({QStringLiteral("*-67x71.raw")}, QDir::Files).size(), 1);
+    qint64 total = 0;
+    for (const QFileInfo &info : folder.entryInfoList({QStringLiteral("*.raw")}, QDir::Files))
+        total += info.size();
+    QVERIFY(total <= 32 * MB);
+    QCOMPARE(Artwork().symbol(2, Artwork::Backdrop::Split, inUse), shown);
 }
 
 QTEST_MAIN(TestScreenPixels)

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+// The stream to the desktop's sound server, behind a small interface. The code that speaks to
+// the server (Qt Multimedia and what it brings: its backends, Qt Network) is a plugin of the
+// game's own, loaded at the first sound, so a run that plays none never loads it.
+#pragma once
+
+#include <QtPlugin>
+
+#include <memory>
+
+class QIODevice;
+
+class AudioOutput
+{
+public:
+    virtual ~AudioOutput() = default;
+    // Opens a stream of interleaved 16-bit frames on the output that is the default now and
+    // starts pulling from source; false when there is no output or it cannot be opened.
+    virtual bool start(QIODevice *source, int rate, int channels, int bufferMs) = 0;
+    // The stream is open and has not stopped.
+    virtual bool isActive() const = 0;
+    virtual void stop() = 0;
+};
+
+// What the plugin provides.
+class AudioOutputFactory
+{
+public:
+    virtual ~AudioOutputFactory() = default;
+    virtual std::unique_ptr<AudioOutput> create() = 0;
+};
+
+#define AudioOutputFactory_iid "org.farrowind.AudioOutputFactory/1"
+Q_DECLARE_INTERFACE(AudioOutputFactory, AudioOutputFactory_iid)
+
+namespace AudioOutputPlugin {
+
+// The plugin's file name, looked for beside the program and then where it is installed.
+constexpr const char *FileName = "farrowind-audio.so";
+
+// Loads the plugin on the first call; null when it cannot be loaded, which the game treats
+// as having no audio device.
+AudioOutputFactory *factory();
+
+// Starts loading the plugin's libraries on a thread of their own, once, so that a sound that
+// follows soon does not hold up the event loop while they load.
+void preload();
+
+} // namespace AudioOutputPlugin
