@@ -242,15 +242,11 @@ void GameSession::GambleBooks::doubleUpEnded(qint32 amount)
 {
     if (!session.m_machine.gambling())
         return;
-    const qint64 before = session.sessionFigures().doubleUpNet;
+    const qint64 change = qint64(amount) - session.m_machine.amountInGamble();
     session.m_accounts.endDoubleUp(amount);
-    if (session.m_machine.autoPlayOn()) {
-        session.m_autoPlayWatch.doubleUpEnded(session.sessionFigures().doubleUpNet - before);
-        // A double-up lost can take the loss to its limit before the next game.
-        const SaferPlaySettings &limits = session.m_saferPlay;
-        if (limits.lossLimit > 0 && session.m_autoPlayWatch.loss() >= limits.lossLimit)
-            session.stopAutoPlay(AutoPlayWatch::Stop::Loss, 0);
-    }
+    // A double-up lost can take the loss to its limit before the next game.
+    if (session.m_machine.autoPlayOn())
+        session.stopAutoPlay(session.m_autoPlayWatch.doubleUpEnded(session.m_saferPlay, change), 0);
     session.m_countUpTimer.start();
     emit session.historyChanged();
     emit session.figuresChanged();
@@ -260,7 +256,6 @@ void GameSession::GambleBooks::doubleUpEnded(qint32 amount)
 
 void GameSession::spinFrom(const GameInFlight &game)
 {
-    m_gameStake = game.stake;
     m_outcome = LineEvaluator::evaluate(ReelOutcome::window(game.stops), game.lines, game.bet);
     emit spinStarted();
     m_countUpTimer.stop();
@@ -316,10 +311,11 @@ void GameSession::endPauseElapsed()
     if (m_machine.phase() != MachineState::Phase::EndPause)
         return;
     const qint32 win = m_outcome.total;
-    m_lastWinQuiet = isQuietWin(win, m_gameStake);
+    const qint32 stake = m_machine.lastStake();
+    m_lastWinQuiet = isQuietWin(win, stake);
     // Before the machine is idle again, where autoplay would go on.
     if (m_machine.autoPlayOn())
-        autoPlayGameEnded(m_gameStake, win);
+        stopAutoPlay(m_autoPlayWatch.gameEnded(m_saferPlay, stake, win), win);
     emit gameEnded(m_outcome);
     if (win > 0 && m_services.sound && !m_lastWinQuiet)
         m_services.sound->playSound(WinSound, false);
@@ -382,11 +378,6 @@ void GameSession::setSaferPlay(const SaferPlaySettings &settings)
 bool GameSession::isQuietWin(qint64 win, qint64 stake) const
 {
     return m_saferPlay.quietSmallReturns && win > 0 && win <= stake;
-}
-
-void GameSession::autoPlayGameEnded(qint64 stake, qint64 win)
-{
-    stopAutoPlay(m_autoPlayWatch.gameEnded(m_saferPlay, stake, win), win);
 }
 
 void GameSession::stopAutoPlay(AutoPlayWatch::Stop limit, qint64 win)

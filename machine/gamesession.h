@@ -184,7 +184,6 @@ private:
     void realityCheckWoke();
     // Raises a reality check if one is due and the machine is between games; true if it did.
     bool raiseRealityCheck();
-    void autoPlayGameEnded(qint64 stake, qint64 win);
     // Autoplay stops at a limit it reached, and a notice says which.
     void stopAutoPlay(AutoPlayWatch::Stop limit, qint64 win);
     void storeSessionClock();
@@ -209,7 +208,6 @@ private:
     ClockWake m_realityWake;
     bool m_realityCheckPending = false;
     bool m_lastWinQuiet = false;
-    qint32 m_gameStake = 0; // the stake of the game in play, or the last one
     GambleBooks m_gambleBooks {*this};
     DoubleUpGamble m_gamble;
     Phase m_phase = Phase::Starting;

@@ -373,7 +373,6 @@ qint32 MachineAccounts::beginDoubleUp()
 {
     const qint32 stake = m_machine.beginDoubleUp();
     m_gamble = GambleInFlight {stake, 0};
-    m_gambleStake = stake;
     commit();
     return stake;
 }
@@ -391,11 +390,12 @@ void MachineAccounts::gambleGuessed(const QString &guess, const QString &card, q
 
 void MachineAccounts::endDoubleUp(qint32 amount)
 {
+    const qint64 stake = m_machine.amountInGamble();
     m_machine.endDoubleUp(amount);
     m_gamble.reset();
     if (!m_history.isEmpty())
         m_history.last().gambleResult = amount;
-    addDoubleUp(qint64(amount) - m_gambleStake);
+    addDoubleUp(qint64(amount) - stake);
     commit();
 }
 

@@ -119,7 +119,6 @@ private:
     QList<GameRecord> m_history;
     PlayRecord m_play;
     std::function<qint64()> m_runMs;
-    qint32 m_gambleStake = 0; // what went into the double-up in flight
     bool m_resumed = false;
     bool m_saving = true;
     MeterTotals m_books;

@@ -273,24 +273,36 @@ std::optional<GameRecord> readRecord(const IniText &file, const QString &prefix)
     return r;
 }
 
-// The figures of a span of play, in the order they are stored.
-const QStringList FigureKeys = {
-    QStringLiteral("Games"),        QStringLiteral("Played"),     QStringLiteral("Won"),
-    QStringLiteral("DoubleUpNet"),  QStringLiteral("Hits"),       QStringLiteral("BiggestWin"),
-    QStringLiteral("LongestDry"),   QStringLiteral("Dry"),        QStringLiteral("ExpectedWon"),
-    QStringLiteral("ExpectedHits"), QStringLiteral("WonVariance")};
-
-QString exact(double value)
+// The figures of a span of play, in the order they are stored: the counts, then the sums.
+struct CountKey
 {
-    return QString::number(value, 'g', 17);
-}
-
-QStringList figureTexts(const PlayFigures &f)
+    const char *key;
+    qint64 PlayFigures::*figure;
+};
+constexpr CountKey CountKeys[] = {{"Games", &PlayFigures::games},
+                                  {"Played", &PlayFigures::played},
+                                  {"Won", &PlayFigures::won},
+                                  {"DoubleUpNet", &PlayFigures::doubleUpNet},
+                                  {"Hits", &PlayFigures::hits},
+                                  {"BiggestWin", &PlayFigures::biggestWin},
+                                  {"LongestDry", &PlayFigures::longestDry},
+                                  {"Dry", &PlayFigures::dry}};
+struct SumKey
 {
-    return {QString::number(f.games),       QString::number(f.played), QString::number(f.won),
-            QString::number(f.doubleUpNet), QString::number(f.hits),   QString::number(f.biggestWin),
-            QString::number(f.longestDry),  QString::number(f.dry),    exact(f.expectedWon),
-            exact(f.expectedHits),          exact(f.wonVariance)};
+    const char *key;
+    double PlayFigures::*figure;
+};
+constexpr SumKey SumKeys[] = {{"ExpectedWon", &PlayFigures::expectedWon},
+                              {"ExpectedHits", &PlayFigures::expectedHits},
+                              {"WonVariance", &PlayFigures::wonVariance}};
+
+// Each figure's text under its key in the section.
+void appendFigureTexts(QList<std::pair<QString, QString>> &texts, const QString &section, const PlayFigures &f)
+{
+    for (const CountKey &c : CountKeys)
+        texts.append({section + QLatin1String(c.key), QString::number(f.*c.figure)});
+    for (const SumKey &s : SumKeys)
+        texts.append({section + QLatin1String(s.key), QString::number(f.*s.figure, 'g', 17)});
 }
 
 QString pointText(const PlayHistory::Point &p)
@@ -318,16 +330,12 @@ QString pointsText(const QList<PlayHistory::Point> &points)
 QList<std::pair<QString, QString>> playTexts(const PlayRecord &play, const QString &points)
 {
     QList<std::pair<QString, QString>> texts;
-    const QStringList all = figureTexts(play.allTime);
-    for (qsizetype i = 0; i < FigureKeys.size(); ++i)
-        texts.append({QStringLiteral("figures/") + FigureKeys[i], all[i]});
+    appendFigureTexts(texts, QStringLiteral("figures/"), play.allTime);
     texts.append({QStringLiteral("session/Open"), play.open ? QStringLiteral("1") : QStringLiteral("0")});
     texts.append({QStringLiteral("session/Started"), play.started.toUTC().toString(Qt::ISODate)});
     texts.append({QStringLiteral("session/ElapsedMs"), QString::number(play.elapsedMs)});
     texts.append({QStringLiteral("session/CheckedAtMs"), QString::number(play.checkedAtMs)});
-    const QStringList session = figureTexts(play.session);
-    for (qsizetype i = 0; i < FigureKeys.size(); ++i)
-        texts.append({QStringLiteral("session/") + FigureKeys[i], session[i]});
+    appendFigureTexts(texts, QStringLiteral("session/"), play.session);
     texts.append({QStringLiteral("session/Stride"), QString::number(play.history.stride())});
     texts.append({QStringLiteral("session/Points"), points});
     return texts;
@@ -365,35 +373,23 @@ std::optional<double> realText(const QString &text)
 
 std::optional<PlayFigures> figuresFrom(const IniText &file, const QString &section)
 {
-    std::array<qint64, 8> counts {};
-    std::array<double, 3> sums {};
-    for (qsizetype i = 0; i < FigureKeys.size(); ++i) {
-        const QString text = file.value(section + u'/' + FigureKeys[i]).value_or(QString());
-        if (i < 8) {
-            const std::optional<qint64> n = wholeText(text);
-            // Only the double-up's result can be below nothing.
-            if (!n || (*n < 0 && i != 3))
-                return std::nullopt;
-            counts[std::size_t(i)] = *n;
-        } else {
-            const std::optional<double> d = realText(text);
-            if (!d)
-                return std::nullopt;
-            sums[std::size_t(i - 8)] = *d;
-        }
-    }
+    const auto text = [&](const char *key) {
+        return file.value(section + u'/' + QLatin1String(key)).value_or(QString());
+    };
     PlayFigures f;
-    f.games = counts[0];
-    f.played = counts[1];
-    f.won = counts[2];
-    f.doubleUpNet = counts[3];
-    f.hits = counts[4];
-    f.biggestWin = counts[5];
-    f.longestDry = counts[6];
-    f.dry = counts[7];
-    f.expectedWon = sums[0];
-    f.expectedHits = sums[1];
-    f.wonVariance = sums[2];
+    for (const CountKey &c : CountKeys) {
+        const std::optional<qint64> n = wholeText(text(c.key));
+        // Only the double-up's result can be below nothing.
+        if (!n || (*n < 0 && c.figure != &PlayFigures::doubleUpNet))
+            return std::nullopt;
+        f.*c.figure = *n;
+    }
+    for (const SumKey &s : SumKeys) {
+        const std::optional<double> d = realText(text(s.key));
+        if (!d)
+            return std::nullopt;
+        f.*s.figure = *d;
+    }
     if (f.hits > f.games || f.longestDry > f.games || f.dry > f.longestDry || f.biggestWin > f.won)
         return std::nullopt;
     return f;

@@ -6,9 +6,33 @@
 #include <algorithm>
 #include <cmath>
 
-double PlayFigures::returnBand(double z) const
+namespace {
+// The band of the return of games whose wins sum to this variance: z standard deviations of
+// the total win, per credit played.
+double band(double z, double wonVariance, qint64 played)
 {
     return played > 0 ? z * std::sqrt(wonVariance) / double(played) : 0.0;
+}
+} // namespace
+
+double PlayFigures::returnBand(double z) const
+{
+    return band(z, wonVariance, played);
+}
+
+double PlayHistory::Point::returnRate() const
+{
+    return PlayFigures {.played = played, .won = won}.returnRate();
+}
+
+double PlayHistory::Point::expectedReturn() const
+{
+    return PlayFigures {.played = played, .expectedWon = expectedWon}.expectedReturn();
+}
+
+double PlayHistory::Point::returnBand(double z) const
+{
+    return band(z, wonVariance, played);
 }
 
 void PlayFigures::addGame(int lines, int betPerLine, qint64 lineWin)

@@ -57,6 +57,11 @@ public:
         double expectedWon = 0;
         double wonVariance = 0;
 
+        // As PlayFigures has them, after this point's game.
+        double returnRate() const;
+        double expectedReturn() const;
+        double returnBand(double z) const;
+
         bool operator==(const Point &) const = default;
     };
 

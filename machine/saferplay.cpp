@@ -27,9 +27,15 @@ AutoPlayWatch::Stop AutoPlayWatch::gameEnded(const SaferPlaySettings &limits, qi
     // The order says which the notice names when one game reaches more than one limit.
     if (limits.winLimit > 0 && win >= limits.winLimit)
         return Stop::Win;
-    if (limits.lossLimit > 0 && loss() >= limits.lossLimit)
+    if (lossReached(limits))
         return Stop::Loss;
     if (limits.gameLimit > 0 && m_games >= limits.gameLimit)
         return Stop::Games;
     return Stop::None;
+}
+
+AutoPlayWatch::Stop AutoPlayWatch::doubleUpEnded(const SaferPlaySettings &limits, qint64 change)
+{
+    m_net += change;
+    return lossReached(limits) ? Stop::Loss : Stop::None;
 }

@@ -46,12 +46,18 @@ public:
     }
     // A game of autoplay ended: which limit, if any, it reached.
     Stop gameEnded(const SaferPlaySettings &limits, qint64 stake, qint64 win);
-    void doubleUpEnded(qint64 change) { m_net += change; }
+    // A double-up of autoplay ended with this change to its win: the loss limit it reached, if so.
+    Stop doubleUpEnded(const SaferPlaySettings &limits, qint64 change);
 
     qint64 games() const { return m_games; }
     qint64 loss() const { return -m_net; }
 
 private:
+    bool lossReached(const SaferPlaySettings &limits) const
+    {
+        return limits.lossLimit > 0 && loss() >= limits.lossLimit;
+    }
+
     qint64 m_games = 0;
     qint64 m_net = 0;
 };

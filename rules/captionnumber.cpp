@@ -107,6 +107,11 @@ QString text(qint64 n)
     return QString::number(n);
 }
 
+QString signedText(qint64 n)
+{
+    return n > 0 ? u'+' + text(n) : text(n);
+}
+
 QString text(double v)
 {
     return QString::number(v, 'g', 15);

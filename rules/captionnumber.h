@@ -21,6 +21,8 @@ qint64 toInt64(double v);
 
 // Plain decimal text: digits, a leading minus when negative, nothing else.
 QString text(qint64 n);
+// The same with a plus in front of a positive number, as a gain or loss is written.
+QString signedText(qint64 n);
 
 // A double as the shortest text with at most 15 significant digits ("95.2380952380952").
 QString text(double v);

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QRect>
+#include <QWidget>
 
 namespace DialogLayout {
 
@@ -25,6 +26,14 @@ inline QFont dialogFont(double points, bool bold = false)
     font.setPixelSize(qRound(points * 4.0 / 3.0));
     font.setBold(bold);
     return font;
+}
+
+// Shows a window of the game's own in front of the others, with the keyboard in it.
+inline void bringUp(QWidget &window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 } // namespace DialogLayout

@@ -12,6 +12,7 @@
 #include "rules/soundrequest.h"
 #include "ui/announcer.h"
 #include "ui/artwork.h"
+#include "ui/dialoglayout.h"
 #include "ui/doubleupscreen.h"
 #include "ui/gamehistorydialog.h"
 #include "ui/gamenarrator.h"
@@ -202,15 +203,21 @@ DoubleUpScreen &GameController::doubleUpScreen()
 
 void GameController::showGameHistory()
 {
-    if (!m_history) {
-        m_history = std::make_unique<GameHistoryDialog>(
-            [this](const GameRecord &record) { return GameRecall::reelWindow(m_services.art, record); },
-            m_services.view);
-    }
-    m_history->setRecords(m_session.accounts().history());
-    m_history->show();
-    m_history->raise();
-    m_history->activateWindow();
+    if (!m_history)
+        m_history.reset(newGameHistory(m_services.view));
+    showRecords(*m_history);
+}
+
+GameHistoryDialog *GameController::newGameHistory(QWidget *parent)
+{
+    return new GameHistoryDialog(
+        [this](const GameRecord &record) { return GameRecall::reelWindow(m_services.art, record); }, parent);
+}
+
+void GameController::showRecords(GameHistoryDialog &dialog)
+{
+    dialog.setRecords(m_session.accounts().history());
+    DialogLayout::bringUp(dialog);
 }
 
 void GameController::showStatistics()
@@ -225,9 +232,7 @@ void GameController::showStatistics()
         });
     }
     showFiguresInStatistics();
-    m_statistics->show();
-    m_statistics->raise();
-    m_statistics->activateWindow();
+    DialogLayout::bringUp(*m_statistics);
 }
 
 void GameController::showFiguresInStatistics()
@@ -246,9 +251,7 @@ void GameController::showSaferPlay()
 {
     SaferPlayDialog &d = saferPlayDialog();
     d.showSettings();
-    d.show();
-    d.raise();
-    d.activateWindow();
+    DialogLayout::bringUp(d);
 }
 
 RealityCheckDialog &GameController::realityCheckDialog()
@@ -281,13 +284,8 @@ void GameController::showGameHistoryOverCheck()
 {
     // A window of the check's own: the check blocks every other window until it is answered.
     if (!m_checkHistory)
-        m_checkHistory = new GameHistoryDialog(
-            [this](const GameRecord &record) { return GameRecall::reelWindow(m_services.art, record); },
-            m_realityCheck.get());
-    m_checkHistory->setRecords(m_session.accounts().history());
-    m_checkHistory->show();
-    m_checkHistory->raise();
-    m_checkHistory->activateWindow();
+        m_checkHistory = newGameHistory(m_realityCheck.get());
+    showRecords(*m_checkHistory);
 }
 
 void GameController::showSessionLine()
@@ -304,7 +302,7 @@ void GameController::showSessionLine()
     const qint64 elapsed = m_session.sessionElapsedMs();
     line->setText(tr("Session %1   Net %2")
                       .arg(RealityCheckDialog::elapsedText(elapsed),
-                           RealityCheckDialog::netText(m_session.sessionFigures().net())));
+                           CaptionNumber::signedText(m_session.sessionFigures().net())));
     // Just past the next whole second of the session, when the clock shows a new figure.
     m_sessionLineTimer.start(int(1000 - elapsed % 1000 + 2));
 }
@@ -314,9 +312,7 @@ void GameController::showPlayerMenu()
     PlayerMenu &m = menu();
     // The type in play may have been chosen before the menu was first made.
     m.showGameType(m_session.machine().gameType());
-    m.show();
-    m.raise();
-    m.activateWindow();
+    DialogLayout::bringUp(m);
 }
 
 void GameController::showMainScreen()

@@ -33,6 +33,7 @@ class CreditMeters;
 class MetersWindow;
 class RealityCheckDialog;
 class SaferPlayDialog;
+class QWidget;
 
 class GameController : public QObject
 {
@@ -117,6 +118,8 @@ private:
     void showRealityCheck();
     // Game History over the reality check, which it must not hide.
     void showGameHistoryOverCheck();
+    GameHistoryDialog *newGameHistory(QWidget *parent);
+    void showRecords(GameHistoryDialog &dialog);
     void showNotice(const QString &text);
     void noticeElapsed();
     void markBet(int button);

@@ -244,8 +244,5 @@ void PlayerMenu::takeOutCredits()
 
 void PlayerMenu::showMeters()
 {
-    MetersWindow &window = m_metersWindow();
-    window.show();
-    window.raise();
-    window.activateWindow();
+    bringUp(m_metersWindow());
 }

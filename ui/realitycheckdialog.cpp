@@ -3,6 +3,7 @@
 
 #include "machine/gamesession.h"
 #include "rules/captionnumber.h"
+#include "ui/dialoglayout.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -59,11 +60,6 @@ QString RealityCheckDialog::elapsedText(qint64 ms)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString RealityCheckDialog::netText(qint64 net)
-{
-    return net > 0 ? u'+' + CaptionNumber::text(net) : CaptionNumber::text(net);
-}
-
 void RealityCheckDialog::showCheck()
 {
     const PlayFigures &f = m_session.sessionFigures();
@@ -74,8 +70,6 @@ void RealityCheckDialog::showCheck()
                           "Net result: %5")
                            .arg(elapsedText(m_session.sessionElapsedMs()), QString::number(f.games),
                                 CaptionNumber::text(f.played), CaptionNumber::text(f.won + f.doubleUpNet),
-                                netText(f.net())));
-    show();
-    raise();
-    activateWindow();
+                                CaptionNumber::signedText(f.net())));
+    DialogLayout::bringUp(*this);
 }

@@ -20,8 +20,6 @@ public:
     void showCheck();
     // The session's time as the game shows it: h:mm:ss.
     static QString elapsedText(qint64 ms);
-    // A net result with its sign: "+120", "-35", "0".
-    static QString netText(qint64 net);
 
     // Esc and the window's close go on playing, as Continue does: the check was seen.
     void reject() override;

@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <tuple>
 
 namespace {
@@ -69,11 +68,6 @@ PlotColours plotColours(const QWidget &on)
 QString percent(double fraction, int decimals)
 {
     return QString::number(fraction * 100, 'f', decimals) + QStringLiteral(" %");
-}
-
-QString signedNumber(qint64 n)
-{
-    return n > 0 ? u'+' + CaptionNumber::text(n) : CaptionNumber::text(n);
 }
 
 // A rate of no games at all is no figure.
@@ -221,8 +215,8 @@ void StatisticsWindow::showColumn(const Column &column, const PlayFigures &f)
     set(Figure::ExpectedHitRate, any ? percent(f.expectedHitRate(), 3) : NoFigure);
     set(Figure::BiggestWin, CaptionNumber::text(f.biggestWin));
     set(Figure::LongestDry, CaptionNumber::text(f.longestDry));
-    set(Figure::DoubleUp, signedNumber(f.doubleUpNet));
-    set(Figure::Net, signedNumber(f.net()));
+    set(Figure::DoubleUp, CaptionNumber::signedText(f.doubleUpNet));
+    set(Figure::Net, CaptionNumber::signedText(f.net()));
 }
 
 void StatisticsWindow::showNet(const PlayHistory &history)
@@ -247,8 +241,9 @@ void StatisticsWindow::showNet(const PlayHistory &history)
                             [](const PlayHistory::Point &a, const PlayHistory::Point &b) { return a.net < b.net; });
     m_netPlot->setAccessibleDescription(
         tr("After game %1 the net result is %2 credits; the lowest was %3 after game %4, the highest %5 after game %6")
-            .arg(CaptionNumber::text(points.last().games), signedNumber(points.last().net), signedNumber(lowest->net),
-                 CaptionNumber::text(lowest->games), signedNumber(highest->net), CaptionNumber::text(highest->games)));
+            .arg(CaptionNumber::text(points.last().games), CaptionNumber::signedText(points.last().net),
+                 CaptionNumber::signedText(lowest->net), CaptionNumber::text(lowest->games),
+                 CaptionNumber::signedText(highest->net), CaptionNumber::text(highest->games)));
 }
 
 void StatisticsWindow::showReturn(const PlayHistory &history)
@@ -261,10 +256,9 @@ void StatisticsWindow::showReturn(const PlayHistory &history)
         if (p.played <= 0)
             continue;
         const double games = double(p.games);
-        const double played = double(p.played);
-        const double mean = p.expectedWon / played * 100;
-        const double half = BandZ * std::sqrt(p.wonVariance) / played * 100;
-        player.points.append(QPointF(games, double(p.won) / played * 100));
+        const double mean = p.expectedReturn() * 100;
+        const double half = p.returnBand(BandZ) * 100;
+        player.points.append(QPointF(games, p.returnRate() * 100));
         expected.points.append(QPointF(games, mean));
         band.high.append(QPointF(games, mean + half));
         band.low.append(QPointF(games, std::max(0.0, mean - half)));

@@ -4,6 +4,7 @@
 // choices, and the reality check whose Take a break quits.
 #include "support/gamefixture.h"
 
+#include "rules/captionnumber.h"
 #include "ui/playermenu.h"
 #include "ui/realitycheckdialog.h"
 #include "ui/saferplaydialog.h"
@@ -40,7 +41,7 @@ private slots:
         QFETCH(qint64, net);
         QFETCH(QString, line);
         QCOMPARE(QStringLiteral("Session %1   Net %2")
-                     .arg(RealityCheckDialog::elapsedText(ms), RealityCheckDialog::netText(net)),
+                     .arg(RealityCheckDialog::elapsedText(ms), CaptionNumber::signedText(net)),
                  line);
     }
 
