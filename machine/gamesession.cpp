@@ -274,22 +274,27 @@ void GameSession::stepDue()
 {
     if (!spinning())
         return;
-    m_lastStep = m_services.clock.now();
-    stepReels();
-    if (!spinning())
-        return;
-    // Each step is due on the step grid, not an interval after this one ran late, so the wake's
-    // latency does not stretch the spin. More than an interval behind (a stalled machine), the
-    // grid starts again from now rather than catching up in a burst.
-    m_nextStep += StepNs;
-    if (m_nextStep + StepNs <= *m_lastStep)
-        m_nextStep = *m_lastStep + StepNs;
-    m_stepWake.wakeAt(m_nextStep);
+    const qint64 now = m_services.clock.now();
+    m_lastStep = now;
+    // Every step due by now, up to a wake's worth: the steps a frame shows come in one wake.
+    for (int step = 0; step < m_stepsPerWake && m_nextStep <= now; ++step) {
+        stepReels();
+        if (!spinning())
+            return;
+        // Each step is due on the step grid, not an interval after this one ran late, so the
+        // wake's latency does not stretch the spin.
+        m_nextStep += StepNs;
+    }
+    // More than an interval behind (a stalled machine), the grid starts again from now rather
+    // than catching up in a burst.
+    if (m_nextStep + StepNs <= now)
+        m_nextStep = now + StepNs;
+    m_stepWake.wakeAt(m_nextStep + (m_stepsPerWake - 1) * StepNs);
 }
 
 void GameSession::stepReels()
 {
-    qCDebug(lcFrames) << "step" << m_services.clock.now();
+    qCDebug(lcSteps) << "step" << m_services.clock.now();
     bool moving = false;
     for (int k = 1; k <= GameTables::ReelCount; ++k) {
         Reel &reel = m_reels(k);

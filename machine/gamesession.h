@@ -57,6 +57,12 @@ public:
     explicit GameSession(const Services &services, QObject *parent = nullptr);
     ~GameSession() override;
 
+    // Reel steps woken together. The reels still move on the step grid, but a screen that
+    // shows a frame only every few steps need not wake the program for the steps between:
+    // each wake runs the steps that are due. 1 (the default) wakes for every step.
+    void setStepsPerWake(int steps) { m_stepsPerWake = qBound(1, steps, 10); }
+    int stepsPerWake() const { return m_stepsPerWake; }
+
     // Puts back what the last run left and makes the machine ready; a game that a kill cut
     // off spins again from its stops, a double-up cut off is paid as taken.
     void start();
@@ -196,6 +202,7 @@ private:
     LineWins m_outcome;
     ClockWake m_stepWake;
     qint64 m_nextStep = 0;
+    int m_stepsPerWake = 1;
     std::optional<qint64> m_lastStep;
     QTimer m_endPause;
     QTimer m_countUpTimer;

@@ -46,7 +46,13 @@ GameController::GameController(const Services &services, QObject *parent)
     connect(&m_noticeTimer, &QTimer::timeout, this, &GameController::noticeElapsed);
 
     connect(&m_session.machine(), &MachineState::changed, this, &GameController::showMachine);
-    connect(&m_session, &GameSession::spinStarted, this, [this] { m_winLines->eraseAllWinLines(); });
+    connect(&m_session, &GameSession::spinStarted, this, [this] {
+        m_winLines->eraseAllWinLines();
+        // The screen shows a frame every few steps (every second one at 60 Hz): the steps
+        // between need no wake of their own.
+        const qreal frameNs = 1e9 / m_screen->reelWindow->refreshRate();
+        m_session.setStepsPerWake(int(std::ceil(frameNs / GameSession::StepNs - 1e-6)));
+    });
     connect(&m_session, &GameSession::reelScrolled, this,
             [this](int reel) { m_screen->reelWindow->changed(ReelWindowItem::column(reel)); });
     connect(&m_session, &GameSession::gameEnded, this, [this](const LineWins &wins) {

@@ -109,6 +109,44 @@ private slots:
         QCOMPARE(spin.rested, spin.steps.last());
     }
 
+    // A screen that shows every second step has the steps woken two at a time: every step
+    // still runs, on the same grid, and the spin ends within a step of its time.
+    void stepsWokenTogether_data()
+    {
+        QTest::addColumn<int>("perWake");
+        QTest::newRow("2 (60 Hz)") << 2;
+        QTest::newRow("3 (30 Hz)") << 3;
+    }
+    void stepsWokenTogether()
+    {
+        QFETCH(int, perWake);
+        const auto play = [](int steps, QList<quint32> &scrolls) {
+            GameRandom random(5);
+            ManualClock clock;
+            SettingsStore store;
+            GameSession session({random, clock, nullptr, store});
+            session.start();
+            session.setStepsPerWake(steps);
+            if (!session.accounts().addCredits(100))
+                return Spin {};
+            const Spin spin = playOne(session, clock);
+            for (int k = 1; k <= 5; ++k)
+                scrolls << session.reels()(k).scrollCount();
+            return spin;
+        };
+        QList<quint32> single, together;
+        const Spin each = play(1, single);
+        const Spin batched = play(perWake, together);
+        QCOMPARE(together, single);
+        // The first step comes at once, the rest perWake to a wake.
+        QCOMPARE(batched.steps.size(), 1 + (199 + perWake - 1) / perWake);
+        QCOMPARE(batched.steps.first(), 0);
+        for (int i = 1; i < batched.steps.size(); ++i)
+            QCOMPARE(batched.steps[i] - batched.steps[i - 1], perWake * GameSession::StepNs);
+        QVERIFY(batched.rested >= each.rested);
+        QVERIFY(batched.rested - each.rested < perWake * GameSession::StepNs);
+    }
+
     void steadyWakeComesFromTheEventLoopNotEarly()
     {
         SteadyClock clock;

@@ -81,15 +81,14 @@ struct Game
         random.append(draws);
     }
 
-    // Runs the frame clock until every reel rests; returns the number of steps.
+    // Runs the frame clock until every reel rests; returns the number of steps, which the last
+    // reel, turning longest, takes one by one (a wake may run more than one).
     int spin()
     {
-        int steps = 0;
-        for (int polls = 0; controller.session().spinning() && polls < 2000; ++polls) {
+        const quint32 before = controller.session().reels()(5).scrollCount();
+        for (int polls = 0; controller.session().spinning() && polls < 2000; ++polls)
             clock.fireNext();
-            ++steps;
-        }
-        return steps;
+        return int(controller.session().reels()(5).scrollCount() - before);
     }
 
     // Plays one game from the bet button to the end-of-game step.
