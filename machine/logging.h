@@ -6,7 +6,8 @@
 
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcFrames)   // farrowind.frames: each reel step, start and stop, timestamped
+Q_DECLARE_LOGGING_CATEGORY(lcFrames)   // farrowind.frames: a game's start and stop and the first frame, timestamped
+Q_DECLARE_LOGGING_CATEGORY(lcSteps)    // farrowind.steps: each reel step, timestamped
 Q_DECLARE_LOGGING_CATEGORY(lcSettings) // farrowind.settings: stored files that are damaged or cannot be written
 Q_DECLARE_LOGGING_CATEGORY(lcPaint)    // farrowind.paint: what the view paints
 Q_DECLARE_LOGGING_CATEGORY(lcArtwork)  // farrowind.artwork: pictures and their disk cache
