@@ -38,6 +38,9 @@ StageView::StageView(QWidget *parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // No background cache: blitting it under the reels every step would copy each pixel twice.
     setCacheMode(QGraphicsView::CacheNone);
+    // Every item paints inside its bounds, so an update need not be widened by the two pixels
+    // the view adds for antialiased edges: a frame of the reels then touches nothing else.
+    setOptimizationFlag(QGraphicsView::DontAdjustForAntialiasing);
     setRenderHint(QPainter::SmoothPixmapTransform);
     setRenderHint(QPainter::TextAntialiasing);
     setTransformationAnchor(QGraphicsView::NoAnchor);
@@ -114,8 +117,7 @@ void StageView::closeEvent(QCloseEvent *event)
 void StageView::drawBackground(QPainter *painter, const QRectF &rect)
 {
     // A screen may name an area that its items cover completely (the reel window): the
-    // background is painted only around it. The view widens every update by a few pixels, so
-    // an update of the reels alone reaches just past the area.
+    // background is painted only around it.
     const QRectF opaque = scene() ? scene()->property(OpaqueAreaProperty).toRectF() : QRectF();
     const QRectF screen(QPointF(0, 0), m_logical);
     const bool ground = scene() && scene()->backgroundBrush().style() != Qt::NoBrush;
