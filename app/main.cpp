@@ -24,6 +24,10 @@
 #include <QDateTime>
 #include <QIcon>
 #include <QTimer>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QTranslator>
 
 #include <cstdio>
@@ -71,11 +75,15 @@ int main(int argc, char *argv[])
     SettingsStore store;
 
     StageView view;
-    QObject::connect(&view, &StageView::firstFrameDrawn, &view, [] {
+    QObject::connect(&view, &StageView::firstFrameDrawn, &view, [&art] {
         qCDebug(lcFrames) << "first-frame" << QDateTime::currentMSecsSinceEpoch() << SteadyClock::steadyNow();
-        // The icon is drawn by Qt's SVG icon plugin: loaded after the first frame, not before it.
-        QTimer::singleShot(0, qApp, [] {
-            QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/desktop/org.farrowind.Farrowind.svg")));
+        // The icon comes after the first frame, not before it.
+        QTimer::singleShot(0, qApp, [&art] {
+            QApplication::setWindowIcon(art.windowIcon());
+#ifdef __GLIBC__
+            // What start-up used and let go goes back to the system, not kept for later.
+            ::malloc_trim(0);
+#endif
         });
     });
     view.setWindowTitle(QStringLiteral("Farrowind"));

@@ -4,6 +4,7 @@
 #include "machine/logging.h"
 #include "ui/pictureindex.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -13,11 +14,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QIcon>
+#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QSvgRenderer>
 
 #include <QSet>
 
@@ -132,24 +134,22 @@ QByteArray svgData(const QString &path)
 }
 
 // Renders one SVG file onto a transparent image, at its own size or the one given; null if
-// it cannot be read.
+// it cannot be read. Qt's SVG image plugin does the drawing, so the SVG library is loaded only
+// when a picture is not on the disk already, not at every start.
 QImage renderSvg(const QString &path, QSize size = {})
 {
-    QSvgRenderer renderer(svgData(path));
-    if (!renderer.isValid()) {
-        qCWarning(lcArtwork) << "cannot read picture" << path;
+    qCDebug(lcArtwork) << "rendering" << path << size;
+    QByteArray svg = svgData(path);
+    QBuffer buffer(&svg);
+    QImageReader reader(&buffer, "svg");
+    if (!size.isEmpty())
+        reader.setScaledSize(size);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        qCWarning(lcArtwork) << "cannot read picture" << path << reader.errorString();
         return {};
     }
-    if (size.isEmpty())
-        size = renderer.defaultSize();
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    renderer.render(&painter, QRectF(QPointF(0, 0), size));
-    return image;
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 QImage onBackdrop(const QImage &art, Artwork::Backdrop backdrop, const QSize &size)
@@ -390,7 +390,7 @@ QPixmap Artwork::pixmap(const QString &id) const
     // index made at build time, so the SVG is parsed only when nothing on the disk serves.
     QSize size = PictureIndex::size(path);
     if (size.isEmpty())
-        size = QSvgRenderer(path).defaultSize();
+        size = QImageReader(path, "svg").size();
     const QString file = DiskCache::fileFor(id, path, size);
     QImage picture = DiskCache::read(file, size);
     if (picture.isNull()) {
@@ -421,6 +421,17 @@ QPixmap Artwork::pixmap(const QPixmap &logical, const QSize &size) const
         return logical.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QString id = *it;
     return sized(id, picturePath(id), size, [&] { return renderSvg(picturePath(id), size); });
+}
+
+QIcon Artwork::windowIcon() const
+{
+    static const QString path = QStringLiteral(":/art/desktop/org.farrowind.Farrowind.svg");
+    QIcon icon;
+    for (const int side : {16, 32, 48, 64}) {
+        const QSize size(side, side);
+        icon.addPixmap(sized(path, path, size, [&] { return renderSvg(path, size); }));
+    }
+    return icon;
 }
 
 std::function<QPixmap(const QPixmap &, const QSize &)> Artwork::deviceSource() const

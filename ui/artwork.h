@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QHash>
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
@@ -55,6 +56,9 @@ public:
     // A picture handed out by pixmap(), rendered from its SVG at a size in device pixels.
     // A pixmap that is not one of ours is scaled smoothly instead.
     QPixmap pixmap(const QPixmap &logical, const QSize &size) const;
+    // The program's icon at the sizes a window's frame and task list show, from the disk like
+    // every picture, so showing it needs neither the SVG library nor its icon plugin.
+    QIcon windowIcon() const;
     // pixmap(logical, size) as a function an item can keep.
     std::function<QPixmap(const QPixmap &, const QSize &)> deviceSource() const;
 

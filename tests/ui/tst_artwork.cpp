@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QIcon>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTest>
@@ -22,6 +23,7 @@ private slots:
     void symbolsSitOnTheirBackdrop();
     void unknownPicturesAreNullWithAWarning();
     void theIndexHasEveryPictureAtItsSize();
+    void theWindowIconIsDrawnAtEachSize();
 
 private:
     std::unique_ptr<Artwork> m_art;
@@ -154,8 +156,6 @@ void TestArtwork::theIndexHasEveryPictureAtItsSize()
     QDirIterator it(QStringLiteral(":/art"), {QStringLiteral("*.svg")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.startsWith(QLatin1String(":/art/desktop/")))
-            continue;
         ++pictures;
         const PictureIndex::Entry *entry = PictureIndex::find(path);
         QVERIFY2(entry, qPrintable(path));
@@ -163,6 +163,21 @@ void TestArtwork::theIndexHasEveryPictureAtItsSize()
     }
     QCOMPARE(PictureIndex::count, pictures);
     QVERIFY(!PictureIndex::size(QStringLiteral(":/art/none.svg")).isValid());
+}
+
+// The window icon comes from the same pictures, at the sizes a frame and a task list show:
+// drawn in its warm reds and golds, not blank.
+void TestArtwork::theWindowIconIsDrawnAtEachSize()
+{
+    Artwork art;
+    const QIcon icon = art.windowIcon();
+    QCOMPARE(icon.availableSizes(), (QList<QSize> {{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
+    for (const QSize &size : icon.availableSizes()) {
+        const QImage picture = icon.pixmap(size).toImage();
+        QCOMPARE(picture.size(), size);
+        const QColor middle = picture.pixelColor(size.width() / 2, size.height() * 3 / 4);
+        QVERIFY2(middle.alpha() == 255 && middle.red() > middle.blue(), qPrintable(middle.name(QColor::HexArgb)));
+    }
 }
 
 QTEST_MAIN(TestArtwork)
