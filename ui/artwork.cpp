@@ -24,6 +24,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <sys/mman.h>
 
 namespace {
 
@@ -235,11 +236,27 @@ public:
             || QSize(header.width, header.height) != size
             || (header.format != QImage::Format_RGB32 && header.format != QImage::Format_ARGB32_Premultiplied))
             return {};
-        QImage image(size, QImage::Format(header.format));
-        const qint64 bytes = image.sizeInBytes();
-        if (in.size() != qint64(sizeof header) + bytes
-            || in.read(reinterpret_cast<char *>(image.bits()), bytes) != bytes)
+        // Both formats are four bytes a pixel, rows packed, as write() leaves them.
+        const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+        const qint64 length = qint64(sizeof header) + qint64(bytesPerLine) * size.height();
+        if (in.size() != length)
             return {};
+        // The pixels stay in the file's pages, mapped privately: a picture kept only for its
+        // size and never drawn is never read in, and one that is drawn costs no copy. The
+        // files are only ever replaced whole or removed, which leaves a mapping intact.
+        void *base = ::mmap(nullptr, size_t(length), PROT_READ | PROT_WRITE, MAP_PRIVATE, in.handle(), 0);
+        if (base == MAP_FAILED)
+            return {};
+        auto *mapping = new Mapping {base, size_t(length)};
+        QImage image(
+            static_cast<uchar *>(base) + sizeof header, size.width(), size.height(), bytesPerLine,
+            QImage::Format(header.format),
+            [](void *info) {
+                auto *m = static_cast<Mapping *>(info);
+                ::munmap(m->base, m->length);
+                delete m;
+            },
+            mapping);
         used(file, &in);
         return image;
     }
@@ -335,6 +352,11 @@ private:
         qint32 height;
         qint32 format;
     };
+    struct Mapping
+    {
+        void *base;
+        size_t length;
+    };
 };
 
 } // namespace
@@ -399,7 +421,9 @@ QPixmap Artwork::pixmap(const QString &id) const
     }
     if (picture.isNull())
         return {};
-    const QPixmap pixmap = QPixmap::fromImage(picture);
+    // Not scanned for transparency: on a screen of another size this picture is only a name
+    // and a size, and its pixels are never read from the disk.
+    const QPixmap pixmap = QPixmap::fromImage(picture, Qt::NoOpaqueDetection);
     m_pictures.insert(id, pixmap);
     m_idByKey.insert(pixmap.cacheKey(), id);
     return pixmap;

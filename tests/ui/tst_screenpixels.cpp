@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QSaveFile>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +66,7 @@ private slots:
     void itemsShowArtAtTheirScreenSize();
     void renderedArtIsKeptOnDisk();
     void renderedArtIsPruned();
+    void aPictureFromTheDiskOutlivesItsFile();
 
 private:
     QTemporaryDir m_cache;
@@ -231,6 +233,34 @@ void TestScreenPixels::renderedArtIsPruned()
         total += info.size();
     QVERIFY(total <= 32 * MB);
     QCOMPARE(Artwork().symbol(2, Artwork::Backdrop::Split, inUse), shown);
+}
+
+// A picture read from the disk keeps its pixels when its file is replaced or removed, as the
+// cache itself or another run's pruning does, and drawing on it never reaches the file.
+void TestScreenPixels::aPictureFromTheDiskOutlivesItsFile()
+{
+    const QSize size(89, 77);
+    const QImage rendered = m_art->symbol(3, Artwork::Backdrop::Silver, size);
+    const QDir folder(m_cache.path() + QStringLiteral("/farrowind/art"));
+    const QStringList files = folder.entryList({QStringLiteral("*-89x77.raw")}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString file = folder.filePath(files.first());
+    const qint64 length = QFileInfo(file).size();
+
+    QImage fromDisk = Artwork().symbol(3, Artwork::Backdrop::Silver, size);
+    QCOMPARE(fromDisk, rendered);
+    fromDisk.setPixel(5, 5, qRgb(1, 2, 3));
+    QImage again = Artwork().symbol(3, Artwork::Backdrop::Silver, size);
+    QCOMPARE(again, rendered);
+
+    QSaveFile over(file);
+    QVERIFY(over.open(QIODevice::WriteOnly));
+    over.write(QByteArray(length, char(0x11)));
+    QVERIFY(over.commit());
+    QCOMPARE(again, rendered);
+    QVERIFY(QFile::remove(file));
+    QCOMPARE(again, rendered);
+    QCOMPARE(fromDisk.pixel(5, 5), qRgb(1, 2, 3));
 }
 
 QTEST_MAIN(TestScreenPixels)
