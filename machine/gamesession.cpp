@@ -279,12 +279,15 @@ void GameSession::stepDue()
     // Every step due by now, up to a wake's worth: the steps a frame shows come in one wake.
     for (int step = 0; step < m_stepsPerWake && m_nextStep <= now; ++step) {
         stepReels();
-        if (!spinning())
+        if (!spinning()) {
+            emit reelsStepped();
             return;
+        }
         // Each step is due on the step grid, not an interval after this one ran late, so the
         // wake's latency does not stretch the spin.
         m_nextStep += StepNs;
     }
+    emit reelsStepped();
     // More than an interval behind (a stalled machine), the grid starts again from now rather
     // than catching up in a burst.
     if (m_nextStep + StepNs <= now)

@@ -145,6 +145,8 @@ signals:
     // A game starts: the strokes of the last one come off before a reel moves.
     void spinStarted();
     void reelScrolled(int reel);
+    // A wake's steps have all run: what they scrolled can be shown as one frame.
+    void reelsStepped();
     // The pause after a game is over; the played lines that won are in wins.
     void gameEnded(const LineWins &wins);
     // A game found in flight at start spins again at its own lines and bet.

@@ -55,6 +55,7 @@ GameController::GameController(const Services &services, QObject *parent)
     });
     connect(&m_session, &GameSession::reelScrolled, this,
             [this](int reel) { m_screen->reelWindow->changed(ReelWindowItem::column(reel)); });
+    connect(&m_session, &GameSession::reelsStepped, this, [this] { m_screen->reelWindow->handOverDueFrame(); });
     connect(&m_session, &GameSession::gameEnded, this, [this](const LineWins &wins) {
         // A small return is not celebrated: its amount shows, its lines do not.
         if (m_session.lastWinQuiet())

@@ -96,8 +96,15 @@ void ReelWindowItem::flushChanges()
     dropScrolledResidue();
     for (const QRect &r : std::as_const(m_pending))
         update(QRectF(r));
+    m_lastFrame.swap(m_pending);
     m_pending.clear();
     m_sinceFlush.start();
+}
+
+void ReelWindowItem::handOverDueFrame()
+{
+    if (m_frame.isActive() && m_frame.interval() == 0)
+        flushChanges();
 }
 
 qreal ReelWindowItem::refreshRate() const

@@ -48,7 +48,12 @@ public:
     // to the view at most once per refresh of the screen the window is on.
     void changed(const QRect &rect);
     QList<QRect> pendingChanges() const { return m_pending; }
+    // What the last frame handed to the view.
+    QList<QRect> lastFrame() const { return m_lastFrame; }
     void flushChanges();
+    // Hands a frame that is due to the view now rather than from the event loop's next turn:
+    // for the end of a batch of changes, when no more will join the frame.
+    void handOverDueFrame();
     // Paints per second at most: the screen's refresh rate, 60 when it is not known.
     qreal refreshRate() const;
 
@@ -75,6 +80,7 @@ private:
     // Device pictures by reel and symbol, for the size last asked for.
     mutable std::array<std::array<QImage, 7>, ReelCount + 1> m_symbols;
     QList<QRect> m_pending;
+    QList<QRect> m_lastFrame;
     QTimer m_frame;
     QElapsedTimer m_sinceFlush;
 };

@@ -39,12 +39,13 @@ double meanDifference(const QImage &a, const QImage &b)
 }
 
 // Paints the parts of the window a step asked for onto an image kept from step to step, as
-// the view does on the screen.
+// the view does on the screen: those still waiting for a frame, and those the last frame
+// handed over (painting a part again with the same state changes nothing).
 void paintChanges(ReelWindowItem &window, QImage &screen, qreal scale)
 {
     QPainter painter(&screen);
     painter.scale(scale, scale);
-    for (const QRect &r : window.pendingChanges()) {
+    for (const QRect &r : window.pendingChanges() + window.lastFrame()) {
         painter.save();
         painter.setClipRect(QRectF(r));
         QStyleOptionGraphicsItem option;
@@ -219,7 +220,18 @@ void TestReelWindowItem::requestsWaitForTheNextFrame()
     window.changed(QRect(0, 0, 10, 10)); // inside one already asked for
     QCOMPARE(window.pendingChanges().size(), 2);
     QVERIFY(window.refreshRate() >= 1);
+    // Not yet due: the end of a batch of steps does not hurry it.
+    window.handOverDueFrame();
+    QCOMPARE(window.pendingChanges().size(), 2);
     QTRY_VERIFY(window.pendingChanges().isEmpty());
+
+    // Due (a refresh has passed since the last frame): handed over at the end of the batch,
+    // without waiting for the event loop.
+    QTest::qWait(int(std::ceil(1000 / window.refreshRate())) + 5);
+    window.changed(QRect(300, 0, 128, 384));
+    QCOMPARE(window.pendingChanges().size(), 1);
+    window.handOverDueFrame();
+    QVERIFY(window.pendingChanges().isEmpty());
 }
 
 QTEST_MAIN(TestReelWindowItem)
