@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QPluginLoader>
+#include <QRegularExpression>
 #include <QTest>
 
 class TestAudioOutput : public QObject
@@ -58,6 +59,9 @@ private slots:
         QVERIFY2(m_factory, qPrintable(loader.errorString()));
         QVERIFY(m_runtime.isValid());
     }
+
+    // A socket watched after libpulse closed it is a fault of the event loop's bookkeeping.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("QSocketNotifier"))); }
 
     void cleanup()
     {

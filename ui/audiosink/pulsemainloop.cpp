@@ -56,14 +56,20 @@ struct PulseMainLoop::Event
     pa_defer_event_cb_t deferCallback = nullptr;
     pa_defer_event_destroy_cb_t deferDestroy = nullptr;
 
+    // Off at once: libpulse closes the socket right after freeing its event.
     void release()
     {
-        for (QObject *o :
-             {static_cast<QObject *>(readable), static_cast<QObject *>(writable), static_cast<QObject *>(timer)}) {
-            if (!o)
-                continue;
-            o->disconnect();
-            o->deleteLater();
+        for (QSocketNotifier *notifier : {readable, writable}) {
+            if (notifier) {
+                notifier->setEnabled(false);
+                notifier->disconnect();
+                notifier->deleteLater();
+            }
+        }
+        if (timer) {
+            timer->stop();
+            timer->disconnect();
+            timer->deleteLater();
         }
         readable = writable = nullptr;
         timer = nullptr;
