@@ -78,23 +78,29 @@ void readConf(const QString &path, ClientConf &conf)
     }
 }
 
-// libpulse reads one client.conf: the one PULSE_CLIENTCONFIG names, else the user's, else the
-// system's; then the .conf files in the folder of its name with ".d" added, in name order.
+// libpulse reads one client.conf: the one PULSE_CLIENTCONFIG names, else the user's (in
+// PULSE_CONFIG_PATH, or ~/.pulse, ~/.config/pulse; $XDG_CONFIG_HOME/pulse for versions that
+// follow it), else the system's; then the .conf files in the folder of its name with ".d"
+// added, in name order.
 ClientConf clientConf(const Environment &env)
 {
     const QProcessEnvironment &vars = env.variables;
     QString file = vars.value(QStringLiteral("PULSE_CLIENTCONFIG"));
     if (file.isEmpty()) {
         const QString home = vars.value(QStringLiteral("HOME"));
-        QString configHome = vars.value(QStringLiteral("XDG_CONFIG_HOME"));
-        if (configHome.isEmpty() && !home.isEmpty())
-            configHome = home + QStringLiteral("/.config");
+        const QString configPath = vars.value(QStringLiteral("PULSE_CONFIG_PATH"));
+        const QString configHome = vars.value(QStringLiteral("XDG_CONFIG_HOME"));
         QStringList userFiles;
-        if (!configHome.isEmpty())
-            userFiles << configHome + QStringLiteral("/pulse/client.conf");
-        if (!home.isEmpty())
-            userFiles << home + QStringLiteral("/.pulse/client.conf");
-        for (const QString &candidate : userFiles) {
+        if (!configPath.isEmpty()) {
+            userFiles << configPath + QStringLiteral("/client.conf");
+        } else {
+            if (!home.isEmpty())
+                userFiles << home + QStringLiteral("/.pulse/client.conf")
+                          << home + QStringLiteral("/.config/pulse/client.conf");
+            if (!configHome.isEmpty())
+                userFiles << configHome + QStringLiteral("/pulse/client.conf");
+        }
+        for (const QString &candidate : std::as_const(userFiles)) {
             if (QFileInfo::exists(candidate)) {
                 file = candidate;
                 break;

@@ -78,6 +78,12 @@ private slots:
         QTest::newRow("user conf: autospawn = no")
             << with({"XDG_CONFIG_HOME=@/cfg"}) << QStringList {daemon, "@/cfg/pulse/client.conf=autospawn=no"} << false
             << false << false;
+        QTest::newRow("~/.pulse: autospawn = no")
+            << base << QStringList {daemon, "@/home/.pulse/client.conf=autospawn=no"} << false << false << false;
+        QTest::newRow("PULSE_CONFIG_PATH in place of home")
+            << with({"PULSE_CONFIG_PATH=@/pcp"})
+            << QStringList {daemon, "@/home/.config/pulse/client.conf=autospawn=no", "@/pcp/client.conf=x=1"} << false
+            << false << true;
         QTest::newRow("PULSE_CLIENTCONFIG")
             << with({"PULSE_CLIENTCONFIG=@/mine.conf"}) << QStringList {daemon, "@/mine.conf=autospawn=no"} << false
             << false << false;
