@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The stream to the desktop's sound server, behind a small interface. The code that speaks to
-// the server (Qt Multimedia and what it brings: its backends, Qt Network) is a plugin of the
-// game's own, loaded at the first sound, so a run that plays none never loads it.
+// the server (libpulse and what it brings) is a plugin of the game's own, loaded at the first
+// sound, so a run that plays none, or finds no server that could answer, never loads it.
 #pragma once
 
 #include <QtPlugin>
@@ -38,7 +38,8 @@ namespace AudioOutputPlugin {
 // The plugin's file name, looked for beside the program and then where it is installed.
 constexpr const char *FileName = "farrowind-audio.so";
 
-// Loads the plugin on the first call; null when it cannot be loaded, which the game treats
+// Loads the plugin on the first call made while a sound server may answer
+// (SoundServerLookout); null before that or when it cannot be loaded, which the game treats
 // as having no audio device.
 AudioOutputFactory *factory();
 

@@ -2,12 +2,15 @@
 #include "ui/audiooutput.h"
 
 #include "machine/logging.h"
+#include "ui/soundserverlookout.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPluginLoader>
 #include <QThreadPool>
+
+#include <optional>
 
 namespace AudioOutputPlugin {
 
@@ -27,12 +30,29 @@ QStringList candidates()
     files.removeIf([](const QString &file) { return !QFileInfo::exists(file); });
     return files;
 }
+
+// Looked at again for each try, as a server may start while the game runs; said in the log
+// when the answer changes.
+bool serverMayAnswer()
+{
+    static std::optional<bool> said;
+    const QString why = SoundServerLookout::mayAnswer(SoundServerLookout::Environment::current());
+    const bool may = !why.isEmpty();
+    if (said != may) {
+        said = may;
+        if (may)
+            qCDebug(lcSound) << "a sound server may answer:" << why;
+        else
+            qCInfo(lcSound) << "no sound server can answer; the game plays without sound";
+    }
+    return may;
+}
 } // namespace
 
 void preload()
 {
     static bool started = false;
-    if (started)
+    if (started || !serverMayAnswer())
         return;
     started = true;
     const QStringList files = candidates();
@@ -44,7 +64,13 @@ void preload()
 
 AudioOutputFactory *factory()
 {
-    static AudioOutputFactory *const loaded = []() -> AudioOutputFactory * {
+    // Tried once; until then, only while a server may answer.
+    static std::optional<AudioOutputFactory *> loaded;
+    if (loaded)
+        return *loaded;
+    if (!serverMayAnswer())
+        return nullptr;
+    loaded = [&]() -> AudioOutputFactory * {
         for (const QString &file : candidates()) {
             QPluginLoader loader(file);
             if (auto *factory = qobject_cast<AudioOutputFactory *>(loader.instance()))
@@ -54,7 +80,7 @@ AudioOutputFactory *factory()
         qCDebug(lcSound) << "no sound plugin; the game plays without sound";
         return nullptr;
     }();
-    return loaded;
+    return *loaded;
 }
 
 } // namespace AudioOutputPlugin

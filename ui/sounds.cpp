@@ -79,8 +79,10 @@ bool Sounds::openStream()
 {
     if (isStreaming())
         return true;
-    // Each stream goes to the output that is the default when it opens.
+    // Each stream goes to the output that is the default when it opens. Sounds left waiting
+    // by a stream that failed or lost its server are stale by now.
     dropStream();
+    m_mixer.stopAll();
     AudioOutputFactory *factory = AudioOutputPlugin::factory();
     if (factory)
         m_output = factory->create();

@@ -27,9 +27,9 @@ class AudioOutput;
 // closed after a second of silence. (One stream per sound, as QSoundEffect opens, loses
 // sounds on PulseAudio: a stream shorter than the server's pre-buffer never starts, and one
 // that ends is dropped with whatever the server still held of it.) The audio stack is loaded
-// at the first sound. Without an audio device, or when the game's sound plugin cannot be
-// loaded, nothing is heard and nothing is reported as an error. Muted, no request makes a sound and
-// no stream is open.
+// at the first sound. Without an audio device, without a sound server that could answer, or
+// when the game's sound plugin cannot be loaded, nothing is heard and nothing is reported as
+// an error. Muted, no request makes a sound and no stream is open.
 class Sounds final : public QObject, public SoundRequest
 {
     Q_OBJECT

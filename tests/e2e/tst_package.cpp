@@ -69,9 +69,10 @@ private slots:
         QByteArray depends;
         QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QStringLiteral("Depends")}, &depends),
                  0);
-        for (const char *library :
-             {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6svg6", "libqt6multimedia6", "libc6"})
+        for (const char *library : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6svg6", "libpulse0", "libc6"})
             QVERIFY2(depends.contains(library), depends.constData());
+        // The sound plugin speaks to the server through libpulse alone.
+        QVERIFY2(!depends.contains("libqt6multimedia"), depends.constData());
         QByteArray section;
         run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QStringLiteral("Section")}, &section);
         QCOMPARE(section.trimmed(), QByteArray("games"));

@@ -99,11 +99,12 @@ private slots:
         QCOMPARE(meters.value(QStringLiteral("meters/CredIn")).toString(), QStringLiteral("1000"));
         for (int i = 0; i < 4; ++i)
             m_x.key(QStringLiteral("Up")); // ten lines: most games win
-        // Nothing has sounded yet, so the audio stack is not loaded.
+        // Nothing has sounded yet, so the sound plugin and libpulse are not loaded.
         const QByteArray before = mapped();
         QVERIFY(before.contains("libQt6Widgets"));
-        QVERIFY(!before.contains("libQt6Multimedia"));
         QVERIFY(!before.contains("farrowind-audio.so"));
+        QVERIFY(!before.contains("libpulse"));
+        QVERIFY(!before.contains("libQt6Multimedia"));
     }
 
     // Five reel stops, a tenth of a second each, and after a win the longer win sound.
@@ -130,7 +131,11 @@ private slots:
         // and reports the bursts it heard.
         qInfo("heard:%s", qPrintable(found));
         QVERIFY2(!heard.isEmpty(), "the sink recorded only silence");
-        QVERIFY(mapped().contains("farrowind-audio.so"));
+        // The plugin speaks to the server through libpulse; Qt Multimedia is never loaded.
+        const QByteArray after = mapped();
+        QVERIFY(after.contains("farrowind-audio.so"));
+        QVERIFY(after.contains("libpulse.so"));
+        QVERIFY(!after.contains("libQt6Multimedia"));
         // Quiet again a second after the last sound: the stream is closed.
         QVERIFY(XSession::waitFor([&] { return m_sound.sinkInputs() == 0; }, 3000));
     }
