@@ -295,9 +295,12 @@ public:
         };
         QList<Kept> files;
         qint64 total = 0;
-        QDirIterator it(folder(), {QStringLiteral("*.raw")}, QDir::Files);
+        // Picked by name here: a wildcard filter would bring in the regular-expression engine.
+        QDirIterator it(folder(), QDir::Files);
         while (it.hasNext()) {
             it.next();
+            if (!it.fileName().endsWith(QLatin1String(".raw")))
+                continue;
             const QFileInfo info = it.fileInfo();
             files.append({info.filePath(), info.size(), info.lastModified()});
             total += info.size();

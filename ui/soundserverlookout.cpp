@@ -112,8 +112,10 @@ ClientConf clientConf(const Environment &env)
     ClientConf conf;
     readConf(file, conf);
     const QDir dotD(file + QStringLiteral(".d"));
-    for (const QString &name : dotD.entryList({QStringLiteral("*.conf")}, QDir::Files, QDir::Name))
-        readConf(dotD.filePath(name), conf);
+    // Picked by name here: a wildcard filter would compile a regular expression at every look.
+    for (const QString &name : dotD.entryList(QDir::Files, QDir::Name))
+        if (name.endsWith(QLatin1String(".conf")))
+            readConf(dotD.filePath(name), conf);
     return conf;
 }
 
