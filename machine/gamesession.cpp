@@ -277,17 +277,15 @@ void GameSession::stepDue()
     const qint64 now = m_services.clock.now();
     m_lastStep = now;
     // Every step due by now, up to a wake's worth: the steps a frame shows come in one wake.
-    for (int step = 0; step < m_stepsPerWake && m_nextStep <= now; ++step) {
+    // Each step is due on the step grid, not an interval after the last one ran late, so the
+    // wake's latency does not stretch the spin.
+    for (int step = 0; step < m_stepsPerWake && m_nextStep <= now && spinning(); ++step) {
         stepReels();
-        if (!spinning()) {
-            emit reelsStepped();
-            return;
-        }
-        // Each step is due on the step grid, not an interval after this one ran late, so the
-        // wake's latency does not stretch the spin.
         m_nextStep += StepNs;
     }
     emit reelsStepped();
+    if (!spinning())
+        return;
     // More than an interval behind (a stalled machine), the grid starts again from now rather
     // than catching up in a burst.
     if (m_nextStep + StepNs <= now)

@@ -61,7 +61,6 @@ public:
     // shows a frame only every few steps need not wake the program for the steps between:
     // each wake runs the steps that are due. 1 (the default) wakes for every step.
     void setStepsPerWake(int steps) { m_stepsPerWake = qBound(1, steps, 10); }
-    int stepsPerWake() const { return m_stepsPerWake; }
 
     // Puts back what the last run left and makes the machine ready; a game that a kill cut
     // off spins again from its stops, a double-up cut off is paid as taken.

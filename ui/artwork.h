@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QHash>
-#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
@@ -12,6 +11,8 @@
 
 #include <array>
 #include <functional>
+
+class QIcon;
 
 // Picture ids (file assets/<id>.svg; logical size from its width/height attributes):
 //   symbols, 128 x 128, drawn over one of three backdrops: see symbol()

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPluginLoader>
 #include <QThreadPool>
@@ -31,13 +32,20 @@ QStringList candidates()
     return files;
 }
 
-// Looked at again for each try, as a server may start while the game runs; said in the log
-// when the answer changes.
+// Looked at again for later tries, as a server may start while the game runs; said in the
+// log when the answer changes. A look reads files and asks the X display, and the game tries
+// at every spin and every sound, so a "no" stands for a few seconds.
 bool serverMayAnswer()
 {
+    constexpr qint64 NoStandsMs = 10'000;
     static std::optional<bool> said;
+    static QElapsedTimer sinceNo;
+    if (said == false && sinceNo.isValid() && sinceNo.elapsed() < NoStandsMs)
+        return false;
     const QString why = SoundServerLookout::mayAnswer(SoundServerLookout::Environment::current());
     const bool may = !why.isEmpty();
+    if (!may)
+        sinceNo.start();
     if (said != may) {
         said = may;
         if (may)

@@ -30,7 +30,6 @@
 #include "ui/statisticswindow.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 GameController::GameController(const Services &services, QObject *parent)
@@ -50,8 +49,8 @@ GameController::GameController(const Services &services, QObject *parent)
         m_winLines->eraseAllWinLines();
         // The screen shows a frame every few steps (every second one at 60 Hz): the steps
         // between need no wake of their own.
-        const qreal frameNs = 1e9 / m_screen->reelWindow->refreshRate();
-        m_session.setStepsPerWake(int(std::ceil(frameNs / GameSession::StepNs - 1e-6)));
+        const qint64 frame = m_screen->reelWindow->frameIntervalNs();
+        m_session.setStepsPerWake(int((frame + GameSession::StepNs - 1) / GameSession::StepNs));
     });
     connect(&m_session, &GameSession::reelScrolled, this,
             [this](int reel) { m_screen->reelWindow->changed(ReelWindowItem::column(reel)); });

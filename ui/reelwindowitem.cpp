@@ -82,7 +82,7 @@ void ReelWindowItem::changed(const QRect &rect)
         return;
     if (std::none_of(m_pending.cbegin(), m_pending.cend(), [&](const QRect &r) { return r.contains(rect); }))
         m_pending.append(rect);
-    const qint64 interval = qint64(std::ceil(1e9 / refreshRate()));
+    const qint64 interval = frameIntervalNs();
     const qint64 since = m_sinceFlush.isValid() ? m_sinceFlush.nsecsElapsed() : interval;
     if (since >= interval)
         m_frame.start(0);

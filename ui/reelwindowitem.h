@@ -12,6 +12,7 @@
 #include "rules/reel.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
 
 class Reels;
@@ -56,6 +57,8 @@ public:
     void handOverDueFrame();
     // Paints per second at most: the screen's refresh rate, 60 when it is not known.
     qreal refreshRate() const;
+    // The shortest time between two frames, in nanoseconds: one refresh.
+    qint64 frameIntervalNs() const { return qint64(std::ceil(1e9 / refreshRate())); }
 
     // The window as the screen shows it at a scale of the logical window.
     QImage rendition(qreal scale) const;
