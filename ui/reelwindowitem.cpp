@@ -94,8 +94,15 @@ void ReelWindowItem::flushChanges()
 {
     m_frame.stop();
     dropScrolledResidue();
-    for (const QRect &r : std::as_const(m_pending))
-        update(QRectF(r));
+    // The scene keeps each rectangle apart, where an item's own updates merge into one: a frame
+    // of five spinning reels then paints and sends the five columns, not the gaps between them.
+    QGraphicsScene *shownOn = scene();
+    for (const QRect &r : std::as_const(m_pending)) {
+        if (shownOn)
+            shownOn->update(mapRectToScene(QRectF(r)));
+        else
+            update(QRectF(r));
+    }
     m_lastFrame.swap(m_pending);
     m_pending.clear();
     m_sinceFlush.start();

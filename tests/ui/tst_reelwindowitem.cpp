@@ -2,6 +2,9 @@
 #include "support/gamefixture.h"
 #include "ui/palette.h"
 
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
@@ -56,6 +59,21 @@ void paintChanges(ReelWindowItem &window, QImage &screen, qreal scale)
     window.flushChanges();
 }
 
+// A view that keeps the regions it was asked to paint.
+class RegionView : public QGraphicsView
+{
+public:
+    using QGraphicsView::QGraphicsView;
+    QList<QRegion> painted;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        painted.append(event->region());
+        QGraphicsView::paintEvent(event);
+    }
+};
+
 } // namespace
 
 class TestReelWindowItem : public QObject
@@ -68,6 +86,7 @@ private slots:
     void incrementalPaintsEqualAWholeRepaint_data();
     void incrementalPaintsEqualAWholeRepaint();
     void requestsWaitForTheNextFrame();
+    void aFramePaintsOnlyTheReelsThatMoved();
 
 private:
     TestConfigFolder m_config;
@@ -232,6 +251,36 @@ void TestReelWindowItem::requestsWaitForTheNextFrame()
     QCOMPARE(window.pendingChanges().size(), 1);
     window.handOverDueFrame();
     QVERIFY(window.pendingChanges().isEmpty());
+}
+
+// Two reels a window apart are painted as two columns: the reels between them and the gaps
+// are neither painted nor sent to the screen again.
+void TestReelWindowItem::aFramePaintsOnlyTheReelsThatMoved()
+{
+    QGraphicsScene scene;
+    auto *window = new ReelWindowItem;
+    scene.addItem(window);
+    RegionView view(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view.setSceneRect(window->boundingRect());
+    view.resize(ReelWindowItem::LogicalSize);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(!view.painted.isEmpty());
+    view.painted.clear();
+
+    window->changed(ReelWindowItem::column(1));
+    window->changed(ReelWindowItem::column(5));
+    window->flushChanges();
+    QTRY_VERIFY(!view.painted.isEmpty());
+    const QRegion painted = view.painted.first();
+    QVERIFY(painted.contains(ReelWindowItem::column(1).center()));
+    QVERIFY(painted.contains(ReelWindowItem::column(5).center()));
+    QVERIFY(!painted.contains(ReelWindowItem::column(3).center()));
+    QVERIFY(!painted.contains(QPoint(ReelWindowItem::column(1).right() + 10, 192))); // the gap after reel 1
 }
 
 QTEST_MAIN(TestReelWindowItem)
