@@ -159,7 +159,7 @@ QImage onBackdrop(const QImage &art, Artwork::Backdrop backdrop, const QSize &si
     QPainter painter(&image);
     if (backdrop == Artwork::Backdrop::Split) {
         // The centre reel is shared by both halves of the machine: its pictures show the border.
-        const int half = (size.width() + 1) / 2;
+        const int half = Artwork::splitColumn(size.width());
         painter.fillRect(0, 0, half, size.height(), Artwork::backdropColour(Artwork::Backdrop::Gold));
         painter.fillRect(half, 0, size.width() - half, size.height(),
                          Artwork::backdropColour(Artwork::Backdrop::Silver));

@@ -65,6 +65,9 @@ public:
 
     static QString symbolId(int symbol);             // "single-bar", "double-bar", ... "orange"
     static QColor backdropColour(Backdrop backdrop); // the solid colour (Split: its left half)
+    // The first column of a split backdrop's right half in a picture that wide. Left of it a
+    // symbol on the split backdrop is pixel for pixel the gold one, from it the silver one.
+    static int splitColumn(int width) { return (width + 1) / 2; }
 
 private:
     struct SizedKey

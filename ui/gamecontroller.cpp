@@ -129,10 +129,7 @@ void GameController::initGame()
     m_winLines = std::make_unique<WinLineStrokes>([this](const QRect &r) { m_screen->reelWindow->changed(r); });
     m_winLines->setErasedHandler([this](int line) { m_screen->reelWindow->strokeErased(line); });
     // The screen draws the reels' strips and the strokes from pictures at its own pixel size.
-    const Artwork *art = &m_services.art;
-    s.reelWindow->setReels(&m_session.reels(), [art](int reel, int symbol, const QSize &size) {
-        return art->symbol(symbol, Artwork::reelBackdrop(reel), size);
-    });
+    s.reelWindow->setReels(&m_session.reels(), GameRecall::symbolSource(m_services.art));
     s.reelWindow->setWinLines(m_winLines.get());
 
     for (int i = 1; i <= 5; ++i) {

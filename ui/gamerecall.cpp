@@ -13,6 +13,18 @@
 
 namespace GameRecall {
 
+ReelWindowItem::SymbolSource symbolSource(const Artwork &art)
+{
+    const Artwork *pictures = &art;
+    return [pictures](int reel, int symbol, const QSize &size) -> ReelWindowItem::SymbolPicture {
+        const Artwork::Backdrop backdrop = Artwork::reelBackdrop(reel);
+        if (backdrop != Artwork::Backdrop::Split)
+            return pictures->symbol(symbol, backdrop, size);
+        return {pictures->symbol(symbol, Artwork::Backdrop::Gold, size),
+                pictures->symbol(symbol, Artwork::Backdrop::Silver, size), Artwork::splitColumn(size.width())};
+    };
+}
+
 QImage reelWindow(const Artwork &art, const GameRecord &record)
 {
     // Only where the reels rest counts, and that follows from the start stops alone: each
@@ -29,9 +41,7 @@ QImage reelWindow(const Artwork &art, const GameRecord &record)
         if (record.lineWins[std::size_t(line - 1)] > 0)
             strokes.drawWinLine(line);
     ReelWindowItem window;
-    window.setReels(&reels, [&art](int reel, int symbol, const QSize &size) {
-        return art.symbol(symbol, Artwork::reelBackdrop(reel), size);
-    });
+    window.setReels(&reels, symbolSource(art));
     window.setWinLines(&strokes);
     return window.rendition(1.0);
 }

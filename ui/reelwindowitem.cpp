@@ -157,14 +157,18 @@ void ReelWindowItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
     painter->fillRect(exposed, QColor::fromRgb(Palette::Background));
 }
 
-const QImage &ReelWindowItem::symbolPicture(int reel, int symbol, const QSize &size) const
+const ReelWindowItem::SymbolPicture &ReelWindowItem::symbolPicture(int reel, int symbol, const QSize &size) const
 {
-    static const QImage none;
+    static const SymbolPicture none;
     if (reel < 1 || reel > ReelCount || symbol < 0 || symbol >= 7 || !m_source)
         return none;
-    QImage &picture = m_symbols[size_t(reel)][size_t(symbol)];
-    if (picture.size() != size)
-        picture = m_source(reel, symbol, size).convertToFormat(QImage::Format_RGB32);
+    SymbolPicture &picture = m_symbols[size_t(reel)][size_t(symbol)];
+    if (picture.left.size() != size) {
+        picture = m_source(reel, symbol, size);
+        picture.left = std::move(picture.left).convertToFormat(QImage::Format_RGB32);
+        if (!picture.right.isNull())
+            picture.right = std::move(picture.right).convertToFormat(QImage::Format_RGB32);
+    }
     return picture;
 }
 
@@ -193,7 +197,7 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
             if (!slot.intersects(exposedDevice))
                 continue;
             const WindowStrip &strip = strips[size_t(i)];
-            const QImage *picture = nullptr;
+            const SymbolPicture *picture = nullptr;
             int top = 0;
             if (strip.position > 0 && strip.strip >= 1 && strip.strip <= Reel::StripsPerSymbol) {
                 // The symbol's picture stands where its own top lands, so the rows of one
@@ -204,8 +208,17 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
                 picture = &symbolPicture(k, reel.symbolAt(strip.position), QSize(slot.width(), height));
                 top = std::clamp(slot.top() - deviceTop, 0, std::max(0, height - slot.height()));
             }
-            if (picture && !picture->isNull()) {
-                DevicePixels::draw(painter, slot.topLeft(), *picture, QRect(QPoint(0, top), slot.size()));
+            if (picture && !picture->left.isNull()) {
+                const QRect source(QPoint(0, top), slot.size());
+                if (picture->right.isNull()) {
+                    DevicePixels::draw(painter, slot.topLeft(), picture->left, source);
+                } else {
+                    const int split = std::clamp(picture->split, 0, source.width());
+                    DevicePixels::draw(painter, slot.topLeft(), picture->left,
+                                       source.adjusted(0, 0, split - source.width(), 0));
+                    DevicePixels::draw(painter, slot.topLeft() + QPoint(split, 0), picture->right,
+                                       source.adjusted(split, 0, 0, 0));
+                }
             } else {
                 ground += slot;
             }

@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 class Reels;
 class WinLineStrokes;
@@ -31,8 +32,26 @@ public:
     // Reel 1..5's column in the window, in logical pixels.
     static QRect column(int reel);
 
-    // Reel 1..5's picture of a symbol at a size in device pixels.
-    using SymbolSource = std::function<QImage(int reel, int symbol, const QSize &device)>;
+    // Reel 1..5's picture of a symbol at a size in device pixels: one picture, or two of that
+    // size shown side by side, the left one's columns before `split` and the right one's from it.
+    struct SymbolPicture
+    {
+        SymbolPicture() = default;
+        SymbolPicture(QImage whole)
+            : left(std::move(whole))
+        {
+        }
+        SymbolPicture(QImage leftPart, QImage rightPart, int splitColumn)
+            : left(std::move(leftPart))
+            , right(std::move(rightPart))
+            , split(splitColumn)
+        {
+        }
+        QImage left;
+        QImage right;
+        int split = 0;
+    };
+    using SymbolSource = std::function<SymbolPicture(int reel, int symbol, const QSize &device)>;
 
     explicit ReelWindowItem(QGraphicsItem *parent = nullptr);
 
@@ -73,7 +92,7 @@ private:
         std::array<quint32, ReelCount + 1> scrolls {};
     };
     void paintDevice(QPainter &painter, const QRectF &exposed) const;
-    const QImage &symbolPicture(int reel, int symbol, const QSize &size) const;
+    const SymbolPicture &symbolPicture(int reel, int symbol, const QSize &size) const;
     void dropScrolledResidue();
 
     const Reels *m_reels = nullptr;
@@ -81,7 +100,7 @@ private:
     SymbolSource m_source;
     QList<Residue> m_residue;
     // Device pictures by reel and symbol, for the size last asked for.
-    mutable std::array<std::array<QImage, 7>, ReelCount + 1> m_symbols;
+    mutable std::array<std::array<SymbolPicture, 7>, ReelCount + 1> m_symbols;
     QList<QRect> m_pending;
     QList<QRect> m_lastFrame;
     QTimer m_frame;
