@@ -68,6 +68,35 @@ private:
     Qt::ArrowType m_direction;
 };
 
+// A frame with its caption on its top border, where the old dialogs had it, so the controls
+// placed below the caption have room. Drawn here rather than by a style sheet, which would put
+// every widget of the menu through the heavier style-sheet style.
+class CaptionFrame : public QGroupBox
+{
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        constexpr int BorderTop = 6;
+        constexpr int CaptionLeft = 6;
+        constexpr int CaptionPadding = 4;
+        QPainter p(this);
+        const QFontMetrics metrics(font());
+        const QRect caption(CaptionLeft, 0, metrics.horizontalAdvance(title()) + 2 * CaptionPadding, metrics.height());
+        p.setClipRegion(QRegion(rect()) - caption);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(palette().color(QPalette::Mid));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect().adjusted(0, BorderTop, 0, 0)).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        p.setClipping(false);
+        p.setPen(palette().color(isEnabled() ? QPalette::WindowText : QPalette::Mid));
+        p.drawText(caption.adjusted(CaptionPadding, 0, -CaptionPadding, 0),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, title());
+    }
+};
+
 template<typename Widget> Widget *place(Widget *widget, const char *name, const QRect &geometry)
 {
     widget->setObjectName(QLatin1String(name));
@@ -97,34 +126,27 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<MetersWindow &()> met
     setWindowTitle(tr("Player Menu"));
     // One row below the given ones holds the game's own "Statistics" and "Safer play".
     setFixedSize(pixels(3780), pixels(2910 + OwnRow));
-    // A style sheet stops fonts reaching the frames' contents, so it names them itself.
-    // Frame captions sit on the frame's border, so the controls placed below them have room.
-    setStyleSheet(QStringLiteral("QWidget { font: %1px \"Liberation Sans\"; }"
-                                 "QLabel#amountLabel { font: bold %2px \"Liberation Sans\"; }"
-                                 "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
-                                 "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"
-                                 "QGroupBox::title:disabled { color: palette(mid); }")
-                      .arg(dialogFont(8).pixelSize())
-                      .arg(dialogFont(13.5, true).pixelSize()));
+    setFont(dialogFont(8));
 
-    auto *gameTypeBox = place(new QGroupBox(tr("Game Type"), this), "gameTypeBox", twipRect(105, 120, 3570, 525));
+    auto *gameTypeBox = place(new CaptionFrame(tr("Game Type"), this), "gameTypeBox", twipRect(105, 120, 3570, 525));
     m_creditsOption =
         place(new QRadioButton(tr("Credits"), gameTypeBox), "creditsOption", twipRect(375, 255, 1065, 210));
     m_percentOption =
         place(new QRadioButton(tr("Percent"), gameTypeBox), "percentOption", twipRect(1890, 240, 1065, 210));
     m_creditsOption->setChecked(true);
 
-    m_incrementBox = place(new QGroupBox(tr("Increment"), this), "incrementBox", twipRect(90, 660, 3585, 555));
+    m_incrementBox = place(new CaptionFrame(tr("Increment"), this), "incrementBox", twipRect(90, 660, 3585, 555));
     auto *increment100 =
         place(new QRadioButton(QStringLiteral("100"), m_incrementBox), "increment100", twipRect(405, 225, 810, 225));
     auto *increment1000 =
         place(new QRadioButton(QStringLiteral("1000"), m_incrementBox), "increment1000", twipRect(1890, 225, 810, 225));
     increment1000->setChecked(true);
 
-    m_creditsBox = place(new QGroupBox(tr("Set Credits to"), this), "creditsBox", twipRect(90, 1305, 3600, 1005));
+    m_creditsBox = place(new CaptionFrame(tr("Set Credits to"), this), "creditsBox", twipRect(90, 1305, 3600, 1005));
     auto *addCreditsButton = button(m_creditsBox, "addCreditsButton", tr("Add Credits"), twipRect(135, 225, 1605, 330));
     m_amount = place(new QLabel(QStringLiteral("1000"), m_creditsBox), "amountLabel", twipRect(1725, 360, 1215, 375));
     m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_amount->setFont(dialogFont(13.5, true));
     auto *raiseButton = place(new ArrowButton(Qt::UpArrow, m_creditsBox), "raiseButton", twipRect(3120, 315, 405, 225));
     auto *lowerButton =
         place(new ArrowButton(Qt::DownArrow, m_creditsBox), "lowerButton", twipRect(3120, 615, 405, 225));
