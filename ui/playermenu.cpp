@@ -9,12 +9,14 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <limits>
 
@@ -267,4 +269,17 @@ void PlayerMenu::takeOutCredits()
 void PlayerMenu::showMeters()
 {
     bringUp(m_metersWindow());
+}
+
+// A closed menu gives back its window and the window's image, which the system holds for as
+// long as the window exists; the next show makes them again. A menu only minimised keeps them.
+void PlayerMenu::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            destroy();
+    });
 }

@@ -36,6 +36,9 @@ signals:
     void statisticsRequested();
     void saferPlayRequested();
 
+protected:
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void gameTypeChosen(int index);
     void incrementChosen(int index);

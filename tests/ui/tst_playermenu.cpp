@@ -443,9 +443,14 @@ private slots:
         rig.click("raiseButton");
         rig.click("exitButton");
         QVERIFY(!rig.menu.isVisible());
+        // The closed menu's window is given back, and made again when it opens.
+        QTRY_VERIFY(!rig.menu.windowHandle());
         rig.menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.menu));
         QCOMPARE(rig.amount(), QStringLiteral("1100"));
         QCOMPARE(rig.menu.increment(), 100);
+        rig.click("raiseButton");
+        QCOMPARE(rig.amount(), QStringLiteral("1200"));
     }
 
     void arrowPictures()
