@@ -52,4 +52,10 @@ void draw(QPainter &painter, const QPoint &device, const QImage &picture, const 
     painter.drawImage(device, picture, source);
 }
 
+void clip(QPainter &painter, const QRect &device)
+{
+    const DeviceSpace space(painter);
+    painter.setClipRect(device, Qt::IntersectClip);
+}
+
 } // namespace DevicePixels

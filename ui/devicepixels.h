@@ -22,4 +22,9 @@ QRect map(const QPainter &painter, const QRectF &logical);
 void draw(QPainter &painter, const QPoint &device, const QPixmap &picture);
 void draw(QPainter &painter, const QPoint &device, const QImage &picture, const QRect &source);
 
+// Narrows the painter's clip to a device rectangle. A clip of several rectangles (a frame of
+// a few changed places) narrowed to one of them is a plain rectangle again, and only within a
+// plain rectangle are pictures drawn as straight block copies.
+void clip(QPainter &painter, const QRect &device);
+
 } // namespace DevicePixels

@@ -189,6 +189,8 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
             continue;
         const QRect columnDevice = DevicePixels::map(painter, QRectF(column));
         ground -= columnDevice;
+        painter.save();
+        DevicePixels::clip(painter, columnDevice);
         const auto &strips = reel.windowStrips();
         const int h = column.height() / Reel::WindowStrips;
         for (int i = 0; i < Reel::WindowStrips; ++i) {
@@ -223,6 +225,7 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
                 ground += slot;
             }
         }
+        painter.restore();
     }
     if (!ground.isEmpty()) {
         const QTransform saved = painter.worldTransform();
