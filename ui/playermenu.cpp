@@ -279,7 +279,11 @@ void PlayerMenu::hideEvent(QHideEvent *event)
     if (event->spontaneous())
         return;
     QTimer::singleShot(0, this, [this] {
-        if (!isVisible())
-            destroy();
+        if (isVisible())
+            return;
+        const QPoint at = pos();
+        destroy();
+        // The next window opens where this one was.
+        move(at);
     });
 }

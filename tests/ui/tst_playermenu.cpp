@@ -441,12 +441,15 @@ private slots:
         MenuRig rig;
         rig.click("increment100");
         rig.click("raiseButton");
+        rig.menu.move(rig.menu.pos() + QPoint(40, 30));
+        const QPoint at = rig.menu.pos();
         rig.click("exitButton");
         QVERIFY(!rig.menu.isVisible());
-        // The closed menu's window is given back, and made again when it opens.
+        // The closed menu's window is given back, and made again, where it was, when it opens.
         QTRY_VERIFY(!rig.menu.windowHandle());
         rig.menu.show();
         QVERIFY(QTest::qWaitForWindowExposed(&rig.menu));
+        QCOMPARE(rig.menu.pos(), at);
         QCOMPARE(rig.amount(), QStringLiteral("1100"));
         QCOMPARE(rig.menu.increment(), 100);
         rig.click("raiseButton");
