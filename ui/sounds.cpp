@@ -116,7 +116,9 @@ void Sounds::playSound(const QString &fileName, bool defaultAlert)
 {
     if (m_muted)
         return;
-    const QVector<qint16> *sound = samples(fileName);
+    // Where there is nothing to play to, the sound is not read either: its samples would
+    // only take up memory.
+    const QVector<qint16> *sound = AudioOutputPlugin::factory() ? samples(fileName) : nullptr;
     if (!sound || !openStream()) {
         qCDebug(lcSound) << "cannot play" << fileName;
         if (defaultAlert && m_alert)
