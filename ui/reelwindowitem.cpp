@@ -96,13 +96,10 @@ void ReelWindowItem::flushChanges()
     dropScrolledResidue();
     // The scene keeps each rectangle apart, where an item's own updates merge into one: a frame
     // of five spinning reels then paints and sends the five columns, not the gaps between them.
-    QGraphicsScene *shownOn = scene();
-    for (const QRect &r : std::as_const(m_pending)) {
-        if (shownOn)
+    // Off a scene there is nothing to paint.
+    if (QGraphicsScene *shownOn = scene())
+        for (const QRect &r : std::as_const(m_pending))
             shownOn->update(mapRectToScene(QRectF(r)));
-        else
-            update(QRectF(r));
-    }
     m_lastFrame.swap(m_pending);
     m_pending.clear();
     m_sinceFlush.start();
