@@ -232,52 +232,59 @@ public:
         if (file.isEmpty() || !in.open(QIODevice::ReadOnly))
             return {};
         Header header {};
-        if (in.read(reinterpret_cast<char *>(&header), sizeof header) != qint64(sizeof header) || header.magic != Magic
-            || QSize(header.width, header.height) != size
-            || (header.format != QImage::Format_RGB32 && header.format != QImage::Format_ARGB32_Premultiplied))
+        if (!readInto(in, header) || header.magic != Magic || QSize(header.width, header.height) != size
+            || !knownFormat(header.format))
             return {};
-        // Both formats are four bytes a pixel, rows packed, as write() leaves them.
-        const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
-        const qint64 length = qint64(sizeof header) + qint64(bytesPerLine) * size.height();
-        if (in.size() != length)
+        return mapPixels(in, sizeof header, size, QImage::Format(header.format));
+    }
+
+    // A trimmed picture of a size, its ground given; null when the file does not hold one.
+    static TrimmedImage readTrimmed(const QString &file, const QSize &size, const QColor &ground)
+    {
+        QFile in(file);
+        if (file.isEmpty() || !in.open(QIODevice::ReadOnly))
             return {};
-        // The pixels stay in the file's pages, mapped privately: a picture kept only for its
-        // size and never drawn is never read in, and one that is drawn costs no copy. The
-        // files are only ever replaced whole or removed, which leaves a mapping intact.
-        void *base = ::mmap(nullptr, size_t(length), PROT_READ | PROT_WRITE, MAP_PRIVATE, in.handle(), 0);
-        if (base == MAP_FAILED)
+        Header header {};
+        Inset inset {};
+        if (!readInto(in, header) || header.magic != TrimmedMagic || !knownFormat(header.format) || !readInto(in, inset)
+            || QSize(inset.wholeWidth, inset.wholeHeight) != size)
             return {};
-        auto *mapping = new Mapping {base, size_t(length)};
-        QImage image(
-            static_cast<uchar *>(base) + sizeof header, size.width(), size.height(), bytesPerLine,
-            QImage::Format(header.format),
-            [](void *info) {
-                auto *m = static_cast<Mapping *>(info);
-                ::munmap(m->base, m->length);
-                delete m;
-            },
-            mapping);
-        used(file, &in);
-        return image;
+        // An empty inset is a picture of ground alone; any other lies within the picture.
+        const QRect pixelsAt(inset.left, inset.top, header.width, header.height);
+        if (header.width < 0 || header.height < 0
+            || (!pixelsAt.isEmpty() && !QRect(QPoint(0, 0), size).contains(pixelsAt)))
+            return {};
+        TrimmedImage picture {size, ground, {}, QPoint(inset.left, inset.top)};
+        const QSize pixels(header.width, header.height);
+        if (pixels.isEmpty()) {
+            if (in.size() != qint64(sizeof header + sizeof inset))
+                return {};
+            used(file, &in);
+            return picture;
+        }
+        picture.inset = mapPixels(in, sizeof header + sizeof inset, pixels, QImage::Format(header.format));
+        return picture.inset.isNull() ? TrimmedImage() : picture;
     }
 
     static void write(const QString &file, const QImage &image)
     {
-        if (file.isEmpty() || image.isNull())
+        if (image.isNull())
             return;
-        QDir().mkpath(QFileInfo(file).path());
-        QSaveFile out(file);
         const Header header {Magic, image.width(), image.height(), int(image.format())};
-        if (!out.open(QIODevice::WriteOnly))
+        store(file, QByteArrayView(reinterpret_cast<const char *>(&header), sizeof header), image);
+    }
+
+    static void write(const QString &file, const TrimmedImage &picture)
+    {
+        if (picture.isNull())
             return;
-        out.write(reinterpret_cast<const char *>(&header), sizeof header);
-        out.write(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
-        if (!out.commit()) {
-            qCDebug(lcArtwork) << "cannot keep rendered picture" << file;
-            return;
-        }
-        used(file, nullptr);
-        prune(Limit);
+        const QImage &pixels = picture.inset;
+        const Header header {TrimmedMagic, pixels.width(), pixels.height(),
+                             int(pixels.isNull() ? QImage::Format_RGB32 : pixels.format())};
+        const Inset inset {picture.insetAt.x(), picture.insetAt.y(), picture.size.width(), picture.size.height()};
+        QByteArray head(reinterpret_cast<const char *>(&header), sizeof header);
+        head.append(reinterpret_cast<const char *>(&inset), sizeof inset);
+        store(file, head, pixels);
     }
 
     // The folder is kept under this many bytes: pictures at sizes no longer shown go first.
@@ -318,6 +325,62 @@ public:
     }
 
 private:
+    template<typename Record> static bool readInto(QFile &in, Record &record)
+    {
+        return in.read(reinterpret_cast<char *>(&record), sizeof record) == qint64(sizeof record);
+    }
+
+    static bool knownFormat(qint32 format)
+    {
+        return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+    }
+
+    // The pixels after a file's header, rows packed, as store() leaves them.
+    static QImage mapPixels(QFile &in, qint64 offset, const QSize &size, QImage::Format format)
+    {
+        // Both formats are four bytes a pixel.
+        const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+        const qint64 length = offset + qint64(bytesPerLine) * size.height();
+        if (in.size() != length)
+            return {};
+        // The pixels stay in the file's pages, mapped privately: a picture kept only for its
+        // size and never drawn is never read in, and one that is drawn costs no copy. The
+        // files are only ever replaced whole or removed, which leaves a mapping intact.
+        void *base = ::mmap(nullptr, size_t(length), PROT_READ | PROT_WRITE, MAP_PRIVATE, in.handle(), 0);
+        if (base == MAP_FAILED)
+            return {};
+        auto *mapping = new Mapping {base, size_t(length)};
+        QImage image(
+            static_cast<uchar *>(base) + offset, size.width(), size.height(), bytesPerLine, format,
+            [](void *info) {
+                auto *m = static_cast<Mapping *>(info);
+                ::munmap(m->base, m->length);
+                delete m;
+            },
+            mapping);
+        used(in.fileName(), &in);
+        return image;
+    }
+
+    static void store(const QString &file, QByteArrayView header, const QImage &pixels)
+    {
+        if (file.isEmpty())
+            return;
+        QDir().mkpath(QFileInfo(file).path());
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            return;
+        out.write(header.data(), header.size());
+        if (!pixels.isNull())
+            out.write(reinterpret_cast<const char *>(pixels.constBits()), pixels.sizeInBytes());
+        if (!out.commit()) {
+            qCDebug(lcArtwork) << "cannot keep rendered picture" << file;
+            return;
+        }
+        used(file, nullptr);
+        prune(Limit);
+    }
+
     static QString folder()
     {
         static const QString folder = [] {
@@ -347,13 +410,22 @@ private:
             open->setFileTime(now, QFileDevice::FileModificationTime);
     }
 
-    static constexpr quint32 Magic = 0x31415746; // "FWA1"
+    static constexpr quint32 Magic = 0x31415746;        // "FWA1": a whole picture
+    static constexpr quint32 TrimmedMagic = 0x32415746; // "FWA2": the inset of a trimmed one
     struct Header
     {
         quint32 magic;
         qint32 width;
         qint32 height;
         qint32 format;
+    };
+    // After a trimmed picture's header: where its pixels stand in the whole picture.
+    struct Inset
+    {
+        qint32 left;
+        qint32 top;
+        qint32 wholeWidth;
+        qint32 wholeHeight;
     };
     struct Mapping
     {
@@ -399,6 +471,26 @@ QImage Artwork::symbol(int symbol, Backdrop backdrop, const QSize &size) const
     return sized(symbolKey(id, backdrop), symbolPath(id), size,
                  [&] { return onBackdrop(renderSvg(symbolPath(id), size), backdrop, size); })
         .toImage();
+}
+
+TrimmedImage Artwork::trimmedSymbol(int symbol, Backdrop backdrop, const QSize &size) const
+{
+    if (symbol < 0 || symbol >= symbolCount || size.isEmpty() || backdrop == Backdrop::Split)
+        return {};
+    const QString id = symbolId(symbol);
+    const SizedKey key {symbolKey(id, backdrop) + QStringLiteral("/trimmed"), size};
+    if (const TrimmedImage *kept = m_trimmed.find(key))
+        return *kept;
+    const QColor ground = backdropColour(backdrop);
+    const QString file = DiskCache::fileFor(key.id, symbolPath(id), size);
+    TrimmedImage picture = DiskCache::readTrimmed(file, size, ground);
+    if (picture.isNull()) {
+        picture = TrimmedImage::trim(onBackdrop(renderSvg(symbolPath(id), size), backdrop, size), ground);
+        DiskCache::write(file, picture);
+    }
+    if (!picture.isNull())
+        m_trimmed.insert(key, picture);
+    return picture;
 }
 
 QPixmap Artwork::pixmap(const QString &id) const
@@ -470,9 +562,8 @@ QPixmap Artwork::sized(const QString &id, const QString &svgPath, const QSize &s
                        const std::function<QImage()> &render) const
 {
     const SizedKey key {id, size};
-    const auto it = m_sized.constFind(key);
-    if (it != m_sized.constEnd())
-        return *it;
+    if (const QPixmap *kept = m_sized.find(key))
+        return *kept;
     const QString file = DiskCache::fileFor(id, svgPath, size);
     QImage rendered = DiskCache::read(file, size);
     if (rendered.isNull()) {
@@ -480,22 +571,32 @@ QPixmap Artwork::sized(const QString &id, const QString &svgPath, const QSize &s
         DiskCache::write(file, rendered);
     }
     const QPixmap image = QPixmap::fromImage(std::move(rendered));
-    if (image.isNull())
-        return image;
+    if (!image.isNull())
+        m_sized.insert(key, image);
+    return image;
+}
+
+template<typename Picture> const Picture *Artwork::SizedPictures<Picture>::find(const SizedKey &key) const
+{
+    const auto it = pictures.constFind(key);
+    return it == pictures.constEnd() ? nullptr : &*it;
+}
+
+template<typename Picture> void Artwork::SizedPictures<Picture>::insert(const SizedKey &key, const Picture &picture)
+{
     int kept = 0;
-    for (const SizedKey &k : std::as_const(m_sizedOrder))
-        kept += k.id == id;
+    for (const SizedKey &k : std::as_const(order))
+        kept += k.id == key.id;
     if (kept >= SizesKeptPerPicture) {
-        for (qsizetype i = 0; i < m_sizedOrder.size(); ++i) {
-            if (m_sizedOrder[i].id == id) {
-                m_sized.remove(m_sizedOrder.takeAt(i));
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            if (order[i].id == key.id) {
+                pictures.remove(order.takeAt(i));
                 break;
             }
         }
     }
-    m_sized.insert(key, image);
-    m_sizedOrder.append(key);
-    return image;
+    pictures.insert(key, picture);
+    order.append(key);
 }
 
 QString Artwork::symbolId(int symbol)

@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QString>
 
+#include "ui/trimmedimage.h"
+
 #include <array>
 #include <functional>
 
@@ -49,6 +51,10 @@ public:
     // The same symbol rendered from its SVG at a screen size in device pixels; null for an
     // unknown symbol or an empty size.
     QImage symbol(int symbol, Backdrop backdrop, const QSize &size) const;
+    // That picture on the gold or silver backdrop as the backdrop's colour and the rectangle the
+    // symbol covers: what the reels show, where a screen's worth of symbols would otherwise hold
+    // a third of plain backdrop. Null for the split backdrop, whose ground is two colours.
+    TrimmedImage trimmedSymbol(int symbol, Backdrop backdrop, const QSize &size) const;
 
     // A picture by id at its logical size; a null pixmap for an unknown id. Every call for one
     // id hands out the same pixmap, so a copy can be traced back to its picture.
@@ -80,14 +86,22 @@ private:
             return qHashMulti(seed, k.id, k.size.width(), k.size.height());
         }
     };
-    // Keeps at most a few sizes of one picture at a time: a resized window asks for new sizes,
-    // and the old ones are let go. A picture rendered in an earlier run is read from the disk.
+    // Pictures by id and size, at most a few sizes of one picture at a time: a resized window
+    // asks for new sizes, and the old ones are let go.
+    template<typename Picture> struct SizedPictures
+    {
+        const Picture *find(const SizedKey &key) const;
+        void insert(const SizedKey &key, const Picture &picture);
+        QHash<SizedKey, Picture> pictures;
+        QList<SizedKey> order; // oldest first
+    };
+    // A picture of a size, kept; one rendered in an earlier run is read from the disk.
     QPixmap sized(const QString &id, const QString &svgPath, const QSize &size,
                   const std::function<QImage()> &render) const;
 
     mutable std::array<std::array<QImage, 7>, 3> m_symbols; // logical size, on first use
     mutable QHash<QString, QPixmap> m_pictures;             // logical size, rendered on first use
     mutable QHash<qint64, QString> m_idByKey;               // pixmap cache key -> id
-    mutable QHash<SizedKey, QPixmap> m_sized;
-    mutable QList<SizedKey> m_sizedOrder; // oldest first
+    mutable SizedPictures<QPixmap> m_sized;
+    mutable SizedPictures<TrimmedImage> m_trimmed;
 };

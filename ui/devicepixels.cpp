@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/devicepixels.h"
+#include "ui/trimmedimage.h"
 
 #include <QImage>
 #include <QPainter>
@@ -50,6 +51,29 @@ void draw(QPainter &painter, const QPoint &device, const QImage &picture, const 
 {
     const DeviceSpace space(painter);
     painter.drawImage(device, picture, source);
+}
+
+void draw(QPainter &painter, const QPoint &device, const TrimmedImage &picture, const QRect &source)
+{
+    const DeviceSpace space(painter);
+    const QPoint shift = device - source.topLeft();
+    const QRect target = source.translated(shift);
+    const QRect art = (picture.insetRect() & source).translated(shift);
+    if (art.isEmpty()) {
+        painter.fillRect(target, picture.ground);
+        return;
+    }
+    // The ground above and below the inset pixels, then beside them.
+    const QRect bands[] = {
+        QRect(QPoint(target.left(), target.top()), QPoint(target.right(), art.top() - 1)),
+        QRect(QPoint(target.left(), art.bottom() + 1), QPoint(target.right(), target.bottom())),
+        QRect(QPoint(target.left(), art.top()), QPoint(art.left() - 1, art.bottom())),
+        QRect(QPoint(art.right() + 1, art.top()), QPoint(target.right(), art.bottom())),
+    };
+    for (const QRect &band : bands)
+        if (band.isValid())
+            painter.fillRect(band, picture.ground);
+    painter.drawImage(art.topLeft(), picture.inset, art.translated(-shift - picture.insetAt));
 }
 
 void clip(QPainter &painter, const QRect &device)

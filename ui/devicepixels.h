@@ -8,6 +8,7 @@
 class QImage;
 class QPainter;
 class QPixmap;
+struct TrimmedImage;
 
 namespace DevicePixels {
 
@@ -21,6 +22,9 @@ QRect map(const QPainter &painter, const QRectF &logical);
 // copy, never scaled or filtered.
 void draw(QPainter &painter, const QPoint &device, const QPixmap &picture);
 void draw(QPainter &painter, const QPoint &device, const QImage &picture, const QRect &source);
+// The part `source` of a trimmed picture: its ground filled where the part has no inset pixels,
+// each device pixel painted once.
+void draw(QPainter &painter, const QPoint &device, const TrimmedImage &picture, const QRect &source);
 
 // Narrows the painter's clip to a device rectangle. A clip of several rectangles (a frame of
 // a few changed places) narrowed to one of them is a plain rectangle again, and only within a

@@ -19,9 +19,9 @@ ReelWindowItem::SymbolSource symbolSource(const Artwork &art)
     return [pictures](int reel, int symbol, const QSize &size) -> ReelWindowItem::SymbolPicture {
         const Artwork::Backdrop backdrop = Artwork::reelBackdrop(reel);
         if (backdrop != Artwork::Backdrop::Split)
-            return pictures->symbol(symbol, backdrop, size);
-        return {pictures->symbol(symbol, Artwork::Backdrop::Gold, size),
-                pictures->symbol(symbol, Artwork::Backdrop::Silver, size), Artwork::splitColumn(size.width())};
+            return pictures->trimmedSymbol(symbol, backdrop, size);
+        return {pictures->trimmedSymbol(symbol, Artwork::Backdrop::Gold, size),
+                pictures->trimmedSymbol(symbol, Artwork::Backdrop::Silver, size), Artwork::splitColumn(size.width())};
     };
 }
 

@@ -160,12 +160,8 @@ const ReelWindowItem::SymbolPicture &ReelWindowItem::symbolPicture(int reel, int
     if (reel < 1 || reel > ReelCount || symbol < 0 || symbol >= 7 || !m_source)
         return none;
     SymbolPicture &picture = m_symbols[size_t(reel)][size_t(symbol)];
-    if (picture.left.size() != size) {
+    if (picture.left.size != size)
         picture = m_source(reel, symbol, size);
-        picture.left = std::move(picture.left).convertToFormat(QImage::Format_RGB32);
-        if (!picture.right.isNull())
-            picture.right = std::move(picture.right).convertToFormat(QImage::Format_RGB32);
-    }
     return picture;
 }
 

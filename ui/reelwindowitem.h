@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "rules/reel.h"
+#include "ui/trimmedimage.h"
 
 #include <array>
 #include <cmath>
@@ -37,18 +38,18 @@ public:
     struct SymbolPicture
     {
         SymbolPicture() = default;
-        SymbolPicture(QImage whole)
+        SymbolPicture(TrimmedImage whole)
             : left(std::move(whole))
         {
         }
-        SymbolPicture(QImage leftPart, QImage rightPart, int splitColumn)
+        SymbolPicture(TrimmedImage leftPart, TrimmedImage rightPart, int splitColumn)
             : left(std::move(leftPart))
             , right(std::move(rightPart))
             , split(splitColumn)
         {
         }
-        QImage left;
-        QImage right;
+        TrimmedImage left;
+        TrimmedImage right;
         int split = 0;
     };
     using SymbolSource = std::function<SymbolPicture(int reel, int symbol, const QSize &device)>;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/artwork.h"
+#include "ui/devicepixels.h"
 #include "ui/stageitems.h"
 #include "ui/stageview.h"
 
@@ -67,6 +68,10 @@ private slots:
     void renderedArtIsKeptOnDisk();
     void renderedArtIsPruned();
     void aPictureFromTheDiskOutlivesItsFile();
+    void trimmedSymbolsAreTheWholeSymbol_data();
+    void trimmedSymbolsAreTheWholeSymbol();
+    void aTrimmedPictureDrawsAsTheWhole_data();
+    void aTrimmedPictureDrawsAsTheWhole();
 
 private:
     QTemporaryDir m_cache;
@@ -261,6 +266,94 @@ void TestScreenPixels::aPictureFromTheDiskOutlivesItsFile()
     QVERIFY(QFile::remove(file));
     QCOMPARE(again, rendered);
     QCOMPARE(fromDisk.pixel(5, 5), qRgb(1, 2, 3));
+}
+
+void TestScreenPixels::trimmedSymbolsAreTheWholeSymbol_data()
+{
+    QTest::addColumn<int>("symbol");
+    QTest::addColumn<Artwork::Backdrop>("backdrop");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("bar, gold, 1920 x 1080") << 0 << Artwork::Backdrop::Gold << QSize(230, 231);
+    QTest::newRow("orange, silver, 1024 x 768") << 6 << Artwork::Backdrop::Silver << QSize(122, 123);
+    QTest::newRow("bell, gold, logical size") << 3 << Artwork::Backdrop::Gold << QSize(128, 128);
+}
+
+// The reels' trimmed symbols, rendered or read from an earlier run, hold the whole symbol in
+// fewer pixels; a damaged file is rendered again.
+void TestScreenPixels::trimmedSymbolsAreTheWholeSymbol()
+{
+    QFETCH(int, symbol);
+    QFETCH(Artwork::Backdrop, backdrop);
+    QFETCH(QSize, size);
+
+    const QImage whole = m_art->symbol(symbol, backdrop, size);
+    const TrimmedImage rendered = m_art->trimmedSymbol(symbol, backdrop, size);
+    QCOMPARE(rendered.size, size);
+    QCOMPARE(rendered.ground, Artwork::backdropColour(backdrop));
+    QCOMPARE(rendered.toImage(), whole);
+    const qint64 wholeArea = qint64(size.width()) * size.height();
+    QVERIFY(qint64(rendered.inset.width()) * rendered.inset.height() < wholeArea * 9 / 10);
+
+    const TrimmedImage read = Artwork().trimmedSymbol(symbol, backdrop, size);
+    QCOMPARE(read.insetRect(), rendered.insetRect());
+    QCOMPARE(read.toImage(), whole);
+
+    const QDir folder(m_cache.path() + QStringLiteral("/farrowind/art"));
+    const QString pattern = QStringLiteral("*-%1x%2.raw").arg(size.width()).arg(size.height());
+    for (const QString &name : folder.entryList({pattern}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.resize(file.size() - 4));
+    }
+    QCOMPARE(Artwork().trimmedSymbol(symbol, backdrop, size).toImage(), whole);
+    // The split backdrop has no single ground.
+    QVERIFY(m_art->trimmedSymbol(symbol, Artwork::Backdrop::Split, size).isNull());
+}
+
+void TestScreenPixels::aTrimmedPictureDrawsAsTheWhole_data()
+{
+    QTest::addColumn<QRect>("source");
+    QTest::newRow("the whole") << QRect(0, 0, 40, 30);
+    QTest::newRow("inside the inset") << QRect(12, 9, 5, 4);
+    QTest::newRow("across its top-left corner") << QRect(2, 3, 15, 10);
+    QTest::newRow("across its bottom-right corner") << QRect(20, 15, 20, 15);
+    QTest::newRow("across it, side to side") << QRect(0, 12, 40, 6);
+    QTest::newRow("ground above it") << QRect(0, 0, 40, 5);
+    QTest::newRow("ground beside it") << QRect(32, 0, 8, 30);
+}
+
+// A part of a trimmed picture lands on the screen exactly as that part of the whole picture
+// would, ground and inset alike, and paints nothing outside its place.
+void TestScreenPixels::aTrimmedPictureDrawsAsTheWhole()
+{
+    QFETCH(QRect, source);
+
+    QImage whole(40, 30, QImage::Format_RGB32);
+    whole.fill(QColor(0x6b, 0x7a, 0x1e));
+    for (int y = 8; y < 22; ++y)
+        for (int x = 10; x < 28; ++x)
+            if ((x + y) % 3 != 0)
+                whole.setPixel(x, y, qRgb(x * 6, y * 8, 200));
+    const TrimmedImage trimmed = TrimmedImage::trim(whole, QColor(0x6b, 0x7a, 0x1e));
+    QCOMPARE(trimmed.insetRect(), QRect(QPoint(10, 8), QPoint(27, 21)));
+
+    const QPoint at(7, 5);
+    QImage expected(60, 50, QImage::Format_RGB32);
+    expected.fill(Qt::black);
+    QPainter(&expected).drawImage(at, whole, source);
+    QImage shown(60, 50, QImage::Format_RGB32);
+    shown.fill(Qt::black);
+    {
+        QPainter painter(&shown);
+        DevicePixels::draw(painter, at, trimmed, source);
+    }
+    QCOMPARE(shown, expected);
+
+    // A picture of ground alone keeps no pixels and still draws.
+    QImage plain(whole.size(), QImage::Format_RGB32);
+    plain.fill(QColor(0x9c, 0x9c, 0x9c));
+    const TrimmedImage ground = TrimmedImage::trim(plain, QColor(0x9c, 0x9c, 0x9c));
+    QVERIFY(ground.inset.isNull());
+    QCOMPARE(ground.toImage(), plain);
 }
 
 QTEST_MAIN(TestScreenPixels)
