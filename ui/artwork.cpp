@@ -249,10 +249,9 @@ public:
         if (!readInto(in, header) || header.magic != TrimmedMagic || !knownFormat(header.format) || !readInto(in, inset)
             || QSize(inset.wholeWidth, inset.wholeHeight) != size)
             return {};
-        // An empty inset is a picture of ground alone; any other lies within the picture.
-        const QRect pixelsAt(inset.left, inset.top, header.width, header.height);
-        if (header.width < 0 || header.height < 0
-            || (!pixelsAt.isEmpty() && !QRect(QPoint(0, 0), size).contains(pixelsAt)))
+        // The inset lies within the picture (a damaged file's figures may be anything).
+        if (header.width < 0 || header.height < 0 || inset.left < 0 || inset.top < 0
+            || inset.left > size.width() - header.width || inset.top > size.height() - header.height)
             return {};
         TrimmedImage picture {size, ground, {}, QPoint(inset.left, inset.top)};
         const QSize pixels(header.width, header.height);

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -298,12 +299,27 @@ void TestScreenPixels::trimmedSymbolsAreTheWholeSymbol()
     QCOMPARE(read.insetRect(), rendered.insetRect());
     QCOMPARE(read.toImage(), whole);
 
+    // Where the pixels stand, then the file's length, damaged.
     const QDir folder(m_cache.path() + QStringLiteral("/farrowind/art"));
     const QString pattern = QStringLiteral("*-%1x%2.raw").arg(size.width()).arg(size.height());
-    for (const QString &name : folder.entryList({pattern}, QDir::Files)) {
-        QFile file(folder.filePath(name));
-        QVERIFY(file.resize(file.size() - 4));
-    }
+    const auto damageEach = [&](const std::function<void(QFile &)> &damage) {
+        int damaged = 0;
+        for (const QString &name : folder.entryList({pattern}, QDir::Files)) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            if (file.peek(4) == "FWA2") { // the trimmed picture's, not the whole one's
+                damage(file);
+                ++damaged;
+            }
+        }
+        QCOMPARE(damaged, 1);
+    };
+    damageEach([](QFile &file) {
+        file.seek(16);
+        file.write(QByteArray(8, char(0x7f)));
+    });
+    QCOMPARE(Artwork().trimmedSymbol(symbol, backdrop, size).toImage(), whole);
+    damageEach([](QFile &file) { QVERIFY(file.resize(file.size() - 4)); });
     QCOMPARE(Artwork().trimmedSymbol(symbol, backdrop, size).toImage(), whole);
     // The split backdrop has no single ground.
     QVERIFY(m_art->trimmedSymbol(symbol, Artwork::Backdrop::Split, size).isNull());
