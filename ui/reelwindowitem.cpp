@@ -94,12 +94,20 @@ void ReelWindowItem::flushChanges()
 {
     m_frame.stop();
     dropScrolledResidue();
-    // The scene keeps each rectangle apart, where an item's own updates merge into one: a frame
-    // of five spinning reels then paints and sends the five columns, not the gaps between them.
-    // Off a scene there is nothing to paint.
-    if (QGraphicsScene *shownOn = scene())
-        for (const QRect &r : std::as_const(m_pending))
-            shownOn->update(mapRectToScene(QRectF(r)));
+    // Each view showing the window repaints the changed rectangles now, as one region: a frame of
+    // five spinning reels paints and sends the five columns, not the gaps between them. An
+    // item's own updates would merge into one rectangle, and the scene's would widen each by a
+    // pixel and paint two turns of the event loop later. Off a scene there is nothing to paint.
+    if (const QGraphicsScene *shownOn = scene()) {
+        const QTransform toScene = sceneTransform();
+        for (QGraphicsView *view : shownOn->views()) {
+            const QTransform toView = toScene * view->viewportTransform();
+            QRegion region;
+            for (const QRect &r : std::as_const(m_pending))
+                region += toView.mapRect(QRectF(r)).toAlignedRect();
+            view->viewport()->repaint(region);
+        }
+    }
     m_lastFrame.swap(m_pending);
     m_pending.clear();
     m_sinceFlush.start();

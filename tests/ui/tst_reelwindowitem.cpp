@@ -86,6 +86,7 @@ private slots:
     void incrementalPaintsEqualAWholeRepaint_data();
     void incrementalPaintsEqualAWholeRepaint();
     void requestsWaitForTheNextFrame();
+    void aFramePaintsOnlyTheReelsThatMoved_data();
     void aFramePaintsOnlyTheReelsThatMoved();
 
 private:
@@ -253,10 +254,21 @@ void TestReelWindowItem::requestsWaitForTheNextFrame()
     QVERIFY(window.pendingChanges().isEmpty());
 }
 
-// Two reels a window apart are painted as two columns: the reels between them and the gaps
-// are neither painted nor sent to the screen again.
+void TestReelWindowItem::aFramePaintsOnlyTheReelsThatMoved_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("800 x 600") << 1.0;
+    QTest::newRow("1024 x 768") << 1.28;
+    QTest::newRow("1920 x 1080") << 1.8;
+}
+
+// Two reels a window apart are painted as two columns, at once: the reels between them and the
+// gaps are neither painted nor sent to the screen again, and each column is painted whole
+// however its edges fall on the screen's pixels.
 void TestReelWindowItem::aFramePaintsOnlyTheReelsThatMoved()
 {
+    QFETCH(qreal, scale);
+
     QGraphicsScene scene;
     auto *window = new ReelWindowItem;
     scene.addItem(window);
@@ -266,7 +278,9 @@ void TestReelWindowItem::aFramePaintsOnlyTheReelsThatMoved()
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     view.setSceneRect(window->boundingRect());
-    view.resize(ReelWindowItem::LogicalSize);
+    view.scale(scale, scale);
+    view.resize(
+        QSize(edge(ReelWindowItem::LogicalSize.width(), scale), edge(ReelWindowItem::LogicalSize.height(), scale)));
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QTRY_VERIFY(!view.painted.isEmpty());
@@ -275,12 +289,22 @@ void TestReelWindowItem::aFramePaintsOnlyTheReelsThatMoved()
     window->changed(ReelWindowItem::column(1));
     window->changed(ReelWindowItem::column(5));
     window->flushChanges();
-    QTRY_VERIFY(!view.painted.isEmpty());
+    QCOMPARE(view.painted.size(), 1);
     const QRegion painted = view.painted.first();
-    QVERIFY(painted.contains(ReelWindowItem::column(1).center()));
-    QVERIFY(painted.contains(ReelWindowItem::column(5).center()));
-    QVERIFY(!painted.contains(ReelWindowItem::column(3).center()));
-    QVERIFY(!painted.contains(QPoint(ReelWindowItem::column(1).right() + 10, 192))); // the gap after reel 1
+    const auto onScreen = [&](const QRect &logical) {
+        return QRect(QPoint(edge(logical.left(), scale), edge(logical.top(), scale)),
+                     QPoint(edge(logical.left() + logical.width(), scale) - 1,
+                            edge(logical.top() + logical.height(), scale) - 1));
+    };
+    const QRegion columns = QRegion(onScreen(ReelWindowItem::column(1))) + onScreen(ReelWindowItem::column(5));
+    QVERIFY((columns - painted).isEmpty());
+    // At most the pixel a column's edge falls into beyond it.
+    QRegion widened;
+    for (const QRect &column : columns)
+        widened += column.adjusted(-1, -1, 1, 1);
+    QVERIFY((painted - widened).isEmpty());
+    if (scale == 1.0)
+        QCOMPARE(painted, columns);
 }
 
 QTEST_MAIN(TestReelWindowItem)
