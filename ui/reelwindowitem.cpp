@@ -93,6 +93,9 @@ void ReelWindowItem::changed(const QRect &rect)
 void ReelWindowItem::flushChanges()
 {
     m_frame.stop();
+    // Frames are paced from the moment each is handed over: the time one takes to paint does
+    // not push the next back.
+    m_sinceFlush.start();
     dropScrolledResidue();
     // Each view showing the window repaints the changed rectangles now, as one region: a frame of
     // five spinning reels paints and sends the five columns, not the gaps between them. An
@@ -110,7 +113,6 @@ void ReelWindowItem::flushChanges()
     }
     m_lastFrame.swap(m_pending);
     m_pending.clear();
-    m_sinceFlush.start();
 }
 
 void ReelWindowItem::handOverDueFrame()

@@ -2,11 +2,13 @@
 #include "support/gamefixture.h"
 #include "ui/palette.h"
 
+#include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QThread>
 
 #include <cmath>
 
@@ -59,20 +61,32 @@ void paintChanges(ReelWindowItem &window, QImage &screen, qreal scale)
     window.flushChanges();
 }
 
-// A view that keeps the regions it was asked to paint.
+// A view that keeps the regions it was asked to paint, and takes its time if told to.
 class RegionView : public QGraphicsView
 {
 public:
     using QGraphicsView::QGraphicsView;
     QList<QRegion> painted;
+    int paintMs = 0;
 
 protected:
     void paintEvent(QPaintEvent *event) override
     {
         painted.append(event->region());
         QGraphicsView::paintEvent(event);
+        QThread::msleep(ulong(paintMs));
     }
 };
+
+// A view of the reel window alone at its logical size, shown.
+void showWindowAlone(RegionView &view, ReelWindowItem *window)
+{
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view.setSceneRect(window->boundingRect());
+}
 
 } // namespace
 
@@ -86,6 +100,7 @@ private slots:
     void incrementalPaintsEqualAWholeRepaint_data();
     void incrementalPaintsEqualAWholeRepaint();
     void requestsWaitForTheNextFrame();
+    void aSlowPaintDoesNotHoldBackTheNextFrame();
     void aFramePaintsOnlyTheReelsThatMoved_data();
     void aFramePaintsOnlyTheReelsThatMoved();
 
@@ -254,6 +269,37 @@ void TestReelWindowItem::requestsWaitForTheNextFrame()
     QVERIFY(window.pendingChanges().isEmpty());
 }
 
+// Frames keep their pace when painting one takes a good part of a refresh: the next is due
+// one refresh after the last was handed over, not after it was painted.
+void TestReelWindowItem::aSlowPaintDoesNotHoldBackTheNextFrame()
+{
+    QGraphicsScene scene;
+    auto *window = new ReelWindowItem;
+    scene.addItem(window);
+    RegionView view(&scene);
+    showWindowAlone(view, window);
+    view.resize(ReelWindowItem::LogicalSize);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(!view.painted.isEmpty());
+    view.painted.clear();
+
+    const qint64 interval = window->frameIntervalNs();
+    view.paintMs = int(interval / 2'000'000) + 1;
+    QElapsedTimer sinceHandedOver;
+    sinceHandedOver.start();
+    window->changed(ReelWindowItem::column(1));
+    window->flushChanges();
+    QCOMPARE(view.painted.size(), 1);
+    QVERIFY(sinceHandedOver.nsecsElapsed() >= interval / 2);
+
+    while (sinceHandedOver.nsecsElapsed() < interval + 3'000'000)
+        QThread::usleep(200);
+    window->changed(ReelWindowItem::column(2));
+    window->handOverDueFrame();
+    QCOMPARE(view.painted.size(), 2);
+}
+
 void TestReelWindowItem::aFramePaintsOnlyTheReelsThatMoved_data()
 {
     QTest::addColumn<qreal>("scale");
@@ -273,11 +319,7 @@ void TestReelWindowItem::aFramePaintsOnlyTheReelsThatMoved()
     auto *window = new ReelWindowItem;
     scene.addItem(window);
     RegionView view(&scene);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    view.setSceneRect(window->boundingRect());
+    showWindowAlone(view, window);
     view.scale(scale, scale);
     view.resize(
         QSize(edge(ReelWindowItem::LogicalSize.width(), scale), edge(ReelWindowItem::LogicalSize.height(), scale)));
