@@ -78,14 +78,46 @@ protected:
     }
 };
 
-// A view of the reel window alone at its logical size, shown.
-void showWindowAlone(RegionView &view, ReelWindowItem *window)
+// The reel window alone on a view at a scale, shown and painted once, its paints since then
+// kept.
+struct WindowOnView
 {
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    view.setSceneRect(window->boundingRect());
+    explicit WindowOnView(qreal scale)
+        : window(new ReelWindowItem)
+        , view(&scene)
+    {
+        scene.addItem(window);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        view.setSceneRect(window->boundingRect());
+        view.scale(scale, scale);
+        view.resize(
+            QSize(edge(ReelWindowItem::LogicalSize.width(), scale), edge(ReelWindowItem::LogicalSize.height(), scale)));
+    }
+    // False when the view was not shown and painted.
+    bool show()
+    {
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view) || !QTest::qWaitFor([&] { return !view.painted.isEmpty(); }))
+            return false;
+        view.painted.clear();
+        return true;
+    }
+
+    QGraphicsScene scene;
+    ReelWindowItem *window; // the scene's
+    RegionView view;
+};
+
+// The screen sizes the window is drawn for, by their scale.
+void addScaleRows()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("800 x 600") << 1.0;
+    QTest::newRow("1024 x 768") << 1.28;
+    QTest::newRow("1920 x 1080") << 1.8;
 }
 
 } // namespace
@@ -110,10 +142,7 @@ private:
 
 void TestReelWindowItem::restingWindowAtEveryScale_data()
 {
-    QTest::addColumn<qreal>("scale");
-    QTest::newRow("800 x 600") << 1.0;
-    QTest::newRow("1024 x 768") << 1.28;
-    QTest::newRow("1920 x 1080") << 1.8;
+    addScaleRows();
     QTest::newRow("device pixel ratio 2") << 2.0;
 }
 
@@ -184,10 +213,7 @@ void TestReelWindowItem::restingWindowAtEveryScale()
 
 void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint_data()
 {
-    QTest::addColumn<qreal>("scale");
-    QTest::newRow("1") << 1.0;
-    QTest::newRow("1.28") << 1.28;
-    QTest::newRow("1.8") << 1.8;
+    addScaleRows();
 }
 
 // What the steps ask to have painted again, painted step by step, gives the same screen as a
@@ -273,16 +299,10 @@ void TestReelWindowItem::requestsWaitForTheNextFrame()
 // one refresh after the last was handed over, not after it was painted.
 void TestReelWindowItem::aSlowPaintDoesNotHoldBackTheNextFrame()
 {
-    QGraphicsScene scene;
-    auto *window = new ReelWindowItem;
-    scene.addItem(window);
-    RegionView view(&scene);
-    showWindowAlone(view, window);
-    view.resize(ReelWindowItem::LogicalSize);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QTRY_VERIFY(!view.painted.isEmpty());
-    view.painted.clear();
+    WindowOnView shown(1.0);
+    QVERIFY(shown.show());
+    ReelWindowItem *window = shown.window;
+    RegionView &view = shown.view;
 
     const qint64 interval = window->frameIntervalNs();
     view.paintMs = int(interval / 2'000'000) + 1;
@@ -302,10 +322,7 @@ void TestReelWindowItem::aSlowPaintDoesNotHoldBackTheNextFrame()
 
 void TestReelWindowItem::aFramePaintsOnlyTheReelsThatMoved_data()
 {
-    QTest::addColumn<qreal>("scale");
-    QTest::newRow("800 x 600") << 1.0;
-    QTest::newRow("1024 x 768") << 1.28;
-    QTest::newRow("1920 x 1080") << 1.8;
+    addScaleRows();
 }
 
 // Two reels a window apart are painted as two columns, at once: the reels between them and the
@@ -315,18 +332,10 @@ void TestReelWindowItem::aFramePaintsOnlyTheReelsThatMoved()
 {
     QFETCH(qreal, scale);
 
-    QGraphicsScene scene;
-    auto *window = new ReelWindowItem;
-    scene.addItem(window);
-    RegionView view(&scene);
-    showWindowAlone(view, window);
-    view.scale(scale, scale);
-    view.resize(
-        QSize(edge(ReelWindowItem::LogicalSize.width(), scale), edge(ReelWindowItem::LogicalSize.height(), scale)));
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QTRY_VERIFY(!view.painted.isEmpty());
-    view.painted.clear();
+    WindowOnView shown(scale);
+    QVERIFY(shown.show());
+    ReelWindowItem *window = shown.window;
+    RegionView &view = shown.view;
 
     window->changed(ReelWindowItem::column(1));
     window->changed(ReelWindowItem::column(5));
