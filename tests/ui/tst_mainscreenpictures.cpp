@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the bet and lines buttons and the line plates of the main screen show after a click.
 #include "support/reelfixture.h"
+#include "support/sessionclock.h"
 
 #include "machine/gameclock.h"
 #include "machine/settingsstore.h"
@@ -62,7 +63,7 @@ struct Game
             clock.fireNext();
         }
         QVERIFY(!controller.session().spinning());
-        controller.session().endPauseElapsed();
+        SessionClock::endPause(controller.session(), clock);
         QVERIFY(controller.session().machine().readyToPlay());
         QCOMPARE(controller.session().machine().countUpRemaining(), 0);
     }
