@@ -40,6 +40,9 @@ int main(int argc, char *argv[])
     QTranslator translation;
     const bool translated = GameLanguage::load(translation);
 
+    // Before the window system and the stored files: --help, --version and a mistyped option
+    // answer from a terminal with no display, and a missing display ends with one line rather
+    // than Qt's abort.
     const CommandLine commandLine(argc, argv);
     if (commandLine.request() != CommandLine::Request::Play) {
         std::fputs(qPrintable(commandLine.answer(translation)),
