@@ -48,10 +48,9 @@ bool DoubleUpGamble::guess(int value, bool onSuit)
     if (!canGuess() || !m_host.canSettle())
         return false;
     const int card = CardGamble::drawCard(m_random);
-    const bool won = onSuit ? value == card : value == CardGamble::colourOf(card);
     m_amountBefore = m_amount;
-    m_amount = won ? CardGamble::times(m_amount, onSuit ? 4 : 2) : 0;
-    m_lost = !won;
+    m_amount = CardGamble::settle(m_amount, value, onSuit, card);
+    m_lost = m_amount == 0;
     ++m_guessesMade;
     m_lastCard = card;
     m_lastGuess = value;

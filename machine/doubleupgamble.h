@@ -7,6 +7,7 @@
 #pragma once
 
 #include "machine/gameclock.h"
+#include "rules/cardgamble.h"
 
 #include <QObject>
 #include <QString>
@@ -18,7 +19,7 @@ class DoubleUpGamble : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int MaxGuesses = 5;
+    static constexpr int MaxGuesses = CardGamble::MaxGuesses;
     // The card is up this long before its outcome is shown.
     static constexpr int RevealMs = 500;
     // The outcome stays up this long before the card is turned back.

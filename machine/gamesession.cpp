@@ -15,7 +15,7 @@
 GameSession::GameSession(const Services &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-    , m_accounts(m_machine, services.store, [this]() -> CreditMeters & { return meters(); })
+    , m_accounts(m_machine, services.store, [this]() -> CreditMeters & { return loadedMeters(); })
     , m_reels(services.random, services.sound)
     , m_stepWake(services.clock)
     , m_endPause(services.clock)
@@ -43,7 +43,12 @@ GameSession::GameSession(const Services &services, QObject *parent)
 
 GameSession::~GameSession() = default;
 
-CreditMeters &GameSession::meters()
+const CreditMeters &GameSession::meters() const
+{
+    return loadedMeters();
+}
+
+CreditMeters &GameSession::loadedMeters() const
 {
     if (!m_meters)
         m_meters = std::make_unique<CreditMeters>(m_services.store);

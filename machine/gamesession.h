@@ -10,6 +10,7 @@
 #include "machine/gameclock.h"
 #include "machine/machineaccounts.h"
 #include "machine/machinestate.h"
+#include "machine/playermenuhost.h"
 #include "machine/saferplay.h"
 #include "rules/lineevaluator.h"
 #include "rules/reels.h"
@@ -25,7 +26,9 @@ class RandomSource;
 class SettingsStore;
 class SoundRequest;
 
-class GameSession : public QObject
+// The screens read the game's state through const references and hear of every change by
+// signal; only the session's own actions change it.
+class GameSession : public QObject, public PlayerMenuHost
 {
     Q_OBJECT
 public:
@@ -67,11 +70,11 @@ public:
     void start();
 
     Phase phase() const;
-    MachineState &machine() { return m_machine; }
     const MachineState &machine() const { return m_machine; }
-    MachineAccounts &accounts() { return m_accounts; }
+    // The books, the stored history and the player's figures.
+    const MachineAccounts &accounts() const { return m_accounts; }
     // The stored credit meters, loaded the first time anything is recorded or shown.
-    CreditMeters &meters();
+    const CreditMeters &meters() const;
     Reels &reels() { return m_reels; }
     const Reels &reels() const { return m_reels; }
     // What the game in play (or the last one) pays, worked out when it started.
@@ -86,6 +89,20 @@ public:
     // Autoplay plays game after game from the moment the machine is idle.
     void setAutoPlay(bool on);
     bool setGameType(int type);
+
+    // ---- the Player Menu's actions, refused while the store cannot keep them ----
+    int gameType() const override { return m_machine.gameType(); }
+    bool switchGameType(int type) override { return setGameType(type); }
+    // Refused too when the balance could not hold the credits.
+    bool addCredits(qint64 amount) override { return m_accounts.addCredits(amount); }
+    qint64 creditsHeld() const override { return m_accounts.creditsHeld(); }
+    bool takeOutCredits() override { return m_accounts.takeOutCredits(); }
+    // Stores everything as it stands, the session's clock with it; true once it is on disk.
+    // A store that fails stops all that moves money until one succeeds.
+    bool storeNow() { return m_accounts.storeNow(); }
+    // A batch run that only wants outcomes leaves the machine's file alone; the meters are
+    // still written.
+    void setSaving(bool on) { m_accounts.setSaving(on); }
     // The offered win goes to the double-up, whose guesses and take-win go to doubleUp().
     bool beginDoubleUp();
     DoubleUpGamble &doubleUp() { return m_gamble; }
@@ -193,8 +210,10 @@ private:
     void stopAutoPlay(AutoPlayWatch::Stop limit, qint64 win);
     void storeSessionClock();
 
+    CreditMeters &loadedMeters() const;
+
     Services m_services;
-    std::unique_ptr<CreditMeters> m_meters;
+    mutable std::unique_ptr<CreditMeters> m_meters;
     MachineState m_machine;
     MachineAccounts m_accounts;
     Reels m_reels;

@@ -290,11 +290,11 @@ bool MachineAccounts::addCredits(qint64 amount)
     return true;
 }
 
-void MachineAccounts::takeOutCredits()
+bool MachineAccounts::takeOutCredits()
 {
     // The Percent type holds no credits, and its play never reaches the meters.
     if (!m_machine.isCredits() || !canMoveMoney())
-        return;
+        return false;
     const qint64 balance = m_machine.balance();
     const MachineState::Payout payout = m_machine.takeOut();
     commit({.out = payout.out, .won = payout.won});
@@ -303,7 +303,9 @@ void MachineAccounts::takeOutCredits()
         m_machine.restoreCredits(balance, payout.won);
         m_books.out = addSaturated(m_books.out, -payout.out);
         m_books.won = addSaturated(m_books.won, -payout.won);
+        return false;
     }
+    return true;
 }
 
 qint64 MachineAccounts::collectWin()

@@ -6,7 +6,6 @@
 
 #include "machine/machinestate.h"
 #include "machine/machinestore.h"
-#include "machine/playermenuhost.h"
 
 #include <functional>
 
@@ -21,7 +20,7 @@ struct MeterChange
     qint64 games = 0;
 };
 
-class MachineAccounts final : public PlayerMenuHost
+class MachineAccounts final
 {
 public:
     // What a start found left over from the last run.
@@ -58,12 +57,11 @@ public:
     // The books as they stand after the last change.
     const MeterTotals &books() const { return m_books; }
 
-    int gameType() const override { return m_machine.gameType(); }
-    bool switchGameType(int type) override;
-    // Refused (false, nothing added) when the store fails.
-    bool addCredits(qint64 amount) override;
-    qint64 creditsHeld() const override { return m_machine.balance() + m_machine.uncollectedWin(); }
-    void takeOutCredits() override;
+    // The Player Menu's changes, each refused (false, nothing moved) when the store fails.
+    bool switchGameType(int type);
+    bool addCredits(qint64 amount);
+    qint64 creditsHeld() const { return m_machine.balance() + m_machine.uncollectedWin(); }
+    bool takeOutCredits();
 
     // The uncollected win joins the balance (Credits type only); returns the credits moved.
     qint64 collectWin();

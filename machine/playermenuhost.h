@@ -17,6 +17,7 @@ public:
     virtual bool addCredits(qint64 amount) = 0;
     // The balance and the uncollected win together: what a take-out would pay.
     virtual qint64 creditsHeld() const = 0;
-    // Pays out everything the player holds, through the meters.
-    virtual void takeOutCredits() = 0;
+    // Pays out everything the player holds, through the meters; false when nothing could be
+    // paid out (the Percent type, or the store fails).
+    virtual bool takeOutCredits() = 0;
 };

@@ -31,6 +31,12 @@ qint32 times(qint64 amount, int factor)
     return qint32(std::clamp(a * factor, lo, hi));
 }
 
+qint32 settle(qint64 amount, int guess, bool onSuit, int card)
+{
+    const bool right = onSuit ? guess == card : guess == colourOf(card);
+    return right ? times(amount, onSuit ? 4 : 2) : 0;
+}
+
 QString suitName(int card)
 {
     switch (card) {

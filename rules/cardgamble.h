@@ -25,6 +25,13 @@ int colourOf(int card);
 // amount, however large, can wrap it.
 qint32 times(qint64 amount, int factor);
 
+// The most guesses one double-up takes.
+inline constexpr int MaxGuesses = 5;
+
+// What a guess on this card leaves at stake: the right colour doubles the amount, the right
+// suit makes it four times, a wrong guess leaves nothing.
+qint32 settle(qint64 amount, int guess, bool onSuit, int card);
+
 // The suffix of the picture ids of a suit ("spades", "clubs", "hearts", "diamonds").
 QString suitName(int card);
 

@@ -180,7 +180,7 @@ PlayerMenu &GameController::menu()
 {
     if (!m_menu) {
         m_menu = std::make_unique<PlayerMenu>(
-            m_session.accounts(), [this]() -> MetersWindow & { return metersWindow(); }, m_services.view);
+            m_session, [this]() -> MetersWindow & { return metersWindow(); }, m_services.view);
         connect(m_menu.get(), &PlayerMenu::gameHistoryRequested, this, &GameController::showGameHistory);
         connect(m_menu.get(), &PlayerMenu::statisticsRequested, this, &GameController::showStatistics);
         connect(m_menu.get(), &PlayerMenu::saferPlayRequested, this, &GameController::showSaferPlay);

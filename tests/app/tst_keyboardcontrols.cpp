@@ -22,7 +22,7 @@ struct KeyedGame : Game
     KeyboardControls keys {
         controller, view, {[this] { ++fullScreenToggles; }, [this] { ++fullScreenLeaves; }, [this] { ++muteToggles; }}};
 
-    KeyedGame() { controller.session().machine().restoreCredits(1000, 0); }
+    KeyedGame() { controller.session().addCredits(1000); }
 
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {

@@ -47,7 +47,7 @@ struct Machine
             session.start();
     }
 
-    MachineState &m() { return session.machine(); }
+    const MachineState &m() const { return session.machine(); }
     qint64 meter(const QString &key) const
     {
         if (key == StoredSettings::GamesPlayed)

@@ -96,7 +96,7 @@ private slots:
         SettingsStore store;
         GameSession session({random, clock, nullptr, store});
         session.start();
-        QVERIFY(session.accounts().addCredits(100));
+        QVERIFY(session.addCredits(100));
         clock.setLateness(lateness);
 
         const Spin spin = playOne(session, clock);
@@ -127,7 +127,7 @@ private slots:
             GameSession session({random, clock, nullptr, store});
             session.start();
             session.setStepsPerWake(steps);
-            if (!session.accounts().addCredits(100))
+            if (!session.addCredits(100))
                 return Spin {};
             const Spin spin = playOne(session, clock);
             for (int k = 1; k <= 5; ++k)

@@ -60,7 +60,7 @@ private slots:
         {
             Machine m;
             m.session.setSaferPlay(none());
-            QVERIFY(m.session.accounts().addCredits(1000));
+            QVERIFY(m.session.addCredits(1000));
             const qint64 runStart = m.clock.now();
             QCOMPARE(m.session.sessionElapsedMs(), 0);
             m.play(NoWin, 5);        // -5
@@ -84,8 +84,8 @@ private slots:
             QCOMPARE(m.session.sessionElapsedMs(), (m.clock.now() - runStart) / 1'000'000);
             QVERIFY(m.session.sessionElapsedMs() > 60'000);
             m.clock.advance(Minute / 2);
-            m.session.accounts().storeNow(); // the minute's store of the clock
-        }                                    // killed: nothing more is written
+            m.session.storeNow(); // the minute's store of the clock
+        }                         // killed: nothing more is written
 
         qint64 storedMs = 0;
         {
@@ -144,7 +144,7 @@ private slots:
         QFETCH(QString, value);
         {
             Machine m;
-            QVERIFY(m.session.accounts().addCredits(100));
+            QVERIFY(m.session.addCredits(100));
             m.play(Line1Pays2, 5);
         }
         editIni(MachineStore::filePath(), section, key, value);
@@ -169,7 +169,7 @@ private slots:
         qint64 gamesShown = -1;
         connect(&m.session, &GameSession::realityCheckDue, this,
                 [&] { gamesShown = m.session.sessionFigures().games; });
-        QVERIFY(m.session.accounts().addCredits(1000));
+        QVERIFY(m.session.addCredits(1000));
 
         m.clock.advance(15 * Minute - 1'000'000'000); // a second short, idle
         QCOMPARE(due.size(), 0);
@@ -209,7 +209,7 @@ private slots:
         s.realityCheckMinutes = 30;
         m.session.setSaferPlay(s);
         QSignalSpy due(&m.session, &GameSession::realityCheckDue);
-        QVERIFY(m.session.accounts().addCredits(1000));
+        QVERIFY(m.session.addCredits(1000));
         m.clock.advance(30 * Minute - 1'000'000);
         for (int i = 0; i < 5; ++i)
             m.script(NoWin);
@@ -269,7 +269,7 @@ private slots:
         s.lossLimit = loss;
         s.winLimit = win;
         m.session.setSaferPlay(s);
-        QVERIFY(m.session.accounts().addCredits(5000));
+        QVERIFY(m.session.addCredits(5000));
         m.play(NoWin, 20); // before autoplay: not counted
         const int played = runAutoPlay(m, outcomes);
         if (stopsAfter < 0) {
@@ -310,7 +310,7 @@ private slots:
         SaferPlaySettings s = none();
         s.quietSmallReturns = quiet;
         m.session.setSaferPlay(s);
-        QVERIFY(m.session.accounts().addCredits(100));
+        QVERIFY(m.session.addCredits(100));
         QVERIFY(m.session.chooseLines(lines));
         m.play(Line1Pays5, 1);
         QCOMPARE(m.session.outcome().total, won);

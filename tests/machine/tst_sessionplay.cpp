@@ -65,12 +65,12 @@ private slots:
                 QVERIFY(session.setGameType(other));
                 ++switches;
             } else if (action == 1 && m.isCredits()) {
-                session.accounts().takeOutCredits();
+                session.takeOutCredits();
                 QCOMPARE(m.balance() + m.uncollectedWin(), 0);
                 ++takeOuts;
             }
             if (m.isCredits() && m.balance() + m.uncollectedWin() < 400)
-                QVERIFY(session.accounts().addCredits(1000));
+                QVERIFY(session.addCredits(1000));
             QVERIFY2(booksBalance(), qPrintable(QStringLiteral("before game %1").arg(games + 1)));
 
             QVERIFY(session.chooseLines(GameTables::LineChoices[pick() % 5]));
@@ -147,7 +147,7 @@ private slots:
         GameSession session({random, clock, nullptr, store});
         session.start();
         std::mt19937 pick(11);
-        QVERIFY(session.accounts().addCredits(100'000));
+        QVERIFY(session.addCredits(100'000));
         QVERIFY(session.chooseLines(10));
         SaferPlaySettings limits;
         limits.gameLimit = 100;

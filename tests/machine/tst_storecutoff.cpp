@@ -44,7 +44,7 @@ struct Outcome
 
 void upToAWin(Machine &m)
 {
-    QVERIFY(m.session.accounts().addCredits(1000));
+    QVERIFY(m.session.addCredits(1000));
     m.play(Line1Pays2, 5); // 995 and 10 to collect, the double-up offered
 }
 
@@ -185,18 +185,17 @@ private:
     static const QList<Action> &actions()
     {
         static const QList<Action> all = {
-            {"add credits", nullptr, {[](Machine &m) { QVERIFY(m.session.accounts().addCredits(1000)); }}},
+            {"add credits", nullptr, {[](Machine &m) { QVERIFY(m.session.addCredits(1000)); }}},
             {"start (collects the last win)", upToAWin, {[](Machine &m) { QVERIFY(m.start(Line1Pays2, 5)); }}},
             {"end of a game",
              [](Machine &m) {
-                 QVERIFY(m.session.accounts().addCredits(1000));
+                 QVERIFY(m.session.addCredits(1000));
                  QVERIFY(m.start(Line1Pays2, 5));
              },
              {[](Machine &m) {
                  QVERIFY(m.session.spinning()); // spun again from its stops
                  m.finish();
              }}},
-            {"collect", upToAWin, {[](Machine &m) { QCOMPARE(m.session.accounts().collectWin(), 10); }}},
             {"double-up won and taken",
              upToAWin,
              {[](Machine &m) { QVERIFY(m.session.beginDoubleUp()); }, guess(true), guess(true),
@@ -205,7 +204,7 @@ private:
              upToAWin,
              {[](Machine &m) { QVERIFY(m.session.beginDoubleUp()); }, guess(false),
               [](Machine &m) { QVERIFY(!m.session.doubleUp().inProgress()); }}},
-            {"take out", upToAWin, {[](Machine &m) { m.session.accounts().takeOutCredits(); }}},
+            {"take out", upToAWin, {[](Machine &m) { m.session.takeOutCredits(); }}},
             {"switch to Percent", upToAWin, {[](Machine &m) {
                  QVERIFY(m.session.setGameType(GameRules::GameTypePercent));
              }}},

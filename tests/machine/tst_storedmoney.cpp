@@ -133,7 +133,7 @@ private slots:
         QFETCH(bool, damaged);
         {
             Machine a;
-            QVERIFY(a.session.accounts().addCredits(1000));
+            QVERIFY(a.session.addCredits(1000));
             if (setup == Setup::Idle)
                 a.play(Line1Pays2, 5);
             else
@@ -177,7 +177,7 @@ private slots:
         QVERIFY(a.notices.isEmpty());
         QCOMPARE(a.m().balance(), top);
         QCOMPARE(a.m().uncollectedWin(), qint64(3'000'000'000));
-        a.session.accounts().takeOutCredits();
+        a.session.takeOutCredits();
         QCOMPARE(a.meter(StoredSettings::CredOut), top + 3'000'000'000);
         QCOMPARE(a.books(), 0);
     }
@@ -210,7 +210,7 @@ private slots:
         }
 
         Machine a;
-        QVERIFY(a.session.accounts().addCredits(1000));
+        QVERIFY(a.session.addCredits(1000));
         a.play(Line1Pays2, 5);
         QCOMPARE(a.m().balance(), 995);
 
@@ -242,7 +242,7 @@ private slots:
         }
 
         // Adding is refused and nothing is added; the player is told the folder and the reason.
-        QVERIFY(!a.session.accounts().addCredits(100));
+        QVERIFY(!a.session.addCredits(100));
         QCOMPARE(a.m().balance(), 995);
         QVERIFY(!a.session.canMoveMoney());
         QCOMPARE(a.storeFailures.size(), 1);
@@ -253,9 +253,9 @@ private slots:
         QVERIFY(!a.session.playGame());
         QVERIFY(!a.session.beginDoubleUp());
         QVERIFY(!a.session.setGameType(GameRules::GameTypePercent));
-        a.session.accounts().takeOutCredits();
+        a.session.takeOutCredits();
         QCOMPARE(a.m().balance() + a.m().uncollectedWin(), 1005);
-        QVERIFY(!a.session.accounts().retryStore());
+        QVERIFY(!a.session.storeNow());
 
         // Mended: the next try stores, and play goes on.
         switch (fault) {
@@ -278,7 +278,7 @@ private slots:
         // The store is tried again every two seconds: the first try after the repair works.
         a.clock.advanceMs(GameSession::StoreRetryMs);
         QVERIFY(a.session.canMoveMoney());
-        QVERIFY(a.session.accounts().addCredits(100));
+        QVERIFY(a.session.addCredits(100));
         a.play(NoWin, 1);
         QCOMPARE(a.m().balance(), 1104);
         QCOMPARE(a.books(), 1104);
@@ -296,7 +296,7 @@ private slots:
         if (isRoot() && !mountFolder("size=1m"))
             QSKIP(qPrintable(QStringLiteral("no tmpfs can be mounted here: %1").arg(std::strerror(errno))));
         Machine a;
-        QVERIFY(a.session.accounts().addCredits(1000));
+        QVERIFY(a.session.addCredits(1000));
         // Only the meter file is made unwritable.
         const QByteArray meters = QFile::encodeName(metersIni());
         if (isRoot()) {
@@ -307,7 +307,7 @@ private slots:
             QVERIFY(QFile::setPermissions(metersIni(), QFile::ReadOwner));
         }
         // Machine.ini takes the credits in; the meter cannot, and play stops until it can.
-        QVERIFY(a.session.accounts().addCredits(100));
+        QVERIFY(a.session.addCredits(100));
         QVERIFY(!a.session.canMoveMoney());
         QVERIFY2(a.storeFailures.first().contains(isRoot() ? QStringLiteral("Read-only file system")
                                                            : QStringLiteral("Permission denied")),
@@ -319,7 +319,7 @@ private slots:
         } else {
             QVERIFY(QFile::setPermissions(metersIni(), QFile::ReadOwner | QFile::WriteOwner));
         }
-        QVERIFY(a.session.accounts().retryStore());
+        QVERIFY(a.session.storeNow());
         QVERIFY(readFile(metersIni()).contains("CredIn=1100\n"));
         QCOMPARE(a.books(), 1100);
         QVERIFY(a.metersFollowBooks());

@@ -68,6 +68,18 @@ private slots:
         QFETCH(qint32, result);
         QCOMPARE(CardGamble::times(amount, factor), result);
     }
+
+    // Every guess against every card: the right colour x2, the right suit x4, anything else 0.
+    void settleEveryGuess()
+    {
+        for (int card = Spades; card <= Diamonds; ++card) {
+            for (int colour : {int(Black), int(Red)})
+                QCOMPARE(settle(25, colour, false, card), colour == colourOf(card) ? 50 : 0);
+            for (int suit = Spades; suit <= Diamonds; ++suit)
+                QCOMPARE(settle(25, suit, true, card), suit == card ? 100 : 0);
+        }
+        QCOMPARE(settle(1'000'000'000, Hearts, true, Hearts), 2147483647); // held within 32 bits
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCardGamble)

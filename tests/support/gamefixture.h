@@ -6,6 +6,7 @@
 #include "support/sessionclock.h"
 
 #include "machine/gameclock.h"
+#include "machine/machinestore.h"
 #include "machine/settingsstore.h"
 #include "rules/captionnumber.h"
 #include "rules/randomsource.h"
@@ -38,6 +39,31 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Credits an earlier run left, as its stored file holds them: the balance came in through the
+// in meter, and the win still to be collected is held outside it. An offer is the double-up
+// offer of a last game at 10 lines of 20 that won it. Stored before the game starts.
+inline void storeCredits(qint64 balance, qint64 uncollectedWin, qint32 offer = 0)
+{
+    MachineSnapshot left;
+    left.balance = balance;
+    left.uncollectedWin = uncollectedWin;
+    MeterTotals books;
+    books.in = balance;
+    books.held = uncollectedWin;
+    books.games = offer > 0 ? 1 : 0;
+    left.meters = books;
+    if (offer > 0) {
+        GameRecord last;
+        last.lines = 10;
+        last.bet = 20;
+        last.stops = {1, 1, 1, 1, 1};
+        last.total = offer;
+        left.history = {last};
+        left.offer = offer;
+    }
+    QVERIFY(MachineStore().save(left));
+}
 
 inline const Artwork &sharedArtwork()
 {

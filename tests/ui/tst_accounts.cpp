@@ -65,7 +65,7 @@ private slots:
     void doubleUpAmountReachesTheBalanceAtTheNextGame()
     {
         Game g;
-        g.controller.session().machine().restoreCredits(100, 0);
+        g.controller.session().addCredits(100);
         g.play(Outcome::Line1Pays2, 5); // 1 line at 20: the win is 40
         QCOMPARE(g.controller.session().machine().doubleUpStake(), 40);
         QCOMPARE(gamble(g, {true}, true), 80);
@@ -85,7 +85,7 @@ private slots:
     void gambledWinIsPaidOnceUnderAutoplay()
     {
         Game h;
-        h.controller.session().machine().restoreCredits(100, 0);
+        h.controller.session().addCredits(100);
         h.controller.menuClicked();
         h.play(Outcome::Line1Pays2, 5);
         h.controller.doubleUpClicked();
@@ -112,7 +112,7 @@ private slots:
     void lostDoubleUpLeavesNothingPending()
     {
         Game g;
-        g.controller.session().machine().restoreCredits(100, 0);
+        g.controller.session().addCredits(100);
         g.play(Outcome::Line1Pays2, 5);
         QCOMPARE(gamble(g, {false}, true), 0);
         QVERIFY(!g.controller.doubleUpScreen().isShown()); // a lost guess ends the screen by itself
@@ -185,13 +185,13 @@ private slots:
         g.play(Outcome::Line1Pays2, 5); // win 40
         g.countUp();
         QVERIFY(g.s().doubleUpButton->isVisible());
-        QVERIFY(g.controller.session().accounts().switchGameType(0));
+        QVERIFY(g.controller.session().setGameType(0));
         QVERIFY(!g.s().doubleUpButton->isVisible()); // the switch withdraws the offer
         QCOMPARE(g.controller.session().machine().doubleUpStake(), 0);
         g.controller.doubleUpClicked();
         QVERIFY(!g.controller.doubleUpScreen().isShown());
         QCOMPARE(g.controller.session().machine().uncollectedWin(), 0);
-        g.controller.session().machine().restoreCredits(100, 0);
+        g.controller.session().addCredits(100);
         g.script(Outcome::NoWin);
         g.controller.betClicked(1);
         QCOMPARE(g.meter("CredWon"), QStringLiteral("0"));
@@ -246,8 +246,8 @@ private slots:
     {
         QFETCH(qint64, balance);
         QFETCH(qint64, pending);
+        storeCredits(balance, pending);
         Game g;
-        g.controller.session().machine().restoreCredits(balance, pending);
         g.script(Outcome::Line1Pays2);
         g.controller.betClicked(5);
         g.spin();
@@ -265,7 +265,7 @@ private slots:
     void takeOutDuringThePauseKeepsTheOffer()
     {
         Game g;
-        g.controller.session().machine().restoreCredits(100, 0);
+        g.controller.session().addCredits(100);
         g.controller.menuClicked();
         g.script(Outcome::Line1Pays2);
         g.controller.betClicked(5); // 1 line at 20: the win is 40
@@ -292,9 +292,9 @@ private slots:
     // What the balance's 32-bit top holds back stays uncollected; a later win joins it.
     void heldBackWinIsKeptWhenTheNextGameWins()
     {
-        Game g;
         const qint64 top = std::numeric_limits<qint32>::max();
-        g.controller.session().machine().restoreCredits(top - 5, 30);
+        storeCredits(top - 5, 30);
+        Game g;
         g.script(Outcome::Line1Pays2);
         g.controller.betClicked(5); // collects 5 of the 30, then stakes 20
         QCOMPARE(g.controller.session().machine().balance(), top - 20);

@@ -41,7 +41,7 @@ private slots:
         QFETCH(QString, heard);
 
         Game g;
-        g.controller.session().machine().restoreCredits(1000, 0);
+        g.controller.session().addCredits(1000);
         g.controller.linesClicked(linesButton);
         QSignalSpy said(&g.controller.announcer(), &Announcer::announced);
 
@@ -66,7 +66,7 @@ private slots:
     void autoplayAnnouncesEveryGameOnce()
     {
         Game g;
-        g.controller.session().machine().restoreCredits(1000, 0);
+        g.controller.session().addCredits(1000);
         QSignalSpy said(&g.controller.announcer(), &Announcer::announced);
         g.controller.autoPlayClicked();
         for (int game = 0; game < 3; ++game) {
@@ -81,7 +81,7 @@ private slots:
     void everyDoubleUpCardIsAnnounced()
     {
         Game g;
-        g.controller.session().machine().restoreCredits(1000, 0);
+        g.controller.session().addCredits(1000);
         g.play(Outcome::Line1Pays5); // 5 to gamble
         QSignalSpy said(&g.controller.announcer(), &Announcer::announced);
         g.controller.doubleUpClicked();

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
 #include <limits>
 
 using namespace StoredSettings;
@@ -43,10 +44,15 @@ QString configHome()
     return qEnvironmentVariable("XDG_CONFIG_HOME");
 }
 
-// Every machine starts from empty stored meters.
+// Every machine starts from empty stored meters, or from what `stored` leaves there.
 struct EmptyStore
 {
-    EmptyStore() { QDir(configHome() + QStringLiteral("/farrowind")).removeRecursively(); }
+    explicit EmptyStore(const std::function<void()> &stored)
+    {
+        QDir(configHome() + QStringLiteral("/farrowind")).removeRecursively();
+        if (stored)
+            stored();
+    }
 };
 
 // A whole game that checks itself: what a player sees and what is stored.
@@ -58,7 +64,8 @@ struct Machine : EmptyStore, Game
     qint64 wonWhenGambleShown = 0;
     int unloads = 0;
 
-    Machine()
+    explicit Machine(const std::function<void()> &stored = {})
+        : EmptyStore(stored)
     {
         QObject::connect(&controller, &GameController::quitRequested, [this] { ++unloads; });
     }
@@ -386,12 +393,10 @@ private slots:
     // through five won suit guesses is the largest amount the double-up can hand back.
     void largestDoubleUpAmount()
     {
-        Machine m;
+        // As the end of such a game leaves the machine.
+        Machine m([] { storeCredits(0, 76000, 76000); });
         m.controller.menuClicked();
         m.click(QStringLiteral("addCreditsButton"));
-        // As the end of such a game leaves the machine.
-        m.controller.session().machine().reelsStopped(76000);
-        m.controller.session().machine().endGame(76000);
         m.s().doubleUpButton->click();
         for (int guess = 0; guess < DoubleUpGamble::MaxGuesses; ++guess) {
             m.random.push((int(CardGamble::Clubs) + 0.5) / 4.0);

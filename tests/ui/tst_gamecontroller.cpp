@@ -88,7 +88,7 @@ private slots:
     void winShownBetweenGames()
     {
         Game g;
-        g.controller.session().machine().restoreCredits(100, 0);
+        g.controller.session().addCredits(100);
         QVERIFY(g.s().winValue->isVisible());
         g.script(Outcome::NoWin);
         g.controller.betClicked(1);
@@ -111,7 +111,7 @@ private slots:
     {
         Game g;
         g.controller.linesClicked(5); // 10 lines
-        g.controller.session().machine().restoreCredits(10, 0);
+        g.controller.session().addCredits(10);
         g.script(Outcome::NoWin);
         g.controller.betClicked(1);
         QVERIFY(g.controller.session().spinning());
@@ -136,9 +136,9 @@ private slots:
 
     void pendingWinIsCollectedBeforeTheBalanceCheck()
     {
+        storeCredits(0, 50);
         Game g;
         g.controller.linesClicked(5);
-        g.controller.session().machine().restoreCredits(0, 50);
         g.script(Outcome::NoWin);
         g.controller.betClicked(1);
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("40"));
@@ -151,7 +151,7 @@ private slots:
     {
         Game g;
         g.controller.linesClicked(5);
-        g.controller.session().machine().restoreCredits(5, 0);
+        g.controller.session().addCredits(5);
         g.controller.betClicked(1);
         QVERIFY(!g.controller.session().spinning());
         QVERIFY(g.controller.menuShown());
@@ -164,7 +164,7 @@ private slots:
     void winIsShownCountedAndOffered()
     {
         Game g;
-        g.controller.session().machine().restoreCredits(100, 0);
+        g.controller.session().addCredits(100);
         g.play(Outcome::Line1Pays5, 4); // 1 line at 10: cherries, cherries pay 50
         QCOMPARE(g.controller.session().machine().doubleUpStake(), 50);
         QCOMPARE(g.s().winValue->text(), QStringLiteral("50"));
@@ -354,7 +354,7 @@ private slots:
     void autoplaySwitchedOnDuringASpin()
     {
         Game g;
-        g.controller.session().machine().restoreCredits(15, 0);
+        g.controller.session().addCredits(15);
         g.controller.linesClicked(5);
         g.script(Outcome::NoWin);
         g.controller.betClicked(1);
@@ -370,9 +370,9 @@ private slots:
     void autoplayRunsUntilTheBalanceIsShort()
     {
         Game g;
-        g.controller.session().machine().restoreCredits(3, 0);
+        g.controller.session().addCredits(3);
         g.controller.setGameType(0);
-        g.controller.session().machine().restoreCredits(3, 0);
+        g.controller.session().addCredits(3);
         for (int game = 0; game < 3; ++game)
             g.script(Outcome::NoWin);
         g.controller.autoPlayClicked();

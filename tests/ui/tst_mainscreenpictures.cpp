@@ -37,7 +37,7 @@ struct Game
         : controller({art, random, clock, &sound, store, &view})
     {
         controller.start();
-        controller.session().machine().restoreCredits(100000, 0);
+        controller.session().addCredits(100000);
     }
 
     MainScreen &s() { return controller.screen(); }

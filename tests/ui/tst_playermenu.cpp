@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "machine/machineaccounts.h"
+#include "machine/playermenuhost.h"
 #include "machine/settingsstore.h"
 #include "ui/meterswindow.h"
 #include "ui/playermenu.h"
@@ -28,6 +29,24 @@ QString stored(const QString &key)
     return file.value(MetersSection + u'/' + key, QStringLiteral("<absent>")).toString();
 }
 
+// The session's side of the menu, straight onto the machine's books, so a test can put the
+// machine in any phase.
+struct AccountsHost final : PlayerMenuHost
+{
+    MachineAccounts &accounts;
+    const MachineState &machine;
+    AccountsHost(MachineAccounts &a, const MachineState &m)
+        : accounts(a)
+        , machine(m)
+    {
+    }
+    int gameType() const override { return machine.gameType(); }
+    bool switchGameType(int type) override { return accounts.switchGameType(type); }
+    bool addCredits(qint64 amount) override { return accounts.addCredits(amount); }
+    qint64 creditsHeld() const override { return accounts.creditsHeld(); }
+    bool takeOutCredits() override { return accounts.takeOutCredits(); }
+};
+
 // The menu as the main window builds it: the meters are made on first use.
 struct MenuRig
 {
@@ -36,7 +55,8 @@ struct MenuRig
     std::unique_ptr<MetersWindow> metersWindow;
     MachineState machine;
     MachineAccounts accounts {machine, settings, [this]() -> CreditMeters & { return loadMeters(); }};
-    PlayerMenu menu {accounts, [this]() -> MetersWindow & { return openMeters(); }};
+    AccountsHost host {accounts, machine};
+    PlayerMenu menu {host, [this]() -> MetersWindow & { return openMeters(); }};
 
     MenuRig()
     {

@@ -103,7 +103,7 @@ private slots:
         QFETCH(qint64, uncollected);
         {
             Game a;
-            QVERIFY(a.controller.session().accounts().addCredits(1000));
+            QVERIFY(a.controller.session().addCredits(1000));
             a.play(Outcome::NoWin, 1); // 1 staked
             a.script(Outcome::Line1Pays2);
             a.controller.betClicked(5); // 20 staked, 40 to win
@@ -167,7 +167,7 @@ private slots:
         b.script(Outcome::NoWin);
         b.controller.betClicked(1);
         finish(b);
-        b.controller.session().accounts().takeOutCredits();
+        b.controller.session().takeOutCredits();
         QCOMPARE(books(b), 0);
         QCOMPARE(b.controller.session().machine().balance() + b.controller.session().machine().uncollectedWin(), 0);
     }
@@ -177,7 +177,7 @@ private slots:
     {
         {
             Game a;
-            a.controller.session().accounts().addCredits(1000);
+            a.controller.session().addCredits(1000);
             a.script(Outcome::Line1Pays2);
             a.controller.betClicked(5);
         }
@@ -197,7 +197,7 @@ private slots:
     {
         {
             Game a;
-            a.controller.session().accounts().addCredits(500);
+            a.controller.session().addCredits(500);
         }
         rollBackTheInMeter();
         Game b;
@@ -257,7 +257,7 @@ private slots:
         const Tops outcomes[] = {Outcome::NoWin, Outcome::Line1Pays2, Outcome::Line1Pays5};
         {
             Game a;
-            a.controller.session().accounts().addCredits(1000);
+            a.controller.session().addCredits(1000);
             for (int game = 0; game < 12; ++game) {
                 a.play(outcomes[game % 3], 1 + game % 2);
                 a.countUp();
@@ -282,7 +282,7 @@ private slots:
     void recallShowsTheGameAsItEnded()
     {
         Game g;
-        g.controller.session().accounts().addCredits(1000);
+        g.controller.session().addCredits(1000);
         g.controller.linesClicked(5);
         g.play(Outcome::Lines1289, 1);
         g.controller.repaintNow();
@@ -319,7 +319,7 @@ private slots:
         QImage seen;
         {
             Game a;
-            a.controller.session().accounts().addCredits(1000);
+            a.controller.session().addCredits(1000);
             a.controller.linesClicked(5);  // 10 lines
             a.play(Outcome::Lines1289, 2); // 2 a line: lines 1, 2, 8 and 9 win
             a.countUp();
@@ -366,11 +366,11 @@ private slots:
     void failingStoreStaysOnShow()
     {
         Game g;
-        QVERIFY(g.controller.session().accounts().addCredits(1000));
+        QVERIFY(g.controller.session().addCredits(1000));
         // Nothing can be renamed over a folder.
         QVERIFY(QFile::remove(MachineStore::filePath()));
         QVERIFY(QDir().mkdir(MachineStore::filePath()));
-        QVERIFY(!g.controller.session().accounts().addCredits(100));
+        QVERIFY(!g.controller.session().addCredits(100));
         const TextLabel *notice = g.s().notice;
         QVERIFY(notice->isVisible());
         QVERIFY2(notice->text().contains(MachineStore::folder()), qPrintable(notice->text()));
@@ -384,7 +384,7 @@ private slots:
         QVERIFY(notice->isVisible());
 
         QVERIFY(QDir().rmdir(MachineStore::filePath()));
-        QVERIFY(g.controller.session().accounts().retryStore());
+        QVERIFY(g.controller.session().storeNow());
         QVERIFY(!notice->isVisible());
         g.controller.betClicked(1);
         QVERIFY(g.controller.session().spinning());
@@ -395,7 +395,7 @@ private slots:
     void failingStoreShowsOnTheDoubleUp()
     {
         Game g;
-        QVERIFY(g.controller.session().accounts().addCredits(1000));
+        QVERIFY(g.controller.session().addCredits(1000));
         g.play(Outcome::Line1Pays5);
         finish(g);
         g.controller.doubleUpClicked();
@@ -407,7 +407,7 @@ private slots:
 
         QVERIFY(QFile::remove(MachineStore::filePath()));
         QVERIFY(QDir().mkdir(MachineStore::filePath()));
-        QVERIFY(!g.controller.session().accounts().retryStore());
+        QVERIFY(!g.controller.session().storeNow());
         QVERIFY(problem->isVisible());
         QVERIFY2(problem->text().contains(MachineStore::folder()), qPrintable(problem->text()));
         g.random.push(0.6);
@@ -415,7 +415,7 @@ private slots:
         QCOMPARE(d.gamble().step(), DoubleUpGamble::Step::Choosing); // refused: its outcome could not be kept
 
         QVERIFY(QDir().rmdir(MachineStore::filePath()));
-        QVERIFY(g.controller.session().accounts().retryStore());
+        QVERIFY(g.controller.session().storeNow());
         QVERIFY(!problem->isVisible());
         d.guessColour(1);
         QCOMPARE(d.gamble().step(), DoubleUpGamble::Step::Revealing);

@@ -153,7 +153,7 @@ void TestReelWindowItem::restingWindowAtEveryScale()
     QFETCH(qreal, scale);
     Game g;
     g.controller.linesClicked(5); // 10 lines
-    g.controller.session().machine().restoreCredits(1000, 0);
+    g.controller.session().addCredits(1000);
     g.play(Outcome::Lines1289);
     g.countUp();
     g.play(Outcome::NoWin);
@@ -225,7 +225,7 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
     QFETCH(qreal, scale);
     Game g;
     g.controller.linesClicked(5); // 10 lines
-    g.controller.session().machine().restoreCredits(1000, 0);
+    g.controller.session().addCredits(1000);
     ReelWindowItem &window = *g.s().reelWindow;
     g.controller.repaintNow();
     QImage screen = window.rendition(scale);

@@ -52,7 +52,7 @@ private slots:
         QVERIFY(line->isVisible());
         QCOMPARE(line->text(), QStringLiteral("Session 0:00:00   Net 0"));
         QVERIFY(g.controller.sessionLineTimer().isActive()); // the next second
-        g.controller.session().machine().restoreCredits(1000, 0);
+        g.controller.session().addCredits(1000);
         g.play(Outcome::NoWin, 3); // 5 staked: shown when the game ends
         QVERIFY2(line->text().endsWith(QStringLiteral("Net -5")), qPrintable(line->text()));
         g.countUp();
@@ -86,7 +86,7 @@ private slots:
         SaferPlaySettings s = g.controller.session().saferPlay();
         s.quietSmallReturns = true;
         g.controller.session().setSaferPlay(s);
-        g.controller.session().machine().restoreCredits(1000, 0);
+        g.controller.session().addCredits(1000);
         g.controller.linesClicked(linesButton);
         g.play(Outcome::Line1Pays5, 1);
         QCOMPARE(g.num(g.s().winValue), 5); // the amount shows all the same

@@ -95,7 +95,7 @@ private slots:
     void figuresReadTheirNumbersAndFollowTheirCaptions()
     {
         Game g;
-        g.controller.session().machine().restoreCredits(250, 0);
+        g.controller.session().addCredits(250);
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&g.view);
         QAccessibleInterface *credits = childNamed(window, QStringLiteral("Credits"));
         QVERIFY(credits);
@@ -110,7 +110,7 @@ private slots:
     void actionsDoWhatAClickDoes()
     {
         Game g;
-        g.controller.session().machine().restoreCredits(100, 0);
+        g.controller.session().addCredits(100);
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&g.view);
         QAccessibleInterface *lines = childNamed(window, QStringLiteral("Play 5 lines"));
         QVERIFY(lines && lines->actionInterface());
@@ -158,7 +158,7 @@ private slots:
     void returnPressesTheFocusedControlAndSpaceStillPlays()
     {
         Game g;
-        g.controller.session().machine().restoreCredits(100, 0);
+        g.controller.session().addCredits(100);
         KeyboardControls keys(g.controller, g.view, {});
         QVERIFY(activate(g));
         for (int i = 0; i < 4; ++i) // Auto play, Player Menu, Play 3 lines, Play 5 lines
@@ -203,7 +203,7 @@ private slots:
     void doubleUpGuessesByTheKeyboard()
     {
         Game g;
-        g.controller.session().machine().restoreCredits(100, 0);
+        g.controller.session().addCredits(100);
         KeyboardControls keys(g.controller, g.view, {});
         g.play(Outcome::Line1Pays5);
         QVERIFY(activate(g));

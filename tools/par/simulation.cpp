@@ -44,7 +44,7 @@ std::optional<SimulationResult> simulate(const SimulationSettings &settings, con
     GameSession session({random, gameClock, nullptr, store});
     session.start();
     // Nothing here is a player's money: the machine's own file would only slow the run down.
-    session.accounts().setSaving(false);
+    session.setSaving(false);
     // Nobody is there to answer a reality check.
     SaferPlaySettings unattended;
     unattended.realityCheckMinutes = 0;
