@@ -14,14 +14,12 @@ DoubleUpGamble::DoubleUpGamble(DoubleUpHost &host, RandomSource &random, GameClo
     connect(&m_wake, &ClockWake::woke, this, &DoubleUpGamble::stepDue);
 }
 
-bool DoubleUpGamble::begin(qint32 amount)
+bool DoubleUpGamble::begin()
 {
     if (inProgress())
         return false;
     m_step = Step::Choosing;
-    m_amount = amount;
-    m_amountBefore = amount;
-    m_guessesMade = 0;
+    m_amountBefore = amount();
     m_lost = false;
     m_lastCard = -1;
     m_lastGuess = -1;
@@ -48,10 +46,9 @@ bool DoubleUpGamble::guess(int value, bool onSuit)
     if (!canGuess() || !m_host.canSettle())
         return false;
     const int card = CardGamble::drawCard(m_random);
-    m_amountBefore = m_amount;
-    m_amount = CardGamble::settle(m_amount, value, onSuit, card);
-    m_lost = m_amount == 0;
-    ++m_guessesMade;
+    m_amountBefore = amount();
+    const qint32 after = CardGamble::settle(m_amountBefore, value, onSuit, card);
+    m_lost = after == 0;
     m_lastCard = card;
     m_lastGuess = value;
     m_lastGuessOnSuit = onSuit;
@@ -59,7 +56,7 @@ bool DoubleUpGamble::guess(int value, bool onSuit)
     const QString guessName = onSuit ? CardGamble::suitName(value)
                                      : (value == CardGamble::Red ? QStringLiteral("red") : QStringLiteral("black"));
     // Stored before anyone is told: a run cut off from here on keeps this outcome.
-    m_host.guessSettled(guessName, CardGamble::suitName(card), m_amount);
+    m_host.guessSettled(guessName, CardGamble::suitName(card), after);
     m_step = Step::Revealing;
     m_wake.wakeAfter(RevealMs * qint64(1'000'000));
     emit guessed();
@@ -93,7 +90,9 @@ bool DoubleUpGamble::takeWin()
         return false;
     m_step = Step::Ended;
     m_wake.cancel();
-    m_host.doubleUpEnded(m_amount);
-    emit ended(m_amount);
+    const qint32 handedBack = amount();
+    m_amountBefore = handedBack;
+    m_host.doubleUpEnded(handedBack);
+    emit ended(handedBack);
     return true;
 }

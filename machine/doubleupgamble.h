@@ -6,13 +6,13 @@
 // ends the gamble when that time is over, with or without a screen.
 #pragma once
 
+#include "machine/doubleuphost.h"
 #include "machine/gameclock.h"
 #include "rules/cardgamble.h"
 
 #include <QObject>
 #include <QString>
 
-class DoubleUpHost;
 class RandomSource;
 
 class DoubleUpGamble : public QObject
@@ -32,9 +32,9 @@ public:
 
     DoubleUpGamble(DoubleUpHost &host, RandomSource &random, GameClock &clock, QObject *parent = nullptr);
 
-    // Starts a gamble with this amount at stake and no guesses made. Refused while one is in
-    // progress, as that one's amount would be lost.
-    bool begin(qint32 amount);
+    // Starts a gamble at the host's amount at stake, with no guesses made. Refused while one
+    // is in progress.
+    bool begin();
 
     // A guess on the next card: colour CardGamble::Red or Black, suit a suit code. Refused
     // unless the gamble waits for a choice, once it is lost or five guesses are made, and for
@@ -50,14 +50,17 @@ public:
 
     Step step() const { return m_step; }
     bool inProgress() const { return m_step != Step::Ended; }
-    qint32 amount() const { return m_amount; }
+    qint32 amount() const { return m_host.amountAtStake(); }
     // The amount as the player has seen it: a guess's outcome counts once its card has been
-    // up for the pause.
-    qint32 shownAmount() const { return m_step == Step::Revealing ? m_amountBefore : m_amount; }
-    int guessesMade() const { return m_guessesMade; }
+    // up for the pause, and what a gamble handed back stays shown after it.
+    qint32 shownAmount() const
+    {
+        return m_step == Step::Revealing || m_step == Step::Ended ? m_amountBefore : amount();
+    }
+    int guessesMade() const { return m_host.guessesMade(); }
     bool isLost() const { return m_lost; }
     // Lost, or guessed five times: taking the amount is all that is left.
-    bool isFinished() const { return m_lost || m_guessesMade >= MaxGuesses; }
+    bool isFinished() const { return m_lost || guessesMade() >= MaxGuesses; }
     bool canGuess() const { return m_step == Step::Choosing && !isFinished(); }
 
     // The last guess of this gamble and the card it drew; -1 before the first guess.
@@ -84,9 +87,7 @@ private:
     RandomSource &m_random;
     ClockWake m_wake;
     Step m_step = Step::Ended;
-    qint32 m_amount = 0;
-    qint32 m_amountBefore = 0;
-    int m_guessesMade = 0;
+    qint32 m_amountBefore = 0; // at stake when the last card was drawn; handed back once ended
     bool m_lost = false;
     int m_lastCard = -1;
     int m_lastGuess = -1;

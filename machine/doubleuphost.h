@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What the double-up needs of the main window: its gamble stores through it, its screen
-// hands the view back to it.
+// What the double-up needs of the machine: the amount at stake and the guesses made are held
+// there, and every guess is stored through it.
 #pragma once
 
 #include <QString>
@@ -10,8 +10,13 @@ class DoubleUpHost
 public:
     virtual ~DoubleUpHost() = default;
 
+    // What is at stake now: the win that went in, then what each guess left.
+    virtual qint32 amountAtStake() const = 0;
+    virtual int guessesMade() const = 0;
+
     // A guess is settled: what was guessed, the suit drawn, and the amount now at stake. The
-    // result must be stored by the time this returns; the card is shown only afterwards.
+    // host holds the new amount and the guess from now on, and the result must be stored by
+    // the time this returns; the card is shown only afterwards.
     virtual void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) = 0;
     // Whether a guess can be settled now: not while the store cannot keep its outcome.
     virtual bool canSettle() const { return true; }

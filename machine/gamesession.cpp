@@ -232,7 +232,8 @@ bool GameSession::beginDoubleUp()
 {
     if (!m_machine.canTakeDoubleUp() || m_gamble.inProgress() || !m_accounts.canMoveMoney() || m_realityCheckPending)
         return false;
-    return m_gamble.begin(m_accounts.beginDoubleUp());
+    m_accounts.beginDoubleUp();
+    return m_gamble.begin();
 }
 
 void GameSession::GambleBooks::guessSettled(const QString &guess, const QString &card, qint32 amountAfter)
@@ -247,7 +248,7 @@ void GameSession::GambleBooks::doubleUpEnded(qint32 amount)
 {
     if (!session.m_machine.gambling())
         return;
-    const qint64 change = qint64(amount) - session.m_machine.amountInGamble();
+    const qint64 change = qint64(amount) - session.m_machine.gambleStake();
     session.m_accounts.endDoubleUp(amount);
     // A double-up lost can take the loss to its limit before the next game.
     if (session.m_machine.autoPlayOn())

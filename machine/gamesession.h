@@ -182,6 +182,8 @@ private:
             : session(s)
         {
         }
+        qint32 amountAtStake() const override { return session.m_machine.amountInGamble(); }
+        int guessesMade() const override { return session.m_machine.gambleGuesses(); }
         void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override;
         void doubleUpEnded(qint32 amount) override;
         bool canSettle() const override { return session.m_accounts.canMoveMoney(); }

@@ -222,9 +222,10 @@ bool MachineAccounts::saveState()
     s.balance = m_machine.balance();
     s.uncollectedWin = m_machine.uncollectedWin();
     s.game = m_game;
-    s.gamble = m_gamble;
+    if (m_machine.gambling())
+        s.gamble = GambleInFlight {m_machine.amountInGamble(), m_machine.gambleGuesses()};
     m_books.stake = m_game && m_machine.isCredits() ? m_game->stake : 0;
-    m_books.held = m_machine.isCredits() ? s.uncollectedWin + (m_gamble ? m_gamble->amount : 0) : 0;
+    m_books.held = m_machine.isCredits() ? s.uncollectedWin + (s.gamble ? s.gamble->amount : 0) : 0;
     s.meters = m_books;
     s.history = m_history;
     s.offer = m_machine.doubleUpOffered() ? m_machine.doubleUpStake() : 0;
@@ -374,17 +375,15 @@ void MachineAccounts::endGame(qint32 win, const std::array<qint32, 10> &lineWins
 qint32 MachineAccounts::beginDoubleUp()
 {
     const qint32 stake = m_machine.beginDoubleUp();
-    m_gamble = GambleInFlight {stake, 0};
     commit();
     return stake;
 }
 
 void MachineAccounts::gambleGuessed(const QString &guess, const QString &card, qint32 amountAfter)
 {
-    if (!m_gamble)
+    if (!m_machine.gambling())
         return;
-    m_gamble->amount = amountAfter;
-    ++m_gamble->guesses;
+    m_machine.gambleGuessed(amountAfter);
     if (!m_history.isEmpty())
         m_history.last().guesses << GambleGuess {guess, card, amountAfter};
     commit();
@@ -392,9 +391,8 @@ void MachineAccounts::gambleGuessed(const QString &guess, const QString &card, q
 
 void MachineAccounts::endDoubleUp(qint32 amount)
 {
-    const qint64 stake = m_machine.amountInGamble();
+    const qint64 stake = m_machine.gambleStake();
     m_machine.endDoubleUp(amount);
-    m_gamble.reset();
     if (!m_history.isEmpty())
         m_history.last().gambleResult = amount;
     addDoubleUp(qint64(amount) - stake);

@@ -113,7 +113,6 @@ private:
     std::function<CreditMeters &()> m_meters;
     MachineStore m_file;
     std::optional<GameInFlight> m_game;
-    std::optional<GambleInFlight> m_gamble;
     QList<GameRecord> m_history;
     PlayRecord m_play;
     std::function<qint64()> m_runMs;

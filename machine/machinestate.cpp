@@ -195,7 +195,9 @@ qint32 MachineState::beginDoubleUp()
     m_countUpRemaining = 0;
     if (isCredits())
         m_uncollectedWin -= stake;
+    m_gambleStake = stake;
     m_amountInGamble = stake;
+    m_gambleGuesses = 0;
     m_gambling = true;
     withdrawDoubleUp();
     emit changed();
@@ -205,11 +207,22 @@ qint32 MachineState::beginDoubleUp()
 void MachineState::endDoubleUp(qint32 amount)
 {
     m_gambling = false;
+    m_gambleStake = 0;
     m_amountInGamble = 0;
+    m_gambleGuesses = 0;
     startCountUp(amount);
     // In the Percent type the shown win stays the game's own; nothing there is money.
     if (isCredits())
         m_uncollectedWin += amount;
+    emit changed();
+}
+
+void MachineState::gambleGuessed(qint32 amountAfter)
+{
+    if (!m_gambling)
+        return;
+    m_amountInGamble = amountAfter;
+    ++m_gambleGuesses;
     emit changed();
 }
 

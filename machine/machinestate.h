@@ -47,7 +47,11 @@ public:
     qint32 doubleUpStake() const { return m_doubleUpStake; }
     bool doubleUpOffered() const { return m_doubleUpOffered; }
     bool gambling() const { return m_gambling; }
-    qint64 amountInGamble() const { return m_amountInGamble; }
+    // The double-up's figures, held here alone: the win that went in, what is at stake now
+    // and the guesses made. The gamble reads them; the books store them.
+    qint32 gambleStake() const { return m_gambleStake; }
+    qint32 amountInGamble() const { return m_amountInGamble; }
+    int gambleGuesses() const { return m_gambleGuesses; }
     qint32 countUpRemaining() const { return m_countUpRemaining; }
     qint32 countUpStep() const { return m_countUpStep; }
     bool autoPlayOn() const { return m_autoPlayOn; }
@@ -107,6 +111,8 @@ public:
 
     // The offered win goes to the double-up; returns its stake.
     qint32 beginDoubleUp();
+    // A guess is settled: this much is at stake now.
+    void gambleGuessed(qint32 amountAfter);
     // The double-up hands back amount (0 when lost).
     void endDoubleUp(qint32 amount);
 
@@ -130,7 +136,9 @@ private:
     qint32 m_doubleUpStake = 0;
     bool m_doubleUpOffered = false;
     bool m_gambling = false;
-    qint64 m_amountInGamble = 0;
+    qint32 m_gambleStake = 0;
+    qint32 m_amountInGamble = 0;
+    int m_gambleGuesses = 0;
     qint32 m_countUpRemaining = 0;
     qint32 m_countUpStep = 0;
     bool m_autoPlayOn = false;

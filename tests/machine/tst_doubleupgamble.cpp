@@ -16,14 +16,27 @@ using namespace CardGamble;
 
 namespace {
 // Every call the gamble makes of its host, and every signal it gives, in one log.
+// Like the machine, the host holds what is at stake and the guesses made.
 struct HostLog final : DoubleUpHost
 {
     QStringList calls;
     QList<qint32> handedBack;
+    qint32 atStake = 0;
+    int guesses = 0;
 
+    // A win goes into the double-up.
+    void stake(qint32 amount)
+    {
+        atStake = amount;
+        guesses = 0;
+    }
+    qint32 amountAtStake() const override { return atStake; }
+    int guessesMade() const override { return guesses; }
     void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override
     {
         calls << QStringLiteral("stored %1 %2 %3").arg(guess, card).arg(amountAfter);
+        atStake = amountAfter;
+        ++guesses;
     }
     void doubleUpEnded(qint32 amount) override
     {
@@ -60,7 +73,13 @@ struct Gamble
         QObject::connect(&gamble, &DoubleUpGamble::readyForChoice, [this] { host.calls << QStringLiteral("ready"); });
         QObject::connect(&gamble, &DoubleUpGamble::ended,
                          [this](qint32 amount) { host.calls << QStringLiteral("signal ended %1").arg(amount); });
-        gamble.begin(stake);
+        begin(stake);
+    }
+
+    bool begin(qint32 stake)
+    {
+        host.stake(stake);
+        return gamble.begin();
     }
 
     // A guess; unless told otherwise, its card is then shown and turned back.
@@ -234,8 +253,9 @@ private slots:
         QVERIFY(!gamble.guessSuit(Hearts));
         QVERIFY(!gamble.takeWin());
 
-        QVERIFY(gamble.begin(10));
-        QVERIFY(!gamble.begin(99)); // the amount at stake cannot be replaced
+        host.stake(10);
+        QVERIFY(gamble.begin());
+        QVERIFY(!gamble.begin()); // one gamble at a time
         QCOMPARE(gamble.amount(), 10);
         for (int colour : {-1, 2})
             QVERIFY(!gamble.guessColour(colour));
@@ -257,7 +277,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             g.guess(false, Red, Hearts);
         g.gamble.takeWin();
-        QVERIFY(g.gamble.begin(10));
+        QVERIFY(g.begin(10));
         QCOMPARE(g.gamble.guessesMade(), 0);
         QCOMPARE(g.gamble.lastCard(), -1);
         QVERIFY(!g.gamble.lastGuessWon());
@@ -266,10 +286,10 @@ private slots:
         QCOMPARE(g.gamble.amount(), 320);
 
         g.gamble.takeWin();
-        g.gamble.begin(10);
+        g.begin(10);
         g.guess(false, Black, Hearts); // lost
         g.gamble.takeWin();
-        QVERIFY(g.gamble.begin(10));
+        QVERIFY(g.begin(10));
         QVERIFY(!g.gamble.isLost());
         QVERIFY(g.gamble.canGuess());
     }
@@ -285,7 +305,8 @@ private slots:
         std::array<int, 4> suits {};
         int colourWins = 0;
         for (int i = 0; i < n; ++i) {
-            gamble.begin(1);
+            host.stake(1);
+            gamble.begin();
             gamble.guessColour(i % 2 == 0 ? Red : Black);
             ++suits[gamble.lastCard()];
             if (gamble.lastGuessWon())

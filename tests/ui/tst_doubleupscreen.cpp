@@ -29,6 +29,16 @@ struct HostLog final : DoubleUpHost
     QList<qint32> countUps;
     QStringList calls;
     std::function<bool()> cardUp = [] { return false; };
+    qint32 atStake = 0; // held here, as the machine holds it
+    int guesses = 0;
+
+    void stake(qint32 amount)
+    {
+        atStake = amount;
+        guesses = 0;
+    }
+    qint32 amountAtStake() const override { return atStake; }
+    int guessesMade() const override { return guesses; }
 
     void doubleUpEnded(qint32 amount) override
     {
@@ -41,6 +51,8 @@ struct HostLog final : DoubleUpHost
                      .arg(guess, card)
                      .arg(amountAfter)
                      .arg(cardUp() ? " (card up)" : "");
+        atStake = amountAfter;
+        ++guesses;
     }
 };
 
@@ -91,7 +103,8 @@ struct Screen
     // The main window's hand-over: the gamble starts with the stake and the screen shows it.
     void again(qint32 stake)
     {
-        gamble.begin(stake);
+        host.stake(stake);
+        gamble.begin();
         du.show();
     }
 
@@ -374,7 +387,8 @@ private slots:
         StageView view;
         DoubleUpGamble gamble(host, random, clock);
         DoubleUpScreen du(gamble, view, *m_art, nullptr);
-        gamble.begin(10);
+        host.stake(10);
+        gamble.begin();
         du.show();
         QElapsedTimer waited;
         waited.start();
