@@ -2,6 +2,7 @@
 #include "app/closeguard.h"
 #include "app/desktopcontrols.h"
 #include "app/fatalmessage.h"
+#include "app/logging.h"
 #include "app/preferences.h"
 #include "app/quitsignals.h"
 #include "app/singleinstance.h"

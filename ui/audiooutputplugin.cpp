@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/audiooutput.h"
 
-#include "machine/logging.h"
+#include "ui/logging.h"
 
 #include <QCoreApplication>
 #include <QDir>

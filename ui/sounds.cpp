@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/sounds.h"
 
-#include "machine/logging.h"
 #include "ui/audiooutput.h"
+#include "ui/logging.h"
 #include "ui/wavesound.h"
 
 #include <QApplication>
