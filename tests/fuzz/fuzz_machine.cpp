@@ -4,6 +4,7 @@
 // back the same after it is saved and loaded again.
 #include "fuzzcheck.h"
 
+#include "machine/gamerecord.h"
 #include "machine/machinestore.h"
 #include "machine/settingsstore.h"
 
