@@ -41,7 +41,7 @@ private slots:
         expectFailedWrites(4);
         CreditMeters meters(store);
         expectFailedWrites(1);
-        meters.addToCreditsIn(1000);
+        QVERIFY(!meters.setTotal(CreditMeters::Meter::In, 1000));
         QCOMPARE(meters.total(CreditMeters::Meter::In), 1000);
 
         expectFailedWrites(1);
