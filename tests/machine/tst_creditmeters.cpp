@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "machine/creditmeters.h"
+
+#include "support/configfolder.h"
+
 #include "machine/settingsstore.h"
 
 #include <QCoreApplication>
@@ -173,8 +176,7 @@ private:
 int main(int argc, char *argv[])
 {
     // The settings folder is fixed once per process, so it is chosen before anything starts.
-    QTemporaryDir configHome;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+    TestConfigFolder configHome;
     QCoreApplication app(argc, argv);
     TestCreditMeters test(configHome.path());
     return QTest::qExec(&test, argc, argv);

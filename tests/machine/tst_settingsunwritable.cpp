@@ -4,7 +4,7 @@
 #include "machine/gamesplayedcounter.h"
 #include "machine/settingsstore.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -59,7 +59,7 @@ int main(int argc, char *argv[])
         return 1;
     blocker.close();
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocker.fileName() + QStringLiteral("/config")));
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     TestSettingsUnwritable test;
     return QTest::qExec(&test, argc, argv);
 }

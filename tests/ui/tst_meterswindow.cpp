@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "machine/settingsstore.h"
+
+#include "support/configfolder.h"
+
 #include "ui/meterswindow.h"
 
 #include <QApplication>
@@ -100,8 +103,7 @@ private:
 int main(int argc, char *argv[])
 {
     // The settings folder is fixed once per process, so it is chosen before anything starts.
-    QTemporaryDir configHome;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+    TestConfigFolder configHome;
     QApplication app(argc, argv);
     TestMetersWindow test(configHome.path());
     return QTest::qExec(&test, argc, argv);
