@@ -3,7 +3,8 @@
 // store, and the order in which the outcome is stored and announced.
 #include "machine/doubleupgamble.h"
 
-#include "machine/doubleuphost.h"
+#include "support/doubleuplog.h"
+
 #include "rules/cardgamble.h"
 #include "rules/randomsource.h"
 
@@ -14,23 +15,6 @@
 using namespace CardGamble;
 
 namespace {
-// Every call the gamble makes of its host, and every signal it gives, in one log.
-struct HostLog final : DoubleUpHost
-{
-    QStringList calls;
-    QList<qint32> handedBack;
-
-    void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override
-    {
-        calls << QStringLiteral("stored %1 %2 %3").arg(guess, card).arg(amountAfter);
-    }
-    void doubleUpEnded(qint32 amount) override
-    {
-        handedBack << amount;
-        calls << QStringLiteral("ended %1").arg(amount);
-    }
-};
-
 // The draw that gives a card.
 double drawFor(int card)
 {
@@ -39,7 +23,7 @@ double drawFor(int card)
 
 struct Gamble
 {
-    HostLog host;
+    DoubleUpLog host;
     ScriptedRandom random;
     DoubleUpGamble gamble {host, random};
 
@@ -175,7 +159,7 @@ private slots:
     // Outside a gamble, and with values that name nothing, nothing is drawn, stored or handed.
     void refusals()
     {
-        HostLog host;
+        DoubleUpLog host;
         ScriptedRandom random({drawFor(Hearts)}, drawFor(Hearts));
         DoubleUpGamble gamble(host, random);
         QVERIFY(!gamble.guessColour(Red));
@@ -226,7 +210,7 @@ private slots:
     void fairDraws()
     {
         GameRandom random(0x5eed'2024'0611ULL);
-        HostLog host;
+        DoubleUpLog host;
         DoubleUpGamble gamble(host, random);
         constexpr int n = 100'000;
         std::array<int, 4> suits {};

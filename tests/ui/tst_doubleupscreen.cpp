@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "ui/doubleupscreen.h"
 
+#include "support/doubleuplog.h"
+#include "support/soundlog.h"
+
 #include "machine/doubleupgamble.h"
-#include "machine/doubleuphost.h"
 #include "machine/gameclock.h"
 #include "rules/cardgamble.h"
 #include "rules/randomsource.h"
-#include "rules/soundrequest.h"
 #include "ui/artwork.h"
 #include "ui/stageitems.h"
 #include "ui/stageview.h"
@@ -22,37 +23,6 @@ using namespace CardGamble;
 using Phase = DoubleUpScreen::Phase;
 
 namespace {
-// What the double-up hands back: the amount of each ended double-up, in order. A guess is
-// stored when the host is told of it; `cardUp` says whether a face was showing then.
-struct HostLog final : DoubleUpHost
-{
-    QList<qint32> countUps;
-    QStringList calls;
-    std::function<bool()> cardUp = [] { return false; };
-
-    void doubleUpEnded(qint32 amount) override
-    {
-        countUps << amount;
-        calls << QStringLiteral("doubleUpEnded");
-    }
-    void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override
-    {
-        calls << QStringLiteral("guessSettled %1 %2 %3%4")
-                     .arg(guess, card)
-                     .arg(amountAfter)
-                     .arg(cardUp() ? " (card up)" : "");
-    }
-};
-
-struct SoundLog final : SoundRequest
-{
-    QStringList played;
-    void playSound(const QString &fileName, bool defaultAlert) override
-    {
-        played << fileName + (defaultAlert ? QStringLiteral("+alert") : QString());
-    }
-};
-
 // The draw that gives a card.
 double drawFor(int card)
 {
@@ -67,7 +37,7 @@ const QStringList CardFaces = {"spadeCard", "clubCard", "heartCard", "diamondCar
 // moved by hand.
 struct Screen
 {
-    HostLog host;
+    DoubleUpLog host;
     SoundLog sound;
     ScriptedRandom random;
     ManualClock clock;
@@ -79,11 +49,12 @@ struct Screen
         : du(gamble, view, art, &sound, clock)
     {
         QObject::connect(&du, &DoubleUpScreen::finished, [this] { host.calls << QStringLiteral("showMainScreen"); });
-        host.cardUp = [this] {
+        // Whether a card's face showed when a guess was stored.
+        host.remark = [this] {
             for (const QString &face : CardFaces)
                 if (du.control(face)->isVisible())
-                    return true;
-            return false;
+                    return QStringLiteral(" (card up)");
+            return QString();
         };
         again(stake.toInt());
     }
@@ -213,16 +184,16 @@ private slots:
         QVERIFY(s.button("back")->isVisible());
 
         s.button("back")->click();
-        QCOMPARE(s.host.countUps, QList<qint32> {stake.toInt()});
+        QCOMPARE(s.host.handedBack, QList<qint32> {stake.toInt()});
         // The amount is handed over before the main screen comes back.
-        QCOMPARE(s.host.calls, (QStringList {"doubleUpEnded", "showMainScreen"}));
+        QCOMPARE(s.host.calls, (QStringList {"ended " + stake, "showMainScreen"}));
         QCOMPARE(s.du.phase(), Phase::Ended);
         QVERIFY(!s.du.isShown());
         QVERIFY(s.sound.played.isEmpty());
 
         // A second take cannot count the amount up twice.
         s.du.takeWin();
-        QCOMPARE(s.host.countUps.size(), 1);
+        QCOMPARE(s.host.handedBack.size(), 1);
     }
 
     // Every guess against a card that wins it and one that loses it.
@@ -315,7 +286,7 @@ private slots:
             for (int tick = 1; tick <= 3; ++tick)
                 s.du.cardTimerTick();
             QCOMPARE(s.du.phase(), Phase::Result);
-            QVERIFY(s.host.countUps.isEmpty());
+            QVERIFY(s.host.handedBack.isEmpty());
             s.du.cardTimerTick();
             QVERIFY(s.item<ImageItem>("backCard")->isVisible());
             if (i < 4)
@@ -323,7 +294,7 @@ private slots:
         }
         QCOMPARE(s.du.phase(), Phase::Ended);
         QVERIFY(!s.du.isShown());
-        QCOMPARE(s.host.countUps, QList<qint32> {amounts.last().toInt()});
+        QCOMPARE(s.host.handedBack, QList<qint32> {amounts.last().toInt()});
         QCOMPARE(s.sound.played, QStringList(5, "DU-Ding.wav+alert"));
         QVERIFY(!s.gamble.inProgress());
     }
@@ -341,12 +312,12 @@ private slots:
         QCOMPARE(s.sound.played, QStringList {"DU-Clonk.wav+alert"});
         for (int tick = 1; tick <= 3; ++tick)
             s.du.cardTimerTick();
-        QVERIFY(s.host.countUps.isEmpty());
+        QVERIFY(s.host.handedBack.isEmpty());
         QVERIFY(s.item<ImageItem>("clubCard")->isVisible());
         s.du.cardTimerTick();
         QVERIFY(!s.item<ImageItem>("clubCard")->isVisible());
         QVERIFY(s.item<ImageItem>("backCard")->isVisible());
-        QCOMPARE(s.host.countUps, QList<qint32> {0});
+        QCOMPARE(s.host.handedBack, QList<qint32> {0});
         QCOMPARE(s.du.phase(), Phase::Ended);
         QVERIFY(!s.du.cardTimer().isActive());
     }
@@ -373,7 +344,7 @@ private slots:
     // The wake is a real timer: left to the event loop, the pause ends by itself.
     void pauseEndsInTheEventLoop()
     {
-        HostLog host;
+        DoubleUpLog host;
         ScriptedRandom random({drawFor(Hearts)});
         SteadyClock clock;
         StageView view;
@@ -406,7 +377,7 @@ private slots:
             s.du.guessSuit(Spades);
             s.du.takeWin();
             QCOMPARE(s.random.consumed(), std::size_t(1));
-            QVERIFY(s.host.countUps.isEmpty());
+            QVERIFY(s.host.handedBack.isEmpty());
         };
         tryEverything();
         QCOMPARE(s.du.phase(), Phase::Revealing);
@@ -443,7 +414,7 @@ private slots:
         s.du.guessSuit(Hearts);
         s.du.takeWin();
         QCOMPARE(s.random.consumed(), std::size_t(0));
-        QCOMPARE(s.host.countUps.size(), 1);
+        QCOMPARE(s.host.handedBack.size(), 1);
         QCOMPARE(s.du.phase(), Phase::Ended);
     }
 
@@ -562,17 +533,17 @@ private slots:
             s.colour(Red, Hearts);
         QCOMPARE(s.gamble.guessesMade(), 3);
         s.button("back")->click();
-        QCOMPARE(s.host.countUps, QList<qint32> {80});
+        QCOMPARE(s.host.handedBack, QList<qint32> {80});
 
         s.again(10);
         QCOMPARE(s.gamble.guessesMade(), 0);
         for (int i = 0; i < 4; ++i)
             s.colour(Red, Diamonds);
         QCOMPARE(s.du.phase(), Phase::Choosing);
-        QCOMPARE(s.host.countUps.size(), 1);
+        QCOMPARE(s.host.handedBack.size(), 1);
         s.colour(Red, Diamonds);
         QCOMPARE(s.du.phase(), Phase::Ended);
-        QCOMPARE(s.host.countUps, (QList<qint32> {80, 320}));
+        QCOMPARE(s.host.handedBack, (QList<qint32> {80, 320}));
     }
 };
 
