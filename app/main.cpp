@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/closeguard.h"
+#include "app/commandline.h"
 #include "app/desktopcontrols.h"
+#include "app/displaycheck.h"
 #include "app/fatalmessage.h"
 #include "app/logging.h"
 #include "app/preferences.h"
@@ -28,21 +30,41 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <cstdlib>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 int main(int argc, char *argv[])
 {
+    // The player's language first: the answers to the command line are given in it too.
+    QTranslator translation;
+    const bool translated = GameLanguage::load(translation);
+
+    // Before the window system and the stored files: --help, --version and a mistyped option
+    // answer from a terminal with no display, and a missing display ends with one line rather
+    // than Qt's abort.
+    const CommandLine commandLine(argc, argv);
+    if (commandLine.request() != CommandLine::Request::Play) {
+        std::fputs(qPrintable(commandLine.answer(translation)),
+                   commandLine.request() == CommandLine::Request::Mistake ? stderr : stdout);
+        return commandLine.exitStatus();
+    }
+    if (const QString missing = DisplayCheck::missingDisplay(translation, commandLine.namesDisplay());
+        !missing.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(missing));
+        return EXIT_FAILURE;
+    }
+    DisplayCheck::PlatformStartGuard platformStart(translation);
     QApplication app(argc, argv);
+    platformStart.started();
     qCInfo(lcWindow) << "display platform:" << QGuiApplication::platformName();
     QApplication::setApplicationName(QStringLiteral("farrowind"));
     QApplication::setApplicationDisplayName(QStringLiteral("Farrowind"));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.farrowind.Farrowind"));
     GameLook::apply(app);
-    QTranslator translation;
-    if (GameLanguage::load(translation))
+    if (translated)
         QApplication::installTranslator(&translation);
 
     // Early, so a Ctrl+C or a logout during start-up is not lost: it ends the loop once it runs.
@@ -88,6 +110,9 @@ int main(int argc, char *argv[])
     });
     view.setWindowTitle(QStringLiteral("Farrowind"));
     WindowMode windowMode(view);
+    // --fullscreen or --windowed wins over what was remembered, and is remembered in turn.
+    if (commandLine.fullScreen())
+        preferences.setFullScreen(*commandLine.fullScreen());
     windowMode.show(preferences.fullScreen(), preferences.windowGeometry());
 
     GameController game({art, random, clock, &sounds, store, &view});

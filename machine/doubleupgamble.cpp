@@ -4,20 +4,23 @@
 #include "machine/doubleuphost.h"
 #include "rules/cardgamble.h"
 
-DoubleUpGamble::DoubleUpGamble(DoubleUpHost &host, RandomSource &random, QObject *parent)
+DoubleUpGamble::DoubleUpGamble(DoubleUpHost &host, RandomSource &random, GameClock &clock, QObject *parent)
     : QObject(parent)
     , m_host(host)
     , m_random(random)
+    , m_wake(clock)
 {
     setObjectName(QStringLiteral("DoubleUpGamble"));
+    connect(&m_wake, &ClockWake::woke, this, &DoubleUpGamble::stepDue);
 }
 
 bool DoubleUpGamble::begin(qint32 amount)
 {
-    if (m_inProgress)
+    if (inProgress())
         return false;
-    m_inProgress = true;
+    m_step = Step::Choosing;
     m_amount = amount;
+    m_amountBefore = amount;
     m_guessesMade = 0;
     m_lost = false;
     m_lastCard = -1;
@@ -46,6 +49,7 @@ bool DoubleUpGamble::guess(int value, bool onSuit)
         return false;
     const int card = CardGamble::drawCard(m_random);
     const bool won = onSuit ? value == card : value == CardGamble::colourOf(card);
+    m_amountBefore = m_amount;
     m_amount = won ? CardGamble::times(m_amount, onSuit ? 4 : 2) : 0;
     m_lost = !won;
     ++m_guessesMade;
@@ -57,15 +61,39 @@ bool DoubleUpGamble::guess(int value, bool onSuit)
                                      : (value == CardGamble::Red ? QStringLiteral("red") : QStringLiteral("black"));
     // Stored before anyone is told: a run cut off from here on keeps this outcome.
     m_host.guessSettled(guessName, CardGamble::suitName(card), m_amount);
+    m_step = Step::Revealing;
+    m_wake.wakeAfter(RevealMs * qint64(1'000'000));
     emit guessed();
     return true;
 }
 
+void DoubleUpGamble::stepDue()
+{
+    switch (m_step) {
+    case Step::Revealing:
+        m_step = Step::Result;
+        m_wake.wakeAfter(ResultMs * qint64(1'000'000));
+        emit revealed();
+        return;
+    case Step::Result:
+        m_step = Step::Choosing;
+        // A loss or the fifth guess ends the double-up by itself.
+        if (isFinished())
+            takeWin();
+        else
+            emit readyForChoice();
+        return;
+    case Step::Ended:
+    case Step::Choosing: return;
+    }
+}
+
 bool DoubleUpGamble::takeWin()
 {
-    if (!m_inProgress)
+    if (m_step != Step::Choosing)
         return false;
-    m_inProgress = false;
+    m_step = Step::Ended;
+    m_wake.cancel();
     m_host.doubleUpEnded(m_amount);
     emit ended(m_amount);
     return true;

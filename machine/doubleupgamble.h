@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The double-up's rules: a win gambled on the colour or the suit of one card at a time, at
 // most five times, and handed back when the player takes it or the gamble ends by itself.
+// Each guess takes its time on the game clock: the card is up for a pause before its outcome
+// counts as shown, then the outcome stays up before the next choice; a loss or the fifth guess
+// ends the gamble when that time is over, with or without a screen.
 #pragma once
+
+#include "machine/gameclock.h"
 
 #include <QObject>
 #include <QString>
@@ -14,31 +19,45 @@ class DoubleUpGamble : public QObject
     Q_OBJECT
 public:
     static constexpr int MaxGuesses = 5;
+    // The card is up this long before its outcome is shown.
+    static constexpr int RevealMs = 500;
+    // The outcome stays up this long before the card is turned back.
+    static constexpr int ResultMs = 2000;
 
-    DoubleUpGamble(DoubleUpHost &host, RandomSource &random, QObject *parent = nullptr);
+    // Ended: no gamble. Choosing: waiting for a guess or the take-win. Revealing: a guess's
+    // card is up and its pause runs. Result: its outcome is shown, until the card turns back.
+    enum class Step { Ended, Choosing, Revealing, Result };
+    Q_ENUM(Step)
+
+    DoubleUpGamble(DoubleUpHost &host, RandomSource &random, GameClock &clock, QObject *parent = nullptr);
 
     // Starts a gamble with this amount at stake and no guesses made. Refused while one is in
     // progress, as that one's amount would be lost.
     bool begin(qint32 amount);
 
     // A guess on the next card: colour CardGamble::Red or Black, suit a suit code. Refused
-    // outside a gamble, once it is lost or five guesses are made, and for a value that names
-    // no colour or suit. An allowed guess draws the card, settles the amount (colour x2,
-    // suit x4, wrong 0) and has the host store the result before guessed() is emitted: a
-    // card is never seen before its outcome is on disk.
+    // unless the gamble waits for a choice, once it is lost or five guesses are made, and for
+    // a value that names no colour or suit. An allowed guess draws the card, settles the
+    // amount (colour x2, suit x4, wrong 0) and has the host store the result before guessed()
+    // is emitted: a card is never seen before its outcome is on disk.
     bool guessColour(int colour);
     bool guessSuit(int suit);
 
-    // Ends the gamble and hands the amount to the host. Refused outside a gamble.
+    // Ends the gamble and hands the amount to the host. Refused outside a gamble and while a
+    // card is up, so a late press cannot take an amount that has not been shown.
     bool takeWin();
 
-    bool inProgress() const { return m_inProgress; }
+    Step step() const { return m_step; }
+    bool inProgress() const { return m_step != Step::Ended; }
     qint32 amount() const { return m_amount; }
+    // The amount as the player has seen it: a guess's outcome counts once its card has been
+    // up for the pause.
+    qint32 shownAmount() const { return m_step == Step::Revealing ? m_amountBefore : m_amount; }
     int guessesMade() const { return m_guessesMade; }
     bool isLost() const { return m_lost; }
     // Lost, or guessed five times: taking the amount is all that is left.
     bool isFinished() const { return m_lost || m_guessesMade >= MaxGuesses; }
-    bool canGuess() const { return m_inProgress && !isFinished(); }
+    bool canGuess() const { return m_step == Step::Choosing && !isFinished(); }
 
     // The last guess of this gamble and the card it drew; -1 before the first guess.
     int lastCard() const { return m_lastCard; }
@@ -49,16 +68,23 @@ public:
 signals:
     // A guess is settled and stored; its card may be shown now.
     void guessed();
+    // The card has been up for its pause: its outcome may be shown now.
+    void revealed();
+    // The card is turned back and the gamble waits for a guess or the take-win.
+    void readyForChoice();
     // The gamble is over and the host has the amount.
     void ended(qint32 amount);
 
 private:
     bool guess(int value, bool onSuit);
+    void stepDue();
 
     DoubleUpHost &m_host;
     RandomSource &m_random;
-    bool m_inProgress = false;
+    ClockWake m_wake;
+    Step m_step = Step::Ended;
     qint32 m_amount = 0;
+    qint32 m_amountBefore = 0;
     int m_guessesMade = 0;
     bool m_lost = false;
     int m_lastCard = -1;

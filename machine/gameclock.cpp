@@ -173,6 +173,15 @@ bool ManualClock::fireNext()
     return true;
 }
 
+bool ManualClock::fireDueNow()
+{
+    ClockWake *wake = nextDue(m_now);
+    if (!wake)
+        return false;
+    fireAtItsMoment(*wake);
+    return true;
+}
+
 void ManualClock::fireAtItsMoment(ClockWake &wake)
 {
     m_now = qMax(m_now, wake.deadline() + m_lateness);

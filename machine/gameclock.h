@@ -82,6 +82,9 @@ public:
     void advanceMs(double milliseconds) { advance(qint64(milliseconds * 1e6)); }
     // Moves on to the next pending wake and fires it; false when nothing is pending.
     bool fireNext();
+    // Fires the next wake if it is due by now, as the event loop's next turn would, without
+    // moving the clock; false when none is.
+    bool fireDueNow();
     // Every wake fires this late, as on a busy machine.
     void setLateness(qint64 nanoseconds) { m_lateness = nanoseconds; }
 

@@ -18,30 +18,26 @@ GameSession::GameSession(const Services &services, QObject *parent)
     , m_accounts(m_machine, services.store, [this]() -> CreditMeters & { return meters(); })
     , m_reels(services.random, services.sound)
     , m_stepWake(services.clock)
+    , m_endPause(services.clock)
+    , m_countUp(services.clock)
+    , m_autoPlayNext(services.clock)
+    , m_storeRetry(services.clock)
+    , m_sessionClockStore(services.clock)
     , m_runStart(services.clock.now())
     , m_realityWake(services.clock)
-    , m_gamble(m_gambleBooks, services.random)
+    , m_gamble(m_gambleBooks, services.random, services.clock)
 {
     connect(&m_stepWake, &ClockWake::woke, this, &GameSession::stepDue);
-    m_endPause.setSingleShot(true);
-    m_endPause.setInterval(EndPauseMs);
-    connect(&m_endPause, &QTimer::timeout, this, &GameSession::endPauseElapsed);
-    m_countUpTimer.setInterval(CountUpMs);
-    connect(&m_countUpTimer, &QTimer::timeout, this, &GameSession::countUpTick);
-    // Autoplay's next game starts from the event loop, not from inside the step that ended
-    // the last one.
-    m_autoPlayNext.setSingleShot(true);
-    m_autoPlayNext.setInterval(0);
-    connect(&m_autoPlayNext, &QTimer::timeout, this, &GameSession::continueAutoPlay);
+    connect(&m_endPause, &ClockWake::woke, this, &GameSession::endPauseDue);
+    connect(&m_countUp, &ClockWake::woke, this, &GameSession::countUpDue);
+    connect(&m_autoPlayNext, &ClockWake::woke, this, &GameSession::autoPlayDue);
     connect(&m_machine, &MachineState::changed, this, &GameSession::machineChanged);
-    m_storeRetry.setInterval(StoreRetryMs);
-    connect(&m_storeRetry, &QTimer::timeout, this, &GameSession::retryStore);
+    connect(&m_storeRetry, &ClockWake::woke, this, &GameSession::retryStore);
     m_accounts.setStoreWatcher([this] { storeChanged(); });
     // The session's time is the time the program ran, on the game's clock.
     m_accounts.setRunClock([this] { return (m_services.clock.now() - m_runStart) / 1'000'000; });
     connect(&m_realityWake, &ClockWake::woke, this, &GameSession::realityCheckWoke);
-    m_sessionClockStore.setInterval(SessionClockStoreMs);
-    connect(&m_sessionClockStore, &QTimer::timeout, this, &GameSession::storeSessionClock);
+    connect(&m_sessionClockStore, &ClockWake::woke, this, &GameSession::storeSessionClock);
     ReelStrips::fillReels(m_reels);
 }
 
@@ -77,7 +73,7 @@ void GameSession::start()
     if (found.damaged)
         emit notice(tr("The stored credits were damaged or edited: the machine's books were used"));
     emit figuresChanged();
-    m_sessionClockStore.start();
+    m_sessionClockStore.wakeAfter(SessionClockStoreMs * qint64(1'000'000));
     armRealityCheck();
 }
 
@@ -90,6 +86,9 @@ void GameSession::restoreLastGame()
     const GameRecord &last = history.last();
     m_machine.setLines(last.lines);
     m_machine.setBet(last.bet);
+    // A type switch since then shows no stake, as it did before the restart.
+    if (last.gameType == m_machine.gameType())
+        m_machine.restoreLastStake(last.lines * last.bet);
     GameInFlight game;
     game.lines = last.lines;
     game.bet = last.bet;
@@ -110,18 +109,19 @@ QString GameSession::storeProblem() const
 void GameSession::storeChanged()
 {
     if (m_accounts.canMoveMoney()) {
-        m_storeRetry.stop();
+        m_storeRetry.cancel();
         emit storeWorks();
         return;
     }
     m_machine.setAutoPlay(false);
-    m_storeRetry.start();
+    m_storeRetry.wakeAfter(StoreRetryMs * qint64(1'000'000));
     emit storeFailed(storeProblem());
 }
 
 void GameSession::retryStore()
 {
-    m_accounts.retryStore();
+    if (!m_accounts.retryStore() && !m_accounts.canMoveMoney())
+        m_storeRetry.wakeAfter(StoreRetryMs * qint64(1'000'000));
 }
 
 GameSession::Phase GameSession::phase() const
@@ -147,10 +147,10 @@ void GameSession::machineChanged()
     emit phaseChanged(now);
     // A reality check that fell due during the game comes first; autoplay waits for it.
     if (now == Phase::Idle && !raiseRealityCheck() && m_machine.autoPlayOn() && !m_realityCheckPending)
-        m_autoPlayNext.start();
+        m_autoPlayNext.wakeAfter(0);
 }
 
-void GameSession::continueAutoPlay()
+void GameSession::autoPlayDue()
 {
     if (m_machine.autoPlayOn() && phase() == Phase::Idle && !m_realityCheckPending)
         playGame();
@@ -247,7 +247,7 @@ void GameSession::GambleBooks::doubleUpEnded(qint32 amount)
     // A double-up lost can take the loss to its limit before the next game.
     if (session.m_machine.autoPlayOn())
         session.stopAutoPlay(session.m_autoPlayWatch.doubleUpEnded(session.m_saferPlay, change), 0);
-    session.m_countUpTimer.start();
+    session.startCountUp();
     emit session.historyChanged();
     emit session.figuresChanged();
 }
@@ -258,7 +258,7 @@ void GameSession::spinFrom(const GameInFlight &game)
 {
     m_outcome = LineEvaluator::evaluate(ReelOutcome::window(game.stops), game.lines, game.bet);
     emit spinStarted();
-    m_countUpTimer.stop();
+    m_countUp.cancel();
     for (int k = 1; k <= GameTables::ReelCount; ++k) {
         m_reels(k).setStartSymbol(game.stops[std::size_t(k - 1)]);
         m_reels(k).setSymbolsToAnimate(GameTables::SpinLengths[std::size_t(k - 1)]);
@@ -308,12 +308,11 @@ void GameSession::stepReels()
         return;
     qCDebug(lcFrames) << "stopped" << m_services.clock.now();
     m_machine.reelsStopped(m_outcome.total);
-    m_endPause.start();
+    m_endPause.wakeAfter(EndPauseMs * qint64(1'000'000));
 }
 
-void GameSession::endPauseElapsed()
+void GameSession::endPauseDue()
 {
-    m_endPause.stop();
     if (m_machine.phase() != MachineState::Phase::EndPause)
         return;
     const qint32 win = m_outcome.total;
@@ -327,15 +326,23 @@ void GameSession::endPauseElapsed()
         m_services.sound->playSound(WinSound, false);
     m_accounts.endGame(win, m_outcome.credits);
     if (win > 0)
-        m_countUpTimer.start();
+        startCountUp();
     emit historyChanged();
     emit figuresChanged();
 }
 
-void GameSession::countUpTick()
+void GameSession::startCountUp()
 {
-    if (!m_machine.countUpTick())
-        m_countUpTimer.stop();
+    if (m_machine.countUpRemaining() > 0)
+        m_countUp.wakeAfter(CountUpMs * qint64(1'000'000));
+    else
+        m_machine.countUpTick();
+}
+
+void GameSession::countUpDue()
+{
+    if (m_machine.countUpTick())
+        m_countUp.wakeAfter(CountUpMs * qint64(1'000'000));
 }
 
 void GameSession::restoreReelWindows()
@@ -354,7 +361,7 @@ void GameSession::resetStatistics()
 
 void GameSession::endSession()
 {
-    m_sessionClockStore.stop();
+    m_sessionClockStore.cancel();
     // A game or a double-up in flight is finished at the next start, in this session.
     if (phase() == Phase::Spinning || phase() == Phase::EndPause || phase() == Phase::DoubleUp)
         m_accounts.storeNow();
@@ -364,9 +371,10 @@ void GameSession::endSession()
 
 void GameSession::storeSessionClock()
 {
-    // A store that fails is tried again on its own timer; this only keeps the clock.
+    // A store that fails is tried again on its own wake; this only keeps the clock.
     if (m_accounts.canMoveMoney())
         m_accounts.storeNow();
+    m_sessionClockStore.wakeAfter(SessionClockStoreMs * qint64(1'000'000));
 }
 
 // ---- safer play -------------------------------------------------------------------------
@@ -455,5 +463,5 @@ void GameSession::answerRealityCheck(bool goOn)
         m_machine.setAutoPlay(false);
     armRealityCheck();
     if (m_machine.autoPlayOn() && phase() == Phase::Idle)
-        m_autoPlayNext.start();
+        m_autoPlayNext.wakeAfter(0);
 }

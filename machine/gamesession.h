@@ -17,7 +17,6 @@
 
 #include "machine/logging.h"
 #include <QObject>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -40,6 +39,7 @@ public:
     static constexpr int StepMs = 10;
     static constexpr qint64 StepNs = StepMs * qint64(1'000'000);
     static constexpr int EndPauseMs = 500;
+    // One step of the win's count-up.
     static constexpr int CountUpMs = 100;
     // How often a store that failed is tried again.
     static constexpr int StoreRetryMs = 2000;
@@ -96,15 +96,6 @@ public:
     bool canMoveMoney() const { return m_accounts.canMoveMoney(); }
     // What the player is told while the store fails: the folder and the reason.
     QString storeProblem() const;
-    QTimer &storeRetry() { return m_storeRetry; }
-
-    // ---- the timers' handlers, public so a test can call them in place of the timers ----
-    void endPauseElapsed();
-    void countUpTick();
-    // Autoplay's next game, started from the event loop once the machine is idle.
-    void continueAutoPlay();
-    QTimer &endPause() { return m_endPause; }
-    QTimer &countUpTimer() { return m_countUpTimer; }
 
     // Sets every reel's window from where it rests, as a repaint of the screen needs.
     void restoreReelWindows();
@@ -123,7 +114,6 @@ public:
     // The program ends in order: the session is closed and stored. A game or a double-up in
     // flight keeps it open, to be finished in it at the next start.
     void endSession();
-    QTimer &sessionClockStore() { return m_sessionClockStore; }
 
     // ---- safer play ----
     void setSaferPlay(const SaferPlaySettings &settings);
@@ -184,6 +174,14 @@ private:
     void spinFrom(const GameInFlight &game);
     void stepDue();
     void stepReels();
+    // Every timed rule runs on the game clock: a test moves it by hand, the program runs on
+    // the steady clock.
+    void endPauseDue();
+    void countUpDue();
+    // The count-up of the win just settled begins; one that has nothing to add ends at once.
+    void startCountUp();
+    // Autoplay's next game, started from the event loop once the machine is idle.
+    void autoPlayDue();
     void machineChanged();
     void storeChanged();
     void retryStore();
@@ -206,11 +204,11 @@ private:
     qint64 m_nextStep = 0;
     int m_stepsPerWake = 1;
     std::optional<qint64> m_lastStep;
-    QTimer m_endPause;
-    QTimer m_countUpTimer;
-    QTimer m_autoPlayNext;
-    QTimer m_storeRetry;
-    QTimer m_sessionClockStore;
+    ClockWake m_endPause;
+    ClockWake m_countUp;
+    ClockWake m_autoPlayNext;
+    ClockWake m_storeRetry;
+    ClockWake m_sessionClockStore;
     const qint64 m_runStart;
     SaferPlaySettings m_saferPlay;
     AutoPlayWatch m_autoPlayWatch;

@@ -53,6 +53,12 @@ void MachineState::restoreOffer(qint32 stake)
     emit changed();
 }
 
+void MachineState::restoreLastStake(qint32 stake)
+{
+    m_lastStake = std::max(0, stake);
+    emit changed();
+}
+
 bool MachineState::addCredits(qint64 amount)
 {
     const qint64 balance = m_balance + amount;
@@ -160,22 +166,22 @@ void MachineState::startCountUp(qint32 credits)
 
 bool MachineState::countUpTick()
 {
-    if (m_countUpRemaining == 0) {
-        updatePercent();
-        emit changed();
-        return false;
+    if (m_countUpRemaining > 0) {
+        m_countUpStep = std::min(m_countUpStep, m_countUpRemaining);
+        m_returned += m_countUpStep;
+        m_countUpRemaining -= m_countUpStep;
     }
-    m_countUpStep = std::min(m_countUpStep, m_countUpRemaining);
-    m_returned += m_countUpStep;
-    m_countUpRemaining -= m_countUpStep;
+    if (m_countUpRemaining == 0)
+        updatePercent();
     emit changed();
-    return true;
+    return m_countUpRemaining > 0;
 }
 
 void MachineState::updatePercent()
 {
-    // With nothing played the quotient has no value; the percent stays as it was.
-    if (isCredits() || m_returned == 0 || m_played == 0)
+    // With nothing played the quotient has no value; the percent stays as it was. A return
+    // of 0 is a figure like any other: a win gambled away leaves 0 %, not the last percent.
+    if (isCredits() || m_played == 0)
         return;
     m_percent = double(m_returned) / double(m_played) * 100.0;
 }
@@ -183,8 +189,10 @@ void MachineState::updatePercent()
 qint32 MachineState::beginDoubleUp()
 {
     const qint32 stake = m_doubleUpStake;
-    // The win, counted up or still being counted, no longer counts as returned.
-    m_returned -= stake;
+    // The win no longer counts as returned: what its count-up has added comes off, and the
+    // rest is never added. The double-up's amount is counted up in its place when it ends.
+    m_returned -= stake - std::min(m_countUpRemaining, stake);
+    m_countUpRemaining = 0;
     if (isCredits())
         m_uncollectedWin -= stake;
     m_amountInGamble = stake;

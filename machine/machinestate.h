@@ -74,6 +74,8 @@ public:
 
     // The double-up offer of the last game, as it stood when the last run ended.
     void restoreOffer(qint32 stake);
+    // The stake of the last game, shown again as it was when the last run ended.
+    void restoreLastStake(qint32 stake);
 
     // Credits in from the Player Menu; refused when the balance could not hold them.
     bool addCredits(qint64 amount);
@@ -99,7 +101,7 @@ public:
     void endGame(qint32 win);
 
     void startCountUp(qint32 credits);
-    // One count-up step; false once the count-up has ended.
+    // One count-up step; false once the count-up has ended (the percent follows then).
     bool countUpTick();
     void updatePercent();
 

@@ -61,6 +61,39 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: farrowind [--fullscreen | --windowed]
+A five-reel video slot machine.
+
+  --fullscreen   start full screen
+  --windowed     start in a window
+  -h, --help     show this help and exit
+  -v, --version  show the version and exit
+
+The choice of full screen or a window is remembered for the next start.
+</source>
+        <translation>Aufruf: farrowind [--fullscreen | --windowed]
+Ein Spielautomat mit fünf Walzen.
+
+  --fullscreen   im Vollbild starten
+  --windowed     in einem Fenster starten
+  -h, --help     diese Hilfe zeigen und beenden
+  -v, --version  die Version zeigen und beenden
+
+Vollbild oder Fenster bleibt für den nächsten Start gespeichert.
+</translation>
+    </message>
+    <message>
+        <source>farrowind: unknown option &apos;%1&apos;</source>
+        <translation>farrowind: unbekannte Option &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>farrowind: unexpected argument &apos;%1&apos;</source>
+        <translation>farrowind: unerwartetes Argument &apos;%1&apos;</translation>
+    </message>
+</context>
+<context>
     <name>DesktopControls</name>
     <message>
         <source>Sound on or off (M)</source>
@@ -69,6 +102,17 @@
     <message>
         <source>Sound</source>
         <translation>Ton</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayCheck</name>
+    <message>
+        <source>farrowind: no display to show the game on (%1)</source>
+        <translation>farrowind: keine Anzeige, auf der das Spiel laufen kann (%1)</translation>
+    </message>
+    <message>
+        <source>DISPLAY and WAYLAND_DISPLAY are not set</source>
+        <translation>DISPLAY und WAYLAND_DISPLAY sind nicht gesetzt</translation>
     </message>
 </context>
 <context>

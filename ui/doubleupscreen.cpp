@@ -33,13 +33,12 @@ const QString ClonkSound = QStringLiteral("DU-Clonk.wav");
 } // namespace
 
 DoubleUpScreen::DoubleUpScreen(DoubleUpGamble &gamble, StageView &view, const Artwork &art, SoundRequest *sound,
-                               GameClock &clock, QObject *parent)
+                               QObject *parent)
     : QObject(parent)
     , m_gamble(gamble)
     , m_view(view)
     , m_art(art)
     , m_sound(sound)
-    , m_pauseWake(clock)
 {
     setObjectName(QStringLiteral("DoubleUpScreen"));
     buildScene();
@@ -48,15 +47,12 @@ DoubleUpScreen::DoubleUpScreen(DoubleUpGamble &gamble, StageView &view, const Ar
     m_suitColourFlash.setInterval(1000);
     m_winFlash.setObjectName(QStringLiteral("winFlash"));
     m_winFlash.setInterval(300);
-    m_cardTimer.setObjectName(QStringLiteral("cardTimer"));
-    m_cardTimer.setInterval(500);
-    m_pauseWake.setObjectName(QStringLiteral("pauseWake"));
 
     connect(&m_suitColourFlash, &QTimer::timeout, this, &DoubleUpScreen::suitColourFlashTick);
     connect(&m_winFlash, &QTimer::timeout, this, &DoubleUpScreen::winFlashTick);
-    connect(&m_cardTimer, &QTimer::timeout, this, &DoubleUpScreen::cardTimerTick);
-    connect(&m_pauseWake, &ClockWake::woke, this, &DoubleUpScreen::finishPause);
     connect(&m_gamble, &DoubleUpGamble::guessed, this, &DoubleUpScreen::revealCard);
+    connect(&m_gamble, &DoubleUpGamble::revealed, this, &DoubleUpScreen::showOutcome);
+    connect(&m_gamble, &DoubleUpGamble::readyForChoice, this, &DoubleUpScreen::turnCardBack);
     connect(&m_gamble, &DoubleUpGamble::ended, this, &DoubleUpScreen::gambleEnded);
 }
 
@@ -141,7 +137,7 @@ void DoubleUpScreen::buildScene()
 
     TextLabel *gambleTitle =
         addLabel(QStringLiteral("gamble"), tr("Gamble Amount"), caption, 90, 263, 153, 25, Qt::AlignLeft);
-    m_amountBet = addLabel(QStringLiteral("amountBet"), CaptionNumber::text(qint64(m_shownAmount)), amount, 98, 320,
+    m_amountBet = addLabel(QStringLiteral("amountBet"), CaptionNumber::text(qint64(m_gamble.amount())), amount, 98, 320,
                            129, 33, Qt::AlignHCenter);
     addLabel(QStringLiteral("gambleToWinTitle"), tr("Gamble to Win"), caption, 601, 264, 145, 25, Qt::AlignLeft);
     m_redBlackTitle =
@@ -219,12 +215,11 @@ QGraphicsObject *DoubleUpScreen::control(const QString &name) const
 
 QString DoubleUpScreen::amountBetText() const
 {
-    return CaptionNumber::text(qint64(m_shownAmount));
+    return CaptionNumber::text(qint64(amount()));
 }
 
 void DoubleUpScreen::writeAmount(qint32 amount)
 {
-    m_shownAmount = amount;
     m_amountBet->setText(CaptionNumber::text(qint64(amount)));
     // The flashing prize is read as both of its figures at once.
     StageAccess::setName(m_prizeFlash, tr("Gamble to win %1 on red or black, %2 on the suit")
@@ -239,13 +234,12 @@ void DoubleUpScreen::show()
         m_flashFlag = false;
         m_suitColourFlash.start();
     }
-    if (m_phase == Phase::Ended) {
+    if (!m_shown) {
         // A flash left over from the last double-up must not greet the next one.
         stopWinFlash();
         hideCard();
         enableChoices();
         writeAmount(m_gamble.amount());
-        m_phase = Phase::Choosing;
         // The prize shown so far belongs to the last amount; show this stake's prize at once,
         // in the phase the flash is in, so the alternation keeps its beat.
         showPrize();
@@ -284,14 +278,12 @@ void DoubleUpScreen::hideCard()
 
 void DoubleUpScreen::guessSuit(int suit)
 {
-    if (m_phase == Phase::Choosing)
-        m_gamble.guessSuit(suit);
+    m_gamble.guessSuit(suit);
 }
 
 void DoubleUpScreen::guessColour(int colour)
 {
-    if (m_phase == Phase::Choosing)
-        m_gamble.guessColour(colour);
+    m_gamble.guessColour(colour);
 }
 
 void DoubleUpScreen::setStoreProblem(const QString &text)
@@ -302,61 +294,38 @@ void DoubleUpScreen::setStoreProblem(const QString &text)
 
 void DoubleUpScreen::takeWin()
 {
-    if (m_phase == Phase::Choosing)
-        m_gamble.takeWin();
+    m_gamble.takeWin();
 }
 
 void DoubleUpScreen::revealCard()
 {
-    // The outcome is stored by now; the screen only takes its time to show it.
-    if (m_phase == Phase::Ended)
-        return;
-    m_cardTimer.stop();
+    // The outcome is stored by now; the screen shows it as the gamble's pause runs.
     disableChoices();
     showCard(m_gamble.lastCard());
-    m_phase = Phase::Revealing;
-    m_pauseWake.wakeAfter(PauseMs * qint64(1'000'000));
 }
 
-void DoubleUpScreen::finishPause()
+void DoubleUpScreen::showOutcome()
 {
-    if (m_phase != Phase::Revealing)
-        return;
     addToHistory(m_gamble.lastCard());
-    m_cardTicks = 0;
     const bool won = m_gamble.lastGuessWon();
     if (won)
         m_winFlash.start();
     writeAmount(m_gamble.amount());
     if (m_sound)
         m_sound->playSound(won ? DingSound : ClonkSound, true);
-    m_phase = Phase::Result;
-    m_cardTimer.start();
 }
 
-void DoubleUpScreen::cardTimerTick()
+void DoubleUpScreen::turnCardBack()
 {
-    if (m_phase != Phase::Result)
-        return;
-    ++m_cardTicks;
-    if (m_cardTicks < CardTicksShown)
-        return;
-    m_cardTimer.stop();
     hideCard();
     enableChoices();
-    m_phase = Phase::Choosing;
-    // A loss or the fifth guess ends the double-up by itself.
-    if (m_gamble.isFinished())
-        takeWin();
-    else
-        emit readyForChoice();
+    emit readyForChoice();
 }
 
 void DoubleUpScreen::gambleEnded(qint32 amount)
 {
-    m_pauseWake.cancel();
-    m_cardTimer.stop();
-    m_phase = Phase::Ended;
+    // A gamble that ends by itself ends as its card is turned back.
+    hideCard();
     m_shown = false;
     writeAmount(amount);
     emit finished();
@@ -367,7 +336,7 @@ void DoubleUpScreen::showPrize()
     // flashFlag True: the suit prize is up (the next tick brings the colour prize back).
     m_suitTitle->setVisible(m_flashFlag);
     m_redBlackTitle->setVisible(!m_flashFlag);
-    m_prizeFlash->setText(CaptionNumber::text(qint64(CardGamble::times(m_shownAmount, m_flashFlag ? 4 : 2))));
+    m_prizeFlash->setText(CaptionNumber::text(qint64(CardGamble::times(amount(), m_flashFlag ? 4 : 2))));
 }
 
 void DoubleUpScreen::suitColourFlashTick()

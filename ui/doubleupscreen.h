@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The double-up screen: shows the gamble played on DoubleUpGamble. It forwards the player's
-// choices to the gamble and presents each settled guess: the card, a half-second pause, then
-// the amount, the sound, the history row and the flashes, and the card turned back 2 s later.
+// choices to the gamble and presents each settled guess as the gamble's steps come: the card,
+// then after the gamble's pause the amount, the sound, the history row and the flashes, and
+// the card turned back when the gamble waits for the next choice.
 #pragma once
 
 #include "machine/doubleupgamble.h"
-#include "machine/gameclock.h"
 
 #include <QGraphicsScene>
 #include <QList>
@@ -29,16 +29,7 @@ class DoubleUpScreen : public QObject
 {
     Q_OBJECT
 public:
-    // Ended: between double-ups. Choosing: waiting for a guess or back. Revealing: the card
-    // is shown and the half-second pause runs. Result: the amount is shown and the card
-    // stays up until the 4th cardTimer tick.
-    enum class Phase { Ended, Choosing, Revealing, Result };
-
-    static constexpr int PauseMs = 500;
-    // Ticks of cardTimer (500 ms each) from the result until the card is turned back.
-    static constexpr int CardTicksShown = 4;
-
-    DoubleUpScreen(DoubleUpGamble &gamble, StageView &view, const Artwork &art, SoundRequest *sound, GameClock &clock,
+    DoubleUpScreen(DoubleUpGamble &gamble, StageView &view, const Artwork &art, SoundRequest *sound,
                    QObject *parent = nullptr);
     ~DoubleUpScreen() override;
 
@@ -46,7 +37,7 @@ public:
 
     // The amount as the screen shows it: a guess's outcome appears once its card has been up
     // for the pause.
-    qint32 amount() const { return m_shownAmount; }
+    qint32 amount() const { return m_gamble.shownAmount(); }
     QString amountBetText() const;
 
     // Puts the screen in the view and returns at once; the first call also starts the prize
@@ -54,8 +45,8 @@ public:
     void show();
     bool isShown() const { return m_shown; }
 
-    // The player's choices, passed to the gamble while the screen waits for one. Refused
-    // while a card is up, so a late click cannot guess or take twice.
+    // The player's choices, passed to the gamble, which refuses them while a card is up, so
+    // a late click cannot guess or take twice.
     void guessSuit(int suit);     // 0 spade, 1 club, 2 heart, 3 diamond
     void guessColour(int colour); // 1 red, 0 black
     void takeWin();               // back's click
@@ -63,14 +54,11 @@ public:
     // Why guesses are refused while the stored files cannot be written; empty hides it.
     void setStoreProblem(const QString &text);
 
-    // Timer handlers; each does nothing when its step is not due in the current phase.
-    void cardTimerTick();
+    // The flashes' timer handlers; each does nothing when its flash is not running.
     void suitColourFlashTick();
     void winFlashTick();
     void addToHistory(int card);
 
-    Phase phase() const { return m_phase; }
-    int cardTicks() const { return m_cardTicks; }
     bool flashFlag() const { return m_flashFlag; }
     // Suit codes of the shown history pictures, previousCard0 first.
     QList<int> history() const { return m_history; }
@@ -81,8 +69,6 @@ public:
 
     QTimer &suitColourFlash() { return m_suitColourFlash; }
     QTimer &winFlash() { return m_winFlash; }
-    QTimer &cardTimer() { return m_cardTimer; }
-    ClockWake &pauseWake() { return m_pauseWake; }
 
 signals:
     // The card is turned back and the screen waits for a guess or back.
@@ -101,7 +87,8 @@ private:
 
     void revealCard();
     void gambleEnded(qint32 amount);
-    void finishPause();
+    void showOutcome();
+    void turnCardBack();
     void disableChoices();
     void enableChoices();
     void showCard(int card);
@@ -133,14 +120,9 @@ private:
 
     QTimer m_suitColourFlash;
     QTimer m_winFlash;
-    QTimer m_cardTimer;
-    ClockWake m_pauseWake; // the end of the pause while a card is revealed
 
-    Phase m_phase = Phase::Ended;
     bool m_loaded = false;
     bool m_shown = false;
-    qint32 m_shownAmount = 0;
-    qint32 m_cardTicks = 0;
     bool m_flashFlag = false;
     qint32 m_winFlashCount = 0;
     QList<int> m_history;

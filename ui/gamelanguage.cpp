@@ -11,4 +11,10 @@ bool load(QTranslator &translator, const QLocale &locale)
     return translator.load(locale, QStringLiteral("farrowind"), QStringLiteral("_"), QStringLiteral(":/i18n"));
 }
 
+QString translate(const QTranslator &translator, const char *context, const char *source)
+{
+    const QString text = translator.translate(context, source);
+    return text.isEmpty() ? QString::fromUtf8(source) : text;
+}
+
 } // namespace GameLanguage

@@ -6,6 +6,7 @@
 
 #include <QLocale>
 
+class QString;
 class QTranslator;
 
 namespace GameLanguage {
@@ -13,5 +14,10 @@ namespace GameLanguage {
 // Loads the game's translation for the locale's languages into translator; false when there
 // is none (English, or a language not translated yet).
 bool load(QTranslator &translator, const QLocale &locale = QLocale());
+
+// A text in the translator's language, or the English source without one. For the texts
+// printed before the application exists: QCoreApplication::translate() looks only in the
+// translators installed in an application.
+QString translate(const QTranslator &translator, const char *context, const char *source);
 
 } // namespace GameLanguage

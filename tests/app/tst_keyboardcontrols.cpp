@@ -10,7 +10,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-using Phase = DoubleUpScreen::Phase;
+using Phase = DoubleUpGamble::Step;
 
 namespace {
 // A game with credits, its keys, and a count of the window actions they ask for.
@@ -40,7 +40,7 @@ struct KeyedGame : Game
         script(tops);
         key(Qt::Key_Space);
         spin();
-        controller.session().endPauseElapsed();
+        endPause();
     }
 };
 } // namespace
@@ -59,7 +59,7 @@ private slots:
         KeyedGame g;
         g.controller.betClicked(3); // 5 a line, one game
         g.spin();
-        g.controller.session().endPauseElapsed();
+        g.endPause();
         QCOMPARE(g.games(), QStringLiteral(" 1"));
         g.spaceGame(Outcome::NoWin);
         QCOMPARE(g.games(), QStringLiteral(" 2"));
@@ -132,17 +132,16 @@ private slots:
         QCOMPARE(d.control(QStringLiteral("diamond"))->toolTip(), QStringLiteral("Diamonds (D)"));
         // D and S are suits here; the main screen's Space means nothing.
         g.key(Qt::Key_Space);
-        QCOMPARE(d.phase(), Phase::Choosing);
+        QCOMPARE(d.gamble().step(), Phase::Choosing);
         g.random.append({0.6}); // hearts
         g.key(Qt::Key_D);
-        QCOMPARE(d.phase(), Phase::Revealing);
+        QCOMPARE(d.gamble().step(), Phase::Revealing);
         g.key(Qt::Key_T); // a card is showing: no taking now
         QVERIFY(d.isShown());
         g.clock.advanceMs(600);
-        QTRY_COMPARE(d.phase(), Phase::Result);
+        QTRY_COMPARE(d.gamble().step(), Phase::Result);
         QVERIFY(d.gamble().isLost());
-        for (int tick = 0; tick < 4; ++tick)
-            d.cardTimerTick();
+        g.clock.advanceMs(DoubleUpGamble::ResultMs);
         QVERIFY(!d.isShown());
         QCOMPARE(g.keys.screenShown(), KeyboardControls::Screen::Main);
     }
@@ -234,7 +233,7 @@ private slots:
         g.spin();
         QTest::qWait(50);
         QCOMPARE(unload.size(), 0); // the end-of-game step has not run
-        g.controller.session().endPauseElapsed();
+        g.endPause();
         QTRY_COMPARE(unload.size(), 1);
         QCOMPARE(g.games(), QStringLiteral(" 1"));
         QVERIFY(guard.quitting());
@@ -254,11 +253,10 @@ private slots:
         QVERIFY(!close.isAccepted());
         DoubleUpScreen &d = g.controller.doubleUpScreen();
         g.clock.advanceMs(600);
-        QTRY_COMPARE(d.phase(), Phase::Result);
+        QTRY_COMPARE(d.gamble().step(), Phase::Result);
         QTest::qWait(50);
         QCOMPARE(unload.size(), 0); // never while the card is up
-        for (int tick = 0; tick < 4; ++tick)
-            d.cardTimerTick();
+        g.clock.advanceMs(DoubleUpGamble::ResultMs);
         QTRY_COMPARE(unload.size(), 1);
         QVERIFY(!d.isShown());
         QCOMPARE(g.s().winValue->text(), QStringLiteral("10"));

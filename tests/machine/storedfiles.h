@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/scriptedstops.h"
+#include "support/sessionclock.h"
 #include "support/soundlog.h"
 
 #include "machine/creditmeters.h"
@@ -70,13 +71,9 @@ struct Machine
     // Lets a game in flight, its pause and its count-up end.
     void finish()
     {
-        for (int polls = 0; session.spinning() && polls < 2000; ++polls) {
-            clock.fireNext();
-        }
-        if (session.endPause().isActive())
-            session.endPauseElapsed();
-        for (int ticks = 0; session.countUpTimer().isActive() && ticks < 1000; ++ticks)
-            session.countUpTick();
+        SessionClock::spin(session, clock);
+        SessionClock::endPause(session, clock);
+        SessionClock::countUp(session, clock);
     }
     void play(const Tops &tops, int bet = 1)
     {

@@ -5,6 +5,7 @@
 
 #include "support/doubleuplog.h"
 
+#include "machine/gameclock.h"
 #include "rules/cardgamble.h"
 #include "rules/randomsource.h"
 
@@ -21,24 +22,39 @@ double drawFor(int card)
     return (card + 0.5) / 4.0;
 }
 
+// Lets a guess's card be shown and turned back on the clock: the gamble waits for the next
+// choice again, or has ended by itself.
+void waitOutTheCard(const DoubleUpGamble &gamble, ManualClock &clock)
+{
+    while (gamble.step() == DoubleUpGamble::Step::Revealing || gamble.step() == DoubleUpGamble::Step::Result)
+        QVERIFY(clock.fireNext());
+}
+
 struct Gamble
 {
     DoubleUpLog host;
     ScriptedRandom random;
-    DoubleUpGamble gamble {host, random};
+    ManualClock clock;
+    DoubleUpGamble gamble {host, random, clock};
 
     explicit Gamble(qint32 stake = 10)
     {
         QObject::connect(&gamble, &DoubleUpGamble::guessed, [this] { host.calls << QStringLiteral("guessed"); });
+        QObject::connect(&gamble, &DoubleUpGamble::revealed, [this] { host.calls << QStringLiteral("revealed"); });
+        QObject::connect(&gamble, &DoubleUpGamble::readyForChoice, [this] { host.calls << QStringLiteral("ready"); });
         QObject::connect(&gamble, &DoubleUpGamble::ended,
                          [this](qint32 amount) { host.calls << QStringLiteral("signal ended %1").arg(amount); });
         gamble.begin(stake);
     }
 
-    bool guess(bool onSuit, int value, int card)
+    // A guess; unless told otherwise, its card is then shown and turned back.
+    bool guess(bool onSuit, int value, int card, bool waitForCard = true)
     {
         random.push(drawFor(card));
-        return onSuit ? gamble.guessSuit(value) : gamble.guessColour(value);
+        const bool allowed = onSuit ? gamble.guessSuit(value) : gamble.guessColour(value);
+        if (waitForCard)
+            waitOutTheCard(gamble, clock);
+        return allowed;
     }
 };
 } // namespace
@@ -78,7 +94,7 @@ private slots:
         QFETCH(qint32, amount);
         QFETCH(QString, stored);
         Gamble g(25);
-        QVERIFY(g.guess(onSuit, guess, card));
+        QVERIFY(g.guess(onSuit, guess, card, false));
 
         // Settled and stored before the card is announced to anyone who would show it.
         QCOMPARE(g.host.calls, (QStringList {"stored " + stored, "guessed"}));
@@ -124,7 +140,8 @@ private slots:
         QCOMPARE(g.random.consumed(), std::size_t(5));
         QCOMPARE(g.gamble.amount(), amounts.last());
 
-        QVERIFY(g.gamble.takeWin());
+        // The fifth card's time over, the gamble hands the amount back by itself.
+        QVERIFY(!g.gamble.takeWin());
         QCOMPARE(g.host.handedBack, QList<qint32> {amounts.last()});
         QCOMPARE(g.host.calls.mid(g.host.calls.size() - 2),
                  (QStringList {QStringLiteral("ended %1").arg(amounts.last()),
@@ -141,11 +158,45 @@ private slots:
         QVERIFY(g.gamble.isFinished());
         QVERIFY(!g.gamble.lastGuessWon());
         QCOMPARE(g.gamble.amount(), 0);
-        // Nothing left to win back.
+        // Nothing left to win back: the gamble has ended by itself.
+        QVERIFY(!g.gamble.inProgress());
         QVERIFY(!g.guess(true, Spades, Spades));
         QCOMPARE(g.random.consumed(), std::size_t(2));
-        QVERIFY(g.gamble.takeWin());
+        QVERIFY(!g.gamble.takeWin());
         QCOMPARE(g.host.handedBack, QList<qint32> {0});
+    }
+
+    // Each card takes its time on the game clock: the pause before its outcome shows, then the
+    // outcome up until the next choice. Nothing is taken or guessed while the card is up, and
+    // a lost gamble ends when its card's time is over, with no one to take it.
+    void cardTimeRunsOnTheClock_data()
+    {
+        QTest::addColumn<int>("card");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("won") << int(Hearts) << QStringList {"ready"};
+        QTest::newRow("lost") << int(Spades) << QStringList {"ended 0", "signal ended 0"};
+    }
+    void cardTimeRunsOnTheClock()
+    {
+        QFETCH(int, card);
+        QFETCH(QStringList, after);
+        Gamble g(10);
+        const qint64 guessedAt = g.clock.now();
+        QVERIFY(g.guess(false, Red, card, false));
+        const QStringList settled = g.host.calls;
+        for (qint64 ms : {qint64(0), qint64(DoubleUpGamble::RevealMs - 1), qint64(DoubleUpGamble::RevealMs),
+                          qint64(DoubleUpGamble::RevealMs + DoubleUpGamble::ResultMs - 1)}) {
+            g.clock.advance(guessedAt + ms * 1'000'000 - g.clock.now());
+            QVERIFY(!g.gamble.takeWin());
+            QVERIFY(!g.guess(false, Red, Hearts, false));
+            QCOMPARE(g.gamble.step(),
+                     ms < DoubleUpGamble::RevealMs ? DoubleUpGamble::Step::Revealing : DoubleUpGamble::Step::Result);
+        }
+        QCOMPARE(g.host.calls, settled + QStringList {"revealed"});
+        g.clock.advance(1'000'000);
+        QCOMPARE(g.host.calls, settled + QStringList {"revealed"} + after);
+        QCOMPARE(g.gamble.inProgress(), card == Hearts);
+        QVERIFY(!g.clock.fireNext());
     }
 
     void takeWinBeforeAnyGuessHandsBackTheStake()
@@ -161,7 +212,8 @@ private slots:
     {
         DoubleUpLog host;
         ScriptedRandom random({drawFor(Hearts)}, drawFor(Hearts));
-        DoubleUpGamble gamble(host, random);
+        ManualClock clock;
+        DoubleUpGamble gamble(host, random, clock);
         QVERIFY(!gamble.guessColour(Red));
         QVERIFY(!gamble.guessSuit(Hearts));
         QVERIFY(!gamble.takeWin());
@@ -211,7 +263,8 @@ private slots:
     {
         GameRandom random(0x5eed'2024'0611ULL);
         DoubleUpLog host;
-        DoubleUpGamble gamble(host, random);
+        ManualClock clock;
+        DoubleUpGamble gamble(host, random, clock);
         constexpr int n = 100'000;
         std::array<int, 4> suits {};
         int colourWins = 0;
@@ -221,6 +274,7 @@ private slots:
             ++suits[gamble.lastCard()];
             if (gamble.lastGuessWon())
                 ++colourWins;
+            waitOutTheCard(gamble, clock);
             gamble.takeWin();
             host.calls.clear();
         }

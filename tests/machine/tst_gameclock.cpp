@@ -9,6 +9,7 @@
 #include "machine/gamesession.h"
 #include "machine/settingsstore.h"
 #include "rules/randomsource.h"
+#include "support/sessionclock.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -45,9 +46,8 @@ private:
             t -= start;
         QObject::disconnect(scrolled);
         // The game ends, so the next session finds nothing in flight.
-        session.endPauseElapsed();
-        while (session.countUpTimer().isActive())
-            session.countUpTick();
+        SessionClock::endPause(session, clock);
+        SessionClock::countUp(session, clock);
         return spin;
     }
 

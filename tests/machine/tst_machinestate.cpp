@@ -110,6 +110,51 @@ private slots:
         QCOMPARE(onSwitch.out, 0); // leaving Percent pays nothing out
         QCOMPARE(m.uncollectedWin(), 0);
     }
+
+    // A win is counted up in tenths, at least one credit a step; the last step takes what is
+    // left, and the percent follows the return once the count-up ends.
+    void countUpSteps_data()
+    {
+        QTest::addColumn<int>("win");
+        QTest::addColumn<QList<qint32>>("steps");
+        QTest::newRow("5") << 5 << QList<qint32> {1, 1, 1, 1, 1};
+        QTest::newRow("15") << 15 << QList<qint32> {2, 2, 2, 2, 2, 2, 2, 1};
+        QTest::newRow("25") << 25 << QList<qint32> {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1};
+        QTest::newRow("40") << 40 << QList<qint32> {4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
+    }
+    void countUpSteps()
+    {
+        QFETCH(int, win);
+        QFETCH(QList<qint32>, steps);
+        MachineState m;
+        m.setPhase(Phase::Idle);
+        QVERIFY(m.setGameType(-1));
+        m.startGame(1);
+        m.reelsStopped(0);
+        m.endGame(0);
+        m.startGame(20); // 21 played
+        m.reelsStopped(win);
+        m.endGame(win);
+        QList<qint32> seen;
+        for (bool more = true; more && seen.size() < 100;) {
+            const qint64 before = m.returned();
+            more = m.countUpTick();
+            seen << qint32(m.returned() - before);
+            QCOMPARE(m.percent(), more ? 0.0 : win / 21.0 * 100);
+        }
+        QCOMPARE(seen, steps);
+    }
+
+    void percentWithNothingPlayedStaysShown()
+    {
+        MachineState m;
+        m.setPhase(Phase::Idle);
+        QVERIFY(m.setGameType(-1));
+        m.startCountUp(3);
+        while (m.countUpTick()) { }
+        QCOMPARE(m.returned(), 3);
+        QCOMPARE(m.percent(), 0.0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMachineState)

@@ -27,7 +27,7 @@ int runAutoPlay(Machine &m, const QList<Tops> &games)
     for (int next = 1; m.m().autoPlayOn() && next <= 40; ++next) {
         m.finish();
         m.script(games.value(next, NoWin));
-        m.session.continueAutoPlay();
+        SessionClock::due(m.clock);
     }
     m.finish();
     return int(m.session.sessionFigures().games - before);
@@ -67,6 +67,7 @@ private slots:
             QVERIFY(m.session.beginDoubleUp());
             m.random.push(0.6); // a heart: red wins, 10 becomes 20
             QVERIFY(m.session.doubleUp().guessColour(1));
+            QVERIFY(SessionClock::revealCard(m.session, m.clock));
             QVERIFY(m.session.doubleUp().takeWin());
             m.finish();
             QVERIFY(m.session.chooseLines(10));
@@ -215,19 +216,15 @@ private slots:
         m.finish();
         QCOMPARE(due.size(), 1);
         QVERIFY(m.m().autoPlayOn()); // waiting, not switched off
-        QCoreApplication::processEvents();
-        m.session.continueAutoPlay();
+        SessionClock::due(m.clock);
         QCOMPARE(m.session.phase(), GameSession::Phase::Idle); // no game while it waits
 
         m.session.answerRealityCheck(goOn);
         QCOMPARE(m.m().autoPlayOn(), goOn);
-        // Autoplay's next game comes from the event loop.
-        if (goOn) {
-            QTRY_VERIFY(m.session.spinning());
-        } else {
-            QCoreApplication::processEvents();
-            QVERIFY(!m.session.spinning());
-        }
+        // Autoplay's next game comes on the clock's next turn, not inside the answer.
+        QVERIFY(!m.session.spinning());
+        SessionClock::due(m.clock);
+        QCOMPARE(m.session.spinning(), goOn);
         QCOMPARE(m.session.sessionFigures().games, 1);
     }
 

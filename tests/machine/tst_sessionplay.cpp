@@ -13,6 +13,7 @@
 #include "rules/lineevaluator.h"
 #include "rules/randomsource.h"
 #include "rules/reeloutcome.h"
+#include "support/sessionclock.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -100,7 +101,7 @@ private slots:
             QCOMPARE(paid.perCredit, session.outcome().perCredit);
             QCOMPARE(paid.total, session.outcome().total);
             const qint32 win = session.outcome().total;
-            session.endPauseElapsed();
+            QVERIFY(SessionClock::endPause(session, clock));
             won += win;
             QCOMPARE(m.doubleUpOffered(), win > 0);
 
@@ -119,14 +120,15 @@ private slots:
                     QSettings ini(m_config.path() + QStringLiteral("/farrowind/Machine.ini"), QSettings::IniFormat);
                     QCOMPARE(ini.value(QStringLiteral("gamble/Amount")).toLongLong(), qint64(gamble.amount()));
                     QCOMPARE(ini.value(QStringLiteral("gamble/Guesses")).toInt(), gamble.guessesMade());
+                    QVERIFY(SessionClock::revealCard(session, clock));
                 }
-                QVERIFY(gamble.takeWin());
+                // A loss or the fifth guess has ended the gamble by itself.
+                QCOMPARE(gamble.inProgress(), !gamble.isFinished());
+                if (gamble.inProgress())
+                    QVERIFY(gamble.takeWin());
                 ++doubleUps;
             }
-            for (int ticks = 0; session.countUpTimer().isActive(); ++ticks) {
-                QVERIFY(ticks < 1000);
-                session.countUpTick();
-            }
+            QVERIFY(SessionClock::countUp(session, clock));
             QCOMPARE(session.phase(), GameSession::Phase::Idle);
             QVERIFY2(booksBalance(), qPrintable(QStringLiteral("after game %1").arg(games)));
         }
@@ -134,6 +136,70 @@ private slots:
         QVERIFY(switches > 5);
         QVERIFY(takeOuts > 5);
         QVERIFY(won > 0);
+    }
+
+    // Autoplay to its game limit four times over, double-ups to their end and a reality check
+    // between games: nothing moves the session but the player's own actions and the clock's
+    // next wake.
+    void playsByTheClockAlone()
+    {
+        GameRandom random(20261219);
+        ManualClock clock;
+        SettingsStore store;
+        GameSession session({random, clock, nullptr, store});
+        session.start();
+        std::mt19937 pick(11);
+        QVERIFY(session.accounts().addCredits(100'000));
+        QVERIFY(session.chooseLines(10));
+        SaferPlaySettings limits;
+        limits.gameLimit = 100;
+        limits.realityCheckMinutes = 15;
+        session.setSaferPlay(limits);
+
+        int realityChecks = 0, doubleUps = 0, endedByThemselves = 0;
+        bool taking = false;
+        QStringList notices;
+        connect(&session, &GameSession::realityCheckDue, this, [&] { ++realityChecks; });
+        connect(&session, &GameSession::notice, this, [&](const QString &text) { notices << text; });
+        DoubleUpGamble &gamble = session.doubleUp();
+        connect(&gamble, &DoubleUpGamble::ended, this, [&] { endedByThemselves += !taking; });
+
+        for (int round = 1; round <= 4; ++round) {
+            const qint64 gamesBefore = session.sessionFigures().games;
+            session.setAutoPlay(true);
+            for (int wakes = 0; session.machine().autoPlayOn() || session.phase() != GameSession::Phase::Idle;) {
+                QVERIFY(++wakes < 1'000'000);
+                if (session.realityCheckPending()) {
+                    session.answerRealityCheck(true); // play goes on, autoplay with it
+                    continue;
+                }
+                if (session.phase() == GameSession::Phase::CountUp && session.machine().canTakeDoubleUp()
+                    && pick() % 4 == 0) {
+                    QVERIFY(session.beginDoubleUp());
+                    ++doubleUps;
+                }
+                if (gamble.step() == DoubleUpGamble::Step::Choosing) {
+                    if (gamble.guessesMade() < 3) {
+                        QVERIFY(gamble.guessColour(int(pick() % 2)));
+                    } else {
+                        taking = true;
+                        QVERIFY(gamble.takeWin());
+                        taking = false;
+                    }
+                    continue;
+                }
+                QVERIFY(clock.fireNext());
+            }
+            QCOMPARE(session.sessionFigures().games - gamesBefore, 100);
+            QCOMPARE(notices.last(), QStringLiteral("Autoplay stopped: 100 games played, your limit"));
+        }
+        QVERIFY(realityChecks >= 1);
+        QVERIFY(doubleUps > 10);
+        QVERIFY(endedByThemselves > 0);
+        QVERIFY(!gamble.inProgress());
+        const qint64 books = meter(store, StoredSettings::CredIn) - meter(store, StoredSettings::CredOut)
+                             - meter(store, StoredSettings::CredPlayed) + meter(store, StoredSettings::CredWon);
+        QCOMPARE(books, session.machine().balance());
     }
 };
 

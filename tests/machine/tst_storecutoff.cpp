@@ -55,6 +55,7 @@ Step guess(bool win)
     return [win](Machine &m) {
         m.random.push(win ? 0.6 : 0.1); // a heart, or a spade
         QVERIFY(m.session.doubleUp().guessColour(1));
+        QVERIFY(SessionClock::revealCard(m.session, m.clock)); // a loss ends the gamble here
     };
 }
 } // namespace
@@ -204,7 +205,7 @@ private:
             {"double-up lost",
              upToAWin,
              {[](Machine &m) { QVERIFY(m.session.beginDoubleUp()); }, guess(false),
-              [](Machine &m) { QVERIFY(m.session.doubleUp().takeWin()); }}},
+              [](Machine &m) { QVERIFY(!m.session.doubleUp().inProgress()); }}},
             {"take out", upToAWin, {[](Machine &m) { m.session.accounts().takeOutCredits(); }}},
             {"switch to Percent", upToAWin, {[](Machine &m) {
                  QVERIFY(m.session.setGameType(GameRules::GameTypePercent));

@@ -249,7 +249,6 @@ private slots:
         QCOMPARE(a.storeFailures.size(), 1);
         QVERIFY2(a.storeFailures.first().contains(m_folder), qPrintable(a.storeFailures.first()));
         QVERIFY2(a.storeFailures.first().contains(reason), qPrintable(a.storeFailures.first()));
-        QVERIFY(a.session.storeRetry().isActive());
         // Nothing else that moves money goes ahead.
         a.script(NoWin);
         QVERIFY(!a.session.playGame());
@@ -277,9 +276,9 @@ private slots:
             break;
         case Fault::FullDisk: QVERIFY(QFile::remove(filler)); break;
         }
-        QVERIFY(a.session.accounts().retryStore());
+        // The store is tried again every two seconds: the first try after the repair works.
+        a.clock.advanceMs(GameSession::StoreRetryMs);
         QVERIFY(a.session.canMoveMoney());
-        QVERIFY(!a.session.storeRetry().isActive());
         QVERIFY(a.session.accounts().addCredits(100));
         a.play(NoWin, 1);
         QCOMPARE(a.m().balance(), 1104);

@@ -5,6 +5,7 @@
 #include "support/configfolder.h"
 #include "support/reelfixture.h"
 #include "support/scriptedstops.h"
+#include "support/sessionclock.h"
 #include "support/soundlog.h"
 
 #include "machine/gameclock.h"
@@ -60,18 +61,30 @@ struct Game
         script(tops);
         controller.betClicked(betIndex);
         spin();
-        controller.session().endPauseElapsed();
+        endPause();
     }
 
+    // The pause after the reels rest runs out.
+    void endPause() { SessionClock::endPause(controller.session(), clock); }
+    // What is due now runs: autoplay's next game.
+    void due() { SessionClock::due(clock); }
+    // One step of the win's count-up.
+    void countUpStep()
+    {
+        QVERIFY(controller.session().machine().countUpRemaining() > 0);
+        clock.fireNext();
+    }
+    // The win is counted up to the end; returns what each step added to the return.
     QList<qint32> countUp()
     {
         QList<qint32> steps;
-        while (controller.session().countUpTimer().isActive() && steps.size() < 1000) {
+        while (controller.session().machine().countUpRemaining() > 0 && steps.size() < 1000) {
             const qint64 before = num(s().returnValue);
-            controller.session().countUpTick();
-            if (controller.session().countUpTimer().isActive() || num(s().returnValue) != before)
-                steps << qint32(num(s().returnValue) - before);
+            clock.fireNext();
+            steps << qint32(num(s().returnValue) - before);
         }
         return steps;
     }
+    // A guess's card is revealed and turned back, or the gamble ends by itself.
+    void revealCard() { SessionClock::revealCard(controller.session(), clock); }
 };

@@ -78,14 +78,14 @@ public:
     QString configDir() const { return m_home.path() + QStringLiteral("/config"); }
     QString runtimeDir() const { return m_home.path() + QStringLiteral("/run"); }
 
-    bool startGame(const QString &program)
+    bool startGame(const QString &program, const QStringList &arguments = {})
     {
         QDir().mkpath(configDir());
         QDir().mkpath(runtimeDir());
         QFile::setPermissions(runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         m_game.setProcessEnvironment(environment());
         m_game.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_game.start(program, {});
+        m_game.start(program, arguments);
         return m_game.waitForStarted(10000);
     }
 

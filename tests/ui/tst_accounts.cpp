@@ -37,9 +37,7 @@ qint64 gamble(Game &g, const QList<bool> &wins, bool takeBack)
     for (bool win : wins) {
         g.random.push(win ? 0.6 : 0.1); // hearts, or spades, against a guess of red
         d.guessColour(1);
-        g.clock.advanceMs(501);
-        for (int tick = 0; tick < 4; ++tick)
-            d.cardTimerTick();
+        g.revealCard();
         if (!win)
             break;
     }
@@ -95,19 +93,17 @@ private slots:
         QVERIFY(!h.controller.menuShown());
         h.controller.autoPlayClicked();
         h.countUp();
-        h.controller.session().continueAutoPlay();
+        h.due();
         QVERIFY(!h.controller.session().spinning());
         QCOMPARE(h.s().balanceValue->text(), QStringLiteral("80"));
         QCOMPARE(h.meter("CredWon"), QStringLiteral("0"));
         h.random.push(0.6);
         h.controller.doubleUpScreen().guessColour(1); // red, and the card is a heart
-        h.clock.advanceMs(501);
-        for (int tick = 0; tick < 4; ++tick)
-            h.controller.doubleUpScreen().cardTimerTick();
+        h.revealCard();
         h.controller.doubleUpScreen().takeWin();
         h.countUp();
         h.script(Outcome::NoWin);
-        h.controller.session().continueAutoPlay(); // autoplay's next game collects the 80 once
+        h.due(); // autoplay's next game collects the 80 once
         QVERIFY(h.controller.session().spinning());
         QCOMPARE(h.s().balanceValue->text(), QStringLiteral("140")); // 80 + 80 - a stake of 20
         QCOMPARE(h.meter("CredWon"), QStringLiteral("80"));
@@ -133,32 +129,50 @@ private slots:
         Game g;
         g.controller.setGameType(-1);
         g.play(Outcome::Line1Pays2, 5); // win 40, counting up
-        g.controller.session().countUpTick();
+        g.countUpStep();
         QCOMPARE(g.s().returnValue->text(), QStringLiteral("4"));
-        // Taken while counting up: the stake leaves the return at once, the rest of its
-        // count-up still runs, and the gamble's amount is counted up in its place.
+        // Taken while counting up: what the count-up had added leaves the return, the rest is
+        // never added, and the gamble's amount is counted up in its place.
         QCOMPARE(gamble(g, {true, true}, true), 160);
         QCOMPARE(g.s().winValue->text(), QStringLiteral("40"));
         g.countUp();
-        QCOMPARE(g.s().returnValue->text(), QStringLiteral("124")); // 4 - 40 + 160
-        QCOMPARE(g.s().percentValue->text(), QStringLiteral("620"));
+        QCOMPARE(g.s().returnValue->text(), QStringLiteral("160"));  // 4 - 4 + 160
+        QCOMPARE(g.s().percentValue->text(), QStringLiteral("800")); // of 20 played
         for (const char *key : {"CredIn", "CredOut", "CredPlayed", "CredWon"})
             QCOMPARE(g.meter(key), QStringLiteral("0"));
+    }
+
+    // A return of nothing is a percent of nothing: a first win gambled away leaves 0 %, not
+    // the percent it had made, through the losing games that follow.
+    void percentFollowsAReturnOfNothing()
+    {
+        Game g;
+        g.controller.setGameType(-1);
+        g.play(Outcome::Line1Pays2, 5); // win 40 of 20 played
+        g.countUp();
+        QCOMPARE(g.s().percentValue->text(), QStringLiteral("200"));
+        QCOMPARE(gamble(g, {false}, true), 0);
+        g.countUp();
+        QCOMPARE(g.s().returnValue->text(), QStringLiteral("0"));
+        QCOMPARE(g.s().percentValue->text(), QStringLiteral("0"));
+        g.play(Outcome::NoWin, 5);
+        g.countUp();
+        QCOMPARE(g.s().balanceValue->text(), QStringLiteral("40"));
+        QCOMPARE(g.s().percentValue->text(), QStringLiteral("0"));
     }
 
     void percentTypeLostGambleAfterTheCountUp()
     {
         Game g;
         g.controller.setGameType(-1);
-        g.controller.session().machine().startCountUp(7);
-        g.controller.session().countUpTimer().start(); // a return of 7 already counted
+        g.play(Outcome::Line1Pays5, 1); // a return of 5 already counted
         g.countUp();
         g.play(Outcome::Line1Pays2, 4); // win 20
         g.countUp();
-        QCOMPARE(g.s().returnValue->text(), QStringLiteral("27"));
+        QCOMPARE(g.s().returnValue->text(), QStringLiteral("25"));
         QCOMPARE(gamble(g, {false}, true), 0);
         g.countUp();
-        QCOMPARE(g.s().returnValue->text(), QStringLiteral("7"));
+        QCOMPARE(g.s().returnValue->text(), QStringLiteral("5"));
     }
 
     // A Percent game is free: its win must never become credits, whether the type is switched
@@ -202,14 +216,14 @@ private slots:
         if (stage >= 1)
             g.spin();
         if (stage >= 2)
-            g.controller.session().endPauseElapsed();
+            g.endPause();
         auto *credits = g.controller.menu().findChild<QAbstractButton *>(QStringLiteral("creditsOption"));
         credits->click();
         QCOMPARE(g.controller.session().machine().gameType(), int(-1));
         QVERIFY(!credits->isChecked());
         g.spin();
-        if (g.controller.session().endPause().isActive())
-            g.controller.session().endPauseElapsed();
+        if ((g.controller.session().phase() == GameSession::Phase::EndPause))
+            g.endPause();
         g.countUp();
         QCOMPARE(g.controller.session().machine().returned(), 40);
         credits->click(); // the game is over: now the switch is taken
@@ -239,7 +253,7 @@ private slots:
         g.spin();
         g.controller.autoPlayClicked();
         g.controller.betClicked(1);
-        g.controller.session().endPauseElapsed();
+        g.endPause();
         QVERIFY(g.s().doubleUpButton->isVisible());
         QCOMPARE(g.controller.session().machine().doubleUpStake(), 40);
         // Every credit won is in the won meter or still to be collected, once.
@@ -256,11 +270,11 @@ private slots:
         g.script(Outcome::Line1Pays2);
         g.controller.betClicked(5); // 1 line at 20: the win is 40
         g.spin();
-        QVERIFY(g.controller.session().endPause().isActive());
+        QVERIFY((g.controller.session().phase() == GameSession::Phase::EndPause));
         answerNextBox(QMessageBox::Yes);
         g.controller.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
         QCOMPARE(g.meter("CredOut"), QStringLiteral("80"));
-        g.controller.session().endPauseElapsed();
+        g.endPause();
         QVERIFY(g.s().doubleUpButton->isVisible());
         QCOMPARE(g.controller.session().machine().doubleUpStake(), 40);
         QCOMPARE(g.s().winValue->text(), QStringLiteral("40"));
@@ -286,7 +300,7 @@ private slots:
         QCOMPARE(g.controller.session().machine().balance(), top - 20);
         QCOMPARE(g.controller.session().machine().uncollectedWin(), 25);
         g.spin();
-        g.controller.session().endPauseElapsed(); // wins 40
+        g.endPause(); // wins 40
         QCOMPARE(g.controller.session().machine().uncollectedWin(), 65);
         QCOMPARE(g.s().winValue->text(), QStringLiteral("65"));
         QCOMPARE(g.meter("CredWon"), QStringLiteral("5"));
@@ -373,7 +387,7 @@ private slots:
             pending = 0;
             played += stake;
             g.spin();
-            g.controller.session().endPauseElapsed();
+            g.endPause();
             pending = g.controller.session().machine().doubleUpStake();
             if (pending > 0 && pick() % 4 == 0) {
                 QList<bool> guesses;

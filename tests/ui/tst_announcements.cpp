@@ -49,7 +49,7 @@ private slots:
         g.controller.betClicked(betButton);
         QVERIFY(g.spin() > 10);
         QCOMPARE(said.count(), 0); // nothing per reel step, nor when the reels stop
-        g.controller.session().endPauseElapsed();
+        g.endPause();
         QCOMPARE(said.count(), 1);
         QCOMPARE(said.at(0).at(0).toString(), heard);
         QCOMPARE(g.controller.announcer().lastText(), heard);
@@ -71,9 +71,9 @@ private slots:
         g.controller.autoPlayClicked();
         for (int game = 0; game < 3; ++game) {
             g.script(Outcome::NoWin);
-            g.controller.session().continueAutoPlay();
+            g.due();
             g.spin();
-            g.controller.session().endPauseElapsed();
+            g.endPause();
         }
         QCOMPARE(said.count(), 3);
     }
@@ -94,17 +94,13 @@ private slots:
         QCOMPARE(said.at(0).at(0).toString(), QStringLiteral("Hearts: won, the amount is now 10"));
 
         // The card is turned back before the next guess is taken.
-        g.clock.advanceMs(501);
-        for (int tick = 0; tick < DoubleUpScreen::CardTicksShown; ++tick)
-            d.cardTimerTick();
+        g.revealCard();
         g.random.push(0.1); // spades
         d.guessSuit(CardGamble::Hearts);
         QCOMPARE(said.count(), 2);
         QCOMPARE(said.at(1).at(0).toString(), QStringLiteral("Spades: lost, the amount is now 0"));
 
-        g.clock.advanceMs(501);
-        for (int tick = 0; tick < DoubleUpScreen::CardTicksShown; ++tick)
-            d.cardTimerTick();
+        g.revealCard();
         QCOMPARE(said.count(), 3);
         QCOMPARE(said.at(2).at(0).toString(), QStringLiteral("Double up over: 0 taken"));
     }

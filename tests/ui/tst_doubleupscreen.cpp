@@ -20,7 +20,7 @@
 #include <memory>
 
 using namespace CardGamble;
-using Phase = DoubleUpScreen::Phase;
+using Phase = DoubleUpGamble::Step;
 
 namespace {
 // The draw that gives a card.
@@ -42,11 +42,11 @@ struct Screen
     ScriptedRandom random;
     ManualClock clock;
     StageView view;
-    DoubleUpGamble gamble {host, random};
+    DoubleUpGamble gamble {host, random, clock};
     DoubleUpScreen du;
 
     explicit Screen(const Artwork &art, const QString &stake = QStringLiteral("10"))
-        : du(gamble, view, art, &sound, clock)
+        : du(gamble, view, art, &sound)
     {
         QObject::connect(&du, &DoubleUpScreen::finished, [this] { host.calls << QStringLiteral("showMainScreen"); });
         // Whether a card's face showed when a guess was stored.
@@ -67,11 +67,9 @@ struct Screen
     }
 
     void endPause() { clock.advanceMs(PauseEnd); }
-    void turnCardBack()
-    {
-        for (int i = 0; i < 4; ++i)
-            du.cardTimerTick();
-    }
+    void turnCardBack() { clock.advanceMs(DoubleUpGamble::ResultMs); }
+    // Right after the pause: the card stays up to a millisecond before it turns back.
+    void keepCardUp() { clock.advanceMs(DoubleUpGamble::ResultMs - 2); }
     // One whole gamble: guess, the card, the pause and the two seconds the card stays up.
     void colour(int guess, int card)
     {
@@ -179,7 +177,7 @@ private slots:
     {
         QFETCH(QString, stake);
         Screen s(*m_art, stake);
-        QCOMPARE(s.du.phase(), Phase::Choosing);
+        QCOMPARE(s.du.gamble().step(), Phase::Choosing);
         QCOMPARE(s.label("amountBet")->text(), stake);
         QVERIFY(s.button("back")->isVisible());
 
@@ -187,7 +185,7 @@ private slots:
         QCOMPARE(s.host.handedBack, QList<qint32> {stake.toInt()});
         // The amount is handed over before the main screen comes back.
         QCOMPARE(s.host.calls, (QStringList {"ended " + stake, "showMainScreen"}));
-        QCOMPARE(s.du.phase(), Phase::Ended);
+        QCOMPARE(s.du.gamble().step(), Phase::Ended);
         QVERIFY(!s.du.isShown());
         QVERIFY(s.sound.played.isEmpty());
 
@@ -232,7 +230,7 @@ private slots:
         const QString names[2][4] = {{"black", "red"}, {"spade", "club", "heart", "diamond"}};
         s.button(names[suitGuess][guess])->click();
 
-        QCOMPARE(s.du.phase(), Phase::Revealing);
+        QCOMPARE(s.du.gamble().step(), Phase::Revealing);
         QCOMPARE(s.random.consumed(), std::size_t(1));
         // The outcome was stored while the card was still face down.
         QCOMPARE(s.host.calls.size(), 1);
@@ -247,16 +245,13 @@ private slots:
         QVERIFY(s.sound.played.isEmpty());
 
         s.endPause();
-        QCOMPARE(s.du.phase(), Phase::Result);
+        QCOMPARE(s.du.gamble().step(), Phase::Result);
         QCOMPARE(s.du.amountBetText(), amount);
         QCOMPARE(s.label("amountBet")->text(), amount);
         QCOMPARE(s.sound.played, QStringList {sound});
         QCOMPARE(s.du.history(), QList<int> {card});
-        QCOMPARE(s.du.cardTicks(), 0);
         QCOMPARE(s.du.winFlash().isActive(), amount != "0");
         QCOMPARE(s.du.winFlash().interval(), 300);
-        QVERIFY(s.du.cardTimer().isActive());
-        QCOMPARE(s.du.cardTimer().interval(), 500);
     }
 
     // The whole of five won gambles, on colour and on suit at the largest stake a game pays.
@@ -283,16 +278,15 @@ private slots:
                 s.du.guessColour(Red);
             s.endPause();
             QCOMPARE(s.du.amountBetText(), amounts[i]);
-            for (int tick = 1; tick <= 3; ++tick)
-                s.du.cardTimerTick();
-            QCOMPARE(s.du.phase(), Phase::Result);
+            s.keepCardUp();
+            QCOMPARE(s.du.gamble().step(), Phase::Result);
             QVERIFY(s.host.handedBack.isEmpty());
-            s.du.cardTimerTick();
+            s.clock.advanceMs(1);
             QVERIFY(s.item<ImageItem>("backCard")->isVisible());
             if (i < 4)
-                QCOMPARE(s.du.phase(), Phase::Choosing);
+                QCOMPARE(s.du.gamble().step(), Phase::Choosing);
         }
-        QCOMPARE(s.du.phase(), Phase::Ended);
+        QCOMPARE(s.du.gamble().step(), Phase::Ended);
         QVERIFY(!s.du.isShown());
         QCOMPARE(s.host.handedBack, QList<qint32> {amounts.last().toInt()});
         QCOMPARE(s.sound.played, QStringList(5, "DU-Ding.wav+alert"));
@@ -306,39 +300,40 @@ private slots:
         s.du.guessColour(Red);
         s.clock.advanceMs(400);
         QCOMPARE(s.du.amountBetText(), QStringLiteral("10"));
-        s.endPause();
+        s.clock.advanceMs(101);
         QCOMPARE(s.du.amountBetText(), QStringLiteral("0"));
         QVERIFY(s.gamble.isLost());
         QCOMPARE(s.sound.played, QStringList {"DU-Clonk.wav+alert"});
-        for (int tick = 1; tick <= 3; ++tick)
-            s.du.cardTimerTick();
+        s.keepCardUp();
         QVERIFY(s.host.handedBack.isEmpty());
         QVERIFY(s.item<ImageItem>("clubCard")->isVisible());
-        s.du.cardTimerTick();
+        s.clock.advanceMs(1);
         QVERIFY(!s.item<ImageItem>("clubCard")->isVisible());
         QVERIFY(s.item<ImageItem>("backCard")->isVisible());
         QCOMPARE(s.host.handedBack, QList<qint32> {0});
-        QCOMPARE(s.du.phase(), Phase::Ended);
-        QVERIFY(!s.du.cardTimer().isActive());
+        QCOMPARE(s.du.gamble().step(), Phase::Ended);
+        QVERIFY(!s.clock.fireNext()); // the gamble has nothing more to wait for
     }
 
-    // One wake at the end of the pause, on the game's clock.
+    // The pause and the card's time up end at their exact moments on the game's clock.
     void pauseEndsOnTheClock()
     {
         Screen s(*m_art);
         s.random.push(drawFor(Hearts));
         s.du.guessColour(Red);
-        QVERIFY(s.du.pauseWake().isPending());
-        QCOMPARE(s.du.pauseWake().deadline() - s.clock.now(), 500'000'000);
         s.clock.advance(499'999'999);
-        QCOMPARE(s.du.phase(), Phase::Revealing);
+        QCOMPARE(s.du.gamble().step(), Phase::Revealing);
         QVERIFY(s.du.history().isEmpty());
         s.clock.advance(1);
-        QCOMPARE(s.du.phase(), Phase::Result);
-        QVERIFY(!s.du.pauseWake().isPending());
+        QCOMPARE(s.du.gamble().step(), Phase::Result);
         QCOMPARE(s.du.amountBetText(), QStringLiteral("20"));
         QCOMPARE(s.du.history().size(), 1);
         QCOMPARE(s.gamble.guessesMade(), 1);
+        s.clock.advance(qint64(DoubleUpGamble::ResultMs) * 1'000'000 - 1);
+        QCOMPARE(s.du.gamble().step(), Phase::Result);
+        s.clock.advance(1);
+        QCOMPARE(s.du.gamble().step(), Phase::Choosing);
+        QVERIFY(s.item<ImageItem>("backCard")->isVisible());
     }
 
     // The wake is a real timer: left to the event loop, the pause ends by itself.
@@ -348,14 +343,14 @@ private slots:
         ScriptedRandom random({drawFor(Hearts)});
         SteadyClock clock;
         StageView view;
-        DoubleUpGamble gamble(host, random);
-        DoubleUpScreen du(gamble, view, *m_art, nullptr, clock);
+        DoubleUpGamble gamble(host, random, clock);
+        DoubleUpScreen du(gamble, view, *m_art, nullptr);
         gamble.begin(10);
         du.show();
         QElapsedTimer waited;
         waited.start();
         du.guessColour(Red);
-        QTRY_COMPARE(du.phase(), Phase::Result);
+        QTRY_COMPARE(du.gamble().step(), Phase::Result);
         QVERIFY(waited.elapsed() >= 500);
         QCOMPARE(du.amountBetText(), QStringLiteral("20"));
     }
@@ -380,29 +375,27 @@ private slots:
             QVERIFY(s.host.handedBack.isEmpty());
         };
         tryEverything();
-        QCOMPARE(s.du.phase(), Phase::Revealing);
-        // A stray card tick during the pause does not count.
-        s.du.cardTimerTick();
+        QCOMPARE(s.du.gamble().step(), Phase::Revealing);
 
         s.endPause();
         tryEverything();
-        for (int tick = 1; tick <= 3; ++tick) {
-            s.du.cardTimerTick();
+        for (int part = 1; part <= 3; ++part) {
+            s.clock.advanceMs(600);
             tryEverything();
         }
-        QCOMPARE(s.du.phase(), Phase::Result);
-        s.du.cardTimerTick();
+        QCOMPARE(s.du.gamble().step(), Phase::Result);
+        s.clock.advanceMs(200);
 
-        QCOMPARE(s.du.phase(), Phase::Choosing);
+        QCOMPARE(s.du.gamble().step(), Phase::Choosing);
         for (const QString &name : GuessButtons)
             QVERIFY(s.button(name)->isEnabled());
         QVERIFY(s.button("back")->isVisible());
-        // A stray tick after the card is turned back does nothing either.
-        s.du.cardTimerTick();
-        QCOMPARE(s.du.phase(), Phase::Choosing);
+        // Nothing more is due: the gamble waits for the player.
+        QVERIFY(!s.clock.fireNext());
+        QCOMPARE(s.du.gamble().step(), Phase::Choosing);
         s.button("black")->click();
         QCOMPARE(s.random.consumed(), std::size_t(2));
-        QCOMPARE(s.du.phase(), Phase::Revealing);
+        QCOMPARE(s.du.gamble().step(), Phase::Revealing);
     }
 
     void nothingActsBetweenDoubleUps()
@@ -415,7 +408,7 @@ private slots:
         s.du.takeWin();
         QCOMPARE(s.random.consumed(), std::size_t(0));
         QCOMPARE(s.host.handedBack.size(), 1);
-        QCOMPARE(s.du.phase(), Phase::Ended);
+        QCOMPARE(s.du.gamble().step(), Phase::Ended);
     }
 
     void prizeAlternates()
@@ -503,14 +496,14 @@ private slots:
         s.colour(Red, Hearts);
         checkRow({Hearts});
         s.colour(Red, Spades); // lost: the double-up ends
-        QCOMPARE(s.du.phase(), Phase::Ended);
+        QCOMPARE(s.du.gamble().step(), Phase::Ended);
         checkRow({Hearts, Spades});
 
         s.again(10);
         checkRow({Hearts, Spades});
         for (int card : {Hearts, Diamonds, Hearts, Diamonds, Hearts})
             s.colour(Red, card);
-        QCOMPARE(s.du.phase(), Phase::Ended);
+        QCOMPARE(s.du.gamble().step(), Phase::Ended);
         checkRow({Hearts, Spades, Hearts, Diamonds, Hearts, Diamonds, Hearts});
 
         s.again(10);
@@ -539,10 +532,10 @@ private slots:
         QCOMPARE(s.gamble.guessesMade(), 0);
         for (int i = 0; i < 4; ++i)
             s.colour(Red, Diamonds);
-        QCOMPARE(s.du.phase(), Phase::Choosing);
+        QCOMPARE(s.du.gamble().step(), Phase::Choosing);
         QCOMPARE(s.host.handedBack.size(), 1);
         s.colour(Red, Diamonds);
-        QCOMPARE(s.du.phase(), Phase::Ended);
+        QCOMPARE(s.du.gamble().step(), Phase::Ended);
         QCOMPARE(s.host.handedBack, (QList<qint32> {80, 320}));
     }
 };

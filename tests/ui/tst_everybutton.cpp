@@ -22,7 +22,7 @@
 #include <limits>
 
 using namespace StoredSettings;
-using Phase = DoubleUpScreen::Phase;
+using Phase = DoubleUpGamble::Step;
 
 namespace {
 constexpr qint64 Int32Max = std::numeric_limits<qint32>::max();
@@ -206,34 +206,32 @@ struct Machine : EmptyStore, Game
         }
     }
 
-    // Lets the timers run until the machine rests: autoplay gets one more game, every
+    // Lets the game clock run until the machine rests: autoplay gets one more game, every
     // count-up ends, the double-up is taken back.
     void settle(const QString &when)
     {
         int autoGames = 0;
         for (int step = 0; step < 300; ++step) {
-            if (controller.session().machine().autoPlayOn() && autoGames >= 1)
+            GameSession &session = controller.session();
+            if (session.machine().autoPlayOn() && autoGames >= 1)
                 s().autoPlayButton->click();
-            const bool spinning = controller.session().spinning();
-            controller.session().continueAutoPlay();
-            if (!spinning && controller.session().spinning())
+            const bool spinning = session.spinning();
+            due();
+            if (!spinning && session.spinning())
                 ++autoGames;
             check(when + QStringLiteral(", poll %1").arg(step));
             if (QTest::currentTestFailed())
                 return;
-            if (controller.session().spinning()) {
+            const GameSession::Phase phase = session.phase();
+            if (session.spinning()) {
                 spin();
-            } else if (controller.session().endPause().isActive()) {
-                controller.session().endPauseElapsed();
-            } else if (gambling() && controller.doubleUpScreen().phase() == Phase::Revealing) {
-                clock.advanceMs(501);
-            } else if (gambling() && controller.doubleUpScreen().phase() == Phase::Result) {
-                controller.doubleUpScreen().cardTimerTick();
-            } else if (controller.session().countUpTimer().isActive()) {
-                controller.session().countUpTick(); // a player in the double-up lets the count-up finish first
+            } else if (phase == GameSession::Phase::EndPause || phase == GameSession::Phase::CountUp) {
+                clock.fireNext();
+            } else if (gambling() && session.doubleUp().step() != Phase::Choosing) {
+                clock.fireNext(); // the card is up: the gamble's own pause runs
             } else if (gambling()) {
                 gambleControl(QStringLiteral("back"))->click();
-            } else if (!controller.session().machine().autoPlayOn()) {
+            } else if (!session.machine().autoPlayOn()) {
                 return;
             }
             check(when + QStringLiteral(", step %1").arg(step));
@@ -265,8 +263,8 @@ struct Machine : EmptyStore, Game
         spin();
         if (state == State::Stopped)
             return;
-        controller.session().endPauseElapsed();
-        controller.session().countUpTick();
+        endPause();
+        countUpStep();
         if (state == State::CountingUp)
             return;
         s().doubleUpButton->click();
@@ -398,9 +396,7 @@ private slots:
         for (int guess = 0; guess < DoubleUpGamble::MaxGuesses; ++guess) {
             m.random.push((int(CardGamble::Clubs) + 0.5) / 4.0);
             m.gambleControl(QStringLiteral("club"))->click();
-            m.clock.advanceMs(501);
-            for (int tick = 0; tick < 4; ++tick)
-                m.controller.doubleUpScreen().cardTimerTick();
+            m.revealCard();
         }
         QVERIFY(!m.gambling());
         QCOMPARE(m.s().winValue->text(), QStringLiteral("77824000"));
@@ -411,35 +407,30 @@ private slots:
         QCOMPARE(m.stored(3), 77824000);
     }
 
-    // A count-up still running when the game type changes goes on into the Percent return
-    // with nothing played yet: the percent must stay a number.
-    void typeSwitchDuringACountUp_data()
+    // A switch during a count-up would settle the win in the other type: it is refused, the
+    // menu goes on showing the type in play, and the switch is allowed once the count-up ends.
+    void typeSwitchWaitsForTheCountUp()
     {
-        QTest::addColumn<QStringList>("switches");
-        QTest::newRow("to percent") << QStringList {"percentOption"};
-        QTest::newRow("to percent and back") << QStringList {"percentOption", "creditsOption"};
-        QTest::newRow("to percent, back, percent") << QStringList {"percentOption", "creditsOption", "percentOption"};
-    }
-
-    void typeSwitchDuringACountUp()
-    {
-        QFETCH(QStringList, switches);
         Machine m;
         m.reach(State::CountingUp, false, false);
-        for (const QString &control : switches) {
-            m.click(control);
-            m.controller.session().countUpTick();
-            m.check(control);
-        }
+        const MachineState &machine = m.controller.session().machine();
+        const qint64 balance = m.balance();
+        const qint64 uncollected = machine.uncollectedWin();
+        QVERIFY(machine.countUpRemaining() > 0);
+        m.click(QStringLiteral("percentOption"));
+        m.check(QStringLiteral("switch refused"));
+        QCOMPARE(machine.gameType(), 0);
+        QVERIFY(m.menuControl(QStringLiteral("creditsOption"))->isChecked());
+        QVERIFY(!m.menuControl(QStringLiteral("percentOption"))->isChecked());
+        QCOMPARE(m.balance(), balance);
+        QCOMPARE(machine.uncollectedWin(), uncollected);
+        QVERIFY(machine.countUpRemaining() > 0);
+
         m.settle(QStringLiteral("count-up"));
-        if (m.controller.session().machine().gameType() == -1) {
-            QCOMPARE(m.s().balanceValue->text(), QStringLiteral("0"));
-            QVERIFY(m.num(m.s().returnValue) > 0);
-            m.script(Outcome::NoWin);
-            m.s().betButtons[1]->click(); // something played: now the percent has a value
-            m.settle(QStringLiteral("percent game"));
-            QCOMPARE(m.s().percentValue->text(), CaptionNumber::text(double(m.num(m.s().returnValue)) * 100.0));
-        }
+        m.click(QStringLiteral("percentOption"));
+        m.check(QStringLiteral("switched"));
+        QCOMPARE(machine.gameType(), -1);
+        QVERIFY(m.menuControl(QStringLiteral("percentOption"))->isChecked());
     }
 };
 

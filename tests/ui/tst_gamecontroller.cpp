@@ -94,7 +94,7 @@ private slots:
         g.controller.betClicked(1);
         QVERIFY(!g.s().winValue->isVisible());
         g.spin();
-        g.controller.session().endPauseElapsed();
+        g.endPause();
         QVERIFY(!g.s().winValue->isVisible());
         QVERIFY(g.controller.setGameType(-1)); // a switch neither shows nor hides it
         QVERIFY(!g.s().winValue->isVisible());
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(g.games(), QStringLiteral(" 1"));
         QCOMPARE(g.spin(), 200); // 50 symbols of four steps on the longest reel
         QVERIFY(!g.controller.session().machine().readyToPlay());
-        g.controller.session().endPauseElapsed();
+        g.endPause();
         QVERIFY(g.controller.session().machine().readyToPlay());
         QVERIFY(g.sound.played.filter("FW-Win").isEmpty());
         QVERIFY(!g.s().winValue->isVisible());
@@ -187,47 +187,13 @@ private slots:
         QCOMPARE(g.meter("CredWon"), QStringLiteral("50"));
 
         // Autoplay waits for the count-up, then starts the next game on a poll tick.
-        g.controller.session().continueAutoPlay();
+        g.due();
         QVERIFY(!g.controller.session().spinning());
         g.countUp();
-        g.controller.session().continueAutoPlay();
+        g.due();
         QVERIFY(g.controller.session().spinning());
         QVERIFY(!g.controller.winLines().isShown(1));
         QCOMPARE(g.spin(), 200);
-    }
-
-    void countUpSteps_data()
-    {
-        QTest::addColumn<int>("win");
-        QTest::addColumn<QList<qint32>>("steps");
-        QTest::newRow("5") << 5 << QList<qint32> {1, 1, 1, 1, 1};
-        QTest::newRow("15") << 15 << QList<qint32> {2, 2, 2, 2, 2, 2, 2, 1};
-        QTest::newRow("25") << 25 << QList<qint32> {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1};
-        QTest::newRow("40") << 40 << QList<qint32> {4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
-    }
-
-    void countUpSteps()
-    {
-        QFETCH(int, win);
-        QFETCH(QList<qint32>, steps);
-        Game g;
-        g.controller.setGameType(-1);
-        g.play(Outcome::NoWin, 1);
-        g.play(Outcome::NoWin, 5); // 21 played
-        g.controller.session().machine().startCountUp(win);
-        g.controller.session().countUpTimer().start();
-        QList<qint32> seen;
-        int ticks = 0;
-        while (g.controller.session().countUpTimer().isActive() && ticks < 100) {
-            const qint64 before = g.num(g.s().returnValue);
-            g.controller.session().countUpTick();
-            ++ticks;
-            if (g.num(g.s().returnValue) != before)
-                seen << qint32(g.num(g.s().returnValue) - before);
-        }
-        QCOMPARE(seen, steps);
-        QCOMPARE(ticks, steps.size() + 1); // one more tick ends the count-up
-        QCOMPARE(g.s().percentValue->text(), CaptionNumber::text(win / 21.0 * 100));
     }
 
     void percentGamesAddTheStakeWithoutABalance()
@@ -244,17 +210,6 @@ private slots:
         QCOMPARE(g.s().percentValue->text(), QStringLiteral("66.6666666666667"));
         for (const char *key : {"CredIn", "CredOut", "CredPlayed", "CredWon"})
             QCOMPARE(g.meter(key), QStringLiteral("0"));
-    }
-
-    void percentWithNothingPlayedStaysShown()
-    {
-        Game g;
-        g.controller.setGameType(-1);
-        g.controller.session().machine().startCountUp(3);
-        g.controller.session().countUpTimer().start();
-        g.countUp();
-        QCOMPARE(g.s().returnValue->text(), QStringLiteral("3"));
-        QCOMPARE(g.s().percentValue->text(), QStringLiteral("0"));
     }
 
     // Requests while a repaint is pending join it rather than putting it off.
@@ -360,7 +315,7 @@ private slots:
         QVERIFY(!g.controller.scoreCardOpen());
         g.spin();
         nothingChanges("stopped");
-        g.controller.session().endPauseElapsed();
+        g.endPause();
         QVERIFY(g.controller.session().machine().countUpRemaining() > 0);
         // Counting up: bets still refuse, lines work, the menu opens.
         g.controller.betClicked(5);
@@ -426,10 +381,10 @@ private slots:
         int games = 1;
         while (g.controller.session().machine().autoPlayOn() && games < 10) {
             g.spin();
-            g.controller.session().continueAutoPlay(); // stopped: no new game yet
+            g.due(); // stopped: no new game yet
             QVERIFY(!g.controller.session().spinning());
-            g.controller.session().endPauseElapsed();
-            g.controller.session().continueAutoPlay();
+            g.endPause();
+            g.due();
             if (g.controller.session().spinning())
                 ++games;
         }
@@ -552,7 +507,7 @@ private slots:
         g.controller.quitClicked();
         QCOMPARE(unloads, 0);
         g.spin();
-        g.controller.session().endPauseElapsed();
+        g.endPause();
         g.controller.quitClicked();
         QCOMPARE(unloads, 1);
     }

@@ -26,7 +26,7 @@ struct Screen : Game
         QVERIFY(controller.session().spinning());
         spin();
         QVERIFY(!controller.session().spinning());
-        controller.session().endPauseElapsed();
+        endPause();
         QVERIFY(controller.session().machine().readyToPlay());
         QCOMPARE(controller.session().machine().countUpRemaining(), 0);
     }

@@ -47,8 +47,8 @@ qint64 balance(Game &g)
 void finish(Game &g)
 {
     g.spin();
-    if (g.controller.session().endPause().isActive())
-        g.controller.session().endPauseElapsed();
+    if ((g.controller.session().phase() == GameSession::Phase::EndPause))
+        g.endPause();
     g.countUp();
 }
 
@@ -57,7 +57,7 @@ void guess(Game &g, bool win, bool revealed)
 {
     g.random.push(win ? 0.6 : 0.1); // a heart, or a spade
     g.controller.doubleUpScreen().guessColour(1);
-    QCOMPARE(g.controller.doubleUpScreen().phase(), DoubleUpScreen::Phase::Revealing);
+    QCOMPARE(g.controller.doubleUpScreen().gamble().step(), DoubleUpGamble::Step::Revealing);
     if (revealed) {
         g.clock.advanceMs(501);
     }
@@ -115,9 +115,9 @@ private slots:
             } else if (cut != CutAt::SpinStart) {
                 a.spin();
                 if (cut != CutAt::EndPause) {
-                    a.controller.session().endPauseElapsed();
+                    a.endPause();
                     if (cut == CutAt::CountUp)
-                        a.controller.session().countUpTick();
+                        a.countUpStep();
                     else
                         a.countUp();
                 }
@@ -326,12 +326,14 @@ private slots:
             a.controller.repaintNow();
             seen = a.s().reelWindow->rendition(1.0);
             QVERIFY(a.s().doubleUpButton->isVisible());
+            QCOMPARE(a.s().stakeValue->text(), QStringLiteral("20"));
         }
         Game b;
         b.controller.repaintNow();
         const MachineState &m = b.controller.session().machine();
         QCOMPARE(m.values().linesPlayed, 10);
         QCOMPARE(m.values().betPerLine, 2);
+        QCOMPARE(b.s().stakeValue->text(), QStringLiteral("20")); // the Bet figure as it was
         for (int line = 1; line <= 10; ++line)
             QCOMPARE(b.controller.winLines().isShown(line), line == 1 || line == 2 || line == 8 || line == 9);
         QCOMPARE(b.s().reelWindow->rendition(1.0), seen);
@@ -410,13 +412,13 @@ private slots:
         QVERIFY2(problem->text().contains(MachineStore::folder()), qPrintable(problem->text()));
         g.random.push(0.6);
         d.guessColour(1);
-        QCOMPARE(d.phase(), DoubleUpScreen::Phase::Choosing); // refused: its outcome could not be kept
+        QCOMPARE(d.gamble().step(), DoubleUpGamble::Step::Choosing); // refused: its outcome could not be kept
 
         QVERIFY(QDir().rmdir(MachineStore::filePath()));
         QVERIFY(g.controller.session().accounts().retryStore());
         QVERIFY(!problem->isVisible());
         d.guessColour(1);
-        QCOMPARE(d.phase(), DoubleUpScreen::Phase::Revealing);
+        QCOMPARE(d.gamble().step(), DoubleUpGamble::Step::Revealing);
     }
 
 private:

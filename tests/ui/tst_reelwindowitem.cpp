@@ -256,7 +256,7 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
             if (polls < 14 || polls % 7 == 0)
                 check();
         }
-        g.controller.session().endPauseElapsed();
+        g.endPause();
         for (int line = 1; line <= 10; ++line)
             if (g.controller.winLines().isShown(line))
                 logical.stroke(line, WinLineStrokes::colour(line));

@@ -221,7 +221,7 @@ private slots:
         // Space presses the focused control here: no key of this screen means anything else.
         g.random.push(0.1); // spades
         QTest::keyClick(&g.view, Qt::Key_Space);
-        QCOMPARE(d.phase(), DoubleUpScreen::Phase::Revealing);
+        QCOMPARE(d.gamble().step(), DoubleUpGamble::Step::Revealing);
         QCOMPARE(d.gamble().lastGuess(), int(CardGamble::Red));
     }
 };

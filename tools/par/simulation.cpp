@@ -65,11 +65,10 @@ std::optional<SimulationResult> simulate(const SimulationSettings &settings, con
                 return fail(QStringLiteral("the reels of game %1 did not come to rest").arg(game + 1));
         }
         const qint32 win = session.machine().doubleUpStake();
-        session.endPauseElapsed();
-        for (int ticks = 0; session.countUpTimer().isActive(); ++ticks) {
-            if (ticks == MaxCountUpTicks)
+        // Then the pause after the game and the win's count-up, on the same clock.
+        for (int wakes = 0; session.phase() != GameSession::Phase::Idle; ++wakes) {
+            if (wakes == MaxCountUpTicks || !gameClock.fireNext())
                 return fail(QStringLiteral("the win of game %1 was never counted up").arg(game + 1));
-            session.countUpTick();
         }
         r.staked += session.machine().values().stake();
         r.won += win;

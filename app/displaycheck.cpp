@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+#include "app/displaycheck.h"
+
+#include "ui/gamelanguage.h"
+
+#include <QList>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+const char *const Context = "DisplayCheck";
+
+QString noDisplayLine(const QTranslator &language, const QString &reason)
+{
+    return GameLanguage::translate(language, Context,
+                                   QT_TRANSLATE_NOOP("DisplayCheck", "farrowind: no display to show the game on (%1)"))
+        .arg(reason);
+}
+
+struct HeldMessage
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+
+// What the message handler works with while the application starts.
+struct StartWatch
+{
+    std::mutex lock;
+    QtMessageHandler previous = nullptr;
+    QList<HeldMessage> held;
+    const QTranslator *language = nullptr;
+};
+
+StartWatch &watch()
+{
+    static StartWatch startWatch;
+    return startWatch;
+}
+
+void holdOrEnd(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    StartWatch &w = watch();
+    const std::lock_guard guard(w.lock);
+    if (type != QtFatalMsg) {
+        w.held.append({type, QByteArray(context.category), text});
+        return;
+    }
+    // Qt's first complaint names the cause ("could not connect to display :7"); its fatal
+    // message only advises reinstalling.
+    QString reason = text.section(u'\n', 0, 0);
+    for (const HeldMessage &message : std::as_const(w.held)) {
+        if (message.type == QtWarningMsg || message.type == QtCriticalMsg) {
+            reason = message.text;
+            break;
+        }
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(noDisplayLine(*w.language, reason)));
+    std::fflush(nullptr);
+    // Nothing is stored or locked yet, and the half-made application is best left as it is.
+    std::_Exit(EXIT_FAILURE);
+}
+} // namespace
+
+namespace DisplayCheck {
+
+QString missingDisplay(const QTranslator &language, bool namedOnCommandLine)
+{
+    if (namedOnCommandLine || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return {};
+    const char *const reason = QT_TRANSLATE_NOOP("DisplayCheck", "DISPLAY and WAYLAND_DISPLAY are not set");
+    return noDisplayLine(language, GameLanguage::translate(language, Context, reason));
+}
+
+PlatformStartGuard::PlatformStartGuard(const QTranslator &language)
+{
+    StartWatch &w = watch();
+    const std::lock_guard guard(w.lock);
+    w.language = &language;
+    w.held.clear();
+    w.previous = qInstallMessageHandler(holdOrEnd);
+}
+
+PlatformStartGuard::~PlatformStartGuard()
+{
+    started();
+}
+
+void PlatformStartGuard::started()
+{
+    if (!m_watching)
+        return;
+    m_watching = false;
+    StartWatch &w = watch();
+    QList<HeldMessage> held;
+    QtMessageHandler previous = nullptr;
+    {
+        const std::lock_guard guard(w.lock);
+        qInstallMessageHandler(w.previous);
+        previous = w.previous;
+        held.swap(w.held);
+        w.language = nullptr;
+    }
+    for (const HeldMessage &message : std::as_const(held))
+        previous(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category.constData()), message.text);
+}
+
+} // namespace DisplayCheck
