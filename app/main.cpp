@@ -4,6 +4,7 @@
 #include "app/desktopcontrols.h"
 #include "app/displaycheck.h"
 #include "app/fatalmessage.h"
+#include "app/logging.h"
 #include "app/preferences.h"
 #include "app/quitsignals.h"
 #include "app/singleinstance.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/quitsignals.h"
 
-#include "machine/logging.h"
+#include "app/logging.h"
 
 #include <QSocketNotifier>
 #include <QThread>

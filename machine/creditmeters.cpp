@@ -8,10 +8,8 @@ CreditMeters::CreditMeters(SettingsStore &store, QObject *parent)
     : QObject(parent)
     , m_store(store)
 {
-    addToCreditsIn(0);
-    addToCreditsOut(0);
-    addToCreditsPlayed(0);
-    addToCreditsWon(0);
+    for (Meter meter : {Meter::In, Meter::Out, Meter::Played, Meter::Won})
+        load(meter);
 }
 
 QString CreditMeters::key(Meter meter)
@@ -26,34 +24,12 @@ QString CreditMeters::key(Meter meter)
     return CredWon;
 }
 
-void CreditMeters::addToCreditsIn(qint64 amount)
-{
-    addToMeter(Meter::In, amount);
-}
-
-void CreditMeters::addToCreditsOut(qint64 amount)
-{
-    addToMeter(Meter::Out, amount);
-}
-
-void CreditMeters::addToCreditsPlayed(qint64 amount)
-{
-    addToMeter(Meter::Played, amount);
-}
-
-void CreditMeters::addToCreditsWon(qint64 amount)
-{
-    addToMeter(Meter::Won, amount);
-}
-
-void CreditMeters::addToMeter(Meter meter, qint64 amount)
+void CreditMeters::load(Meter meter)
 {
     using namespace StoredSettings;
-    // No cached copy: the store is the only record, so a value changed there is picked up.
-    const qint64 total = addSaturated(m_store.readWhole(MetersApplication, MetersSection, key(meter)), amount);
+    const qint64 total = m_store.readWhole(MetersApplication, MetersSection, key(meter));
     m_store.write(MetersApplication, MetersSection, key(meter), CaptionNumber::text(total));
     m_totals[int(meter)] = total;
-    emit changed();
 }
 
 bool CreditMeters::setTotal(Meter meter, qint64 total)

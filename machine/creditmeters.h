@@ -18,19 +18,12 @@ public:
     // exist from the first run on.
     explicit CreditMeters(SettingsStore &store, QObject *parent = nullptr);
 
-    // Each adds to the stored total with one read and one write, then signals changed().
-    // Totals are 64-bit and stop at the 64-bit limits, so no amount wraps a meter round.
-    void addToCreditsIn(qint64 amount);
-    void addToCreditsOut(qint64 amount);
-    void addToCreditsPlayed(qint64 amount);
-    void addToCreditsWon(qint64 amount);
-
-    // Stores a meter's total as the machine's books give it, then signals changed(); false
-    // when the file could not be written.
+    // Stores a meter's total as the machine's books give it (64-bit, so no total wraps round),
+    // then signals changed(); false when the file could not be written.
     bool setTotal(Meter meter, qint64 total);
 
     // What the meter came to at its last change (the load step sets every meter). For showing
-    // only: each addition reads the store afresh.
+    // only: the machine's books are the record.
     qint64 total(Meter meter) const { return m_totals[int(meter)]; }
 
     // The stored key of a meter: "CredIn", "CredOut", "CredPlayed" or "CredWon".
@@ -40,7 +33,8 @@ signals:
     void changed();
 
 private:
-    void addToMeter(Meter meter, qint64 amount);
+    // The load step of one meter: what is stored, read and written back in plain form.
+    void load(Meter meter);
 
     SettingsStore &m_store;
     std::array<qint64, 4> m_totals {};

@@ -8,6 +8,7 @@
 #include "machine/doubleupgamble.h"
 #include "machine/doubleuphost.h"
 #include "machine/gameclock.h"
+#include "machine/gamerecord.h"
 #include "machine/machineaccounts.h"
 #include "machine/machinestate.h"
 #include "machine/playermenuhost.h"

@@ -6,8 +6,3 @@ Q_LOGGING_CATEGORY(lcFrames, "farrowind.frames", QtWarningMsg)
 // benchmark should pay for what it does not read.
 Q_LOGGING_CATEGORY(lcSteps, "farrowind.steps", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcSettings, "farrowind.settings", QtWarningMsg)
-Q_LOGGING_CATEGORY(lcPaint, "farrowind.paint", QtWarningMsg)
-Q_LOGGING_CATEGORY(lcArtwork, "farrowind.artwork", QtWarningMsg)
-Q_LOGGING_CATEGORY(lcSound, "farrowind.sound", QtWarningMsg)
-Q_LOGGING_CATEGORY(lcWindow, "farrowind.window", QtWarningMsg)
-Q_LOGGING_CATEGORY(lcQuitSignals, "farrowind.signals", QtInfoMsg)

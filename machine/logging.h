@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Every logging category of the game, in one place, with its default level: quiet below
-// warnings (the signals' one line excepted) unless the rules turn them on, e.g.
-// QT_LOGGING_RULES="farrowind.frames.debug=true".
+// The logging categories of the machine, with their default level: quiet below warnings unless
+// the rules turn them on, e.g. QT_LOGGING_RULES="farrowind.frames.debug=true". The screens'
+// categories are in ui/logging.h, the program's in app/logging.h.
 #pragma once
 
 #include <QLoggingCategory>
@@ -9,9 +9,3 @@
 Q_DECLARE_LOGGING_CATEGORY(lcFrames)   // farrowind.frames: a game's start and stop and the first frame, timestamped
 Q_DECLARE_LOGGING_CATEGORY(lcSteps)    // farrowind.steps: each reel step, timestamped
 Q_DECLARE_LOGGING_CATEGORY(lcSettings) // farrowind.settings: stored files that are damaged or cannot be written
-Q_DECLARE_LOGGING_CATEGORY(lcPaint)    // farrowind.paint: what the view paints
-Q_DECLARE_LOGGING_CATEGORY(lcArtwork)  // farrowind.artwork: pictures and their disk cache
-Q_DECLARE_LOGGING_CATEGORY(lcSound)    // farrowind.sound: the sound device and the mixer
-Q_DECLARE_LOGGING_CATEGORY(lcWindow)   // farrowind.window: the display platform (info) and the window
-Q_DECLARE_LOGGING_CATEGORY(
-    lcQuitSignals) // farrowind.signals: termination signals (info: the one line that says the program ends on one)

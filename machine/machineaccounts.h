@@ -4,6 +4,7 @@
 // interrupts is found and finished at the next start.
 #pragma once
 
+#include "machine/gamerecord.h"
 #include "machine/machinestate.h"
 #include "machine/machinestore.h"
 

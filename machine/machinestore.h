@@ -3,9 +3,9 @@
 // flight, the meters as they stood after the last change, and the last ten games.
 #pragma once
 
+#include "machine/gamerecord.h"
 #include "machine/playfigures.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -45,29 +45,6 @@ struct MeterTotals
 
     // What the books say the balance is: in - out - played + won.
     qint64 balance() const { return in - out - played + won; }
-};
-
-// One guess of a double-up.
-struct GambleGuess
-{
-    QString guess; // "red", "black", "hearts", "diamonds", "spades", "clubs"
-    QString card;  // the suit drawn
-    qint32 amountAfter = 0;
-};
-
-// One finished game, for the recall screen.
-struct GameRecord
-{
-    QDateTime time;
-    int gameType = 0;
-    int lines = 1;
-    int bet = 1;
-    std::array<int, 5> stops {};
-    std::array<qint32, 10> lineWins {}; // credits won on lines 1..10 (bet included)
-    qint32 total = 0;
-    QList<GambleGuess> guesses;
-    std::optional<qint32> gambleResult; // what the double-up handed back, if it was taken
-    bool interrupted = false;           // finished after a restart
 };
 
 struct MachineSnapshot

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/artwork.h"
 
-#include "machine/logging.h"
+#include "ui/logging.h"
 #include "ui/pictureindex.h"
 
 #include <QBuffer>

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The stream to the desktop's sound server, behind a small interface. The code that speaks to
 // the server (libpulse and what it brings) is a plugin of the game's own, loaded at the first
-// sound, so a run that plays none, or finds no server that could answer, never loads it.
+// sound, so a run that plays none never loads it. Whether a server answers is libpulse's to
+// say: an output that finds none stops at once or soon after, and the game stays silent.
 #pragma once
 
 #include <QtPlugin>
@@ -15,7 +16,8 @@ class AudioOutput
 public:
     virtual ~AudioOutput() = default;
     // Opens a stream of interleaved 16-bit frames on the output that is the default now and
-    // starts pulling from source; false when there is no output or it cannot be opened.
+    // starts pulling from source; false when there is no output or it cannot be opened. No
+    // sound server is started for the game: where none answers, the output turns inactive.
     virtual bool start(QIODevice *source, int rate, int channels, int bufferMs) = 0;
     // The stream is open and has not stopped.
     virtual bool isActive() const = 0;
@@ -38,9 +40,8 @@ namespace AudioOutputPlugin {
 // The plugin's file name, looked for beside the program and then where it is installed.
 constexpr const char *FileName = "farrowind-audio.so";
 
-// Loads the plugin on the first call made while a sound server may answer
-// (SoundServerLookout); null before that or when it cannot be loaded, which the game treats
-// as having no audio device.
+// Loads the plugin on the first call; null when it cannot be loaded, which the game treats as
+// having no audio device.
 AudioOutputFactory *factory();
 
 // Starts loading the plugin's libraries on a thread of their own, once, so that a sound that

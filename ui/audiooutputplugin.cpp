@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/audiooutput.h"
 
-#include "machine/logging.h"
-#include "ui/soundserverlookout.h"
+#include "ui/logging.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPluginLoader>
 #include <QThreadPool>
@@ -31,36 +29,12 @@ QStringList candidates()
     files.removeIf([](const QString &file) { return !QFileInfo::exists(file); });
     return files;
 }
-
-// Looked at again for later tries, as a server may start while the game runs; said in the
-// log when the answer changes. A look reads files and asks the X display, and the game tries
-// at every spin and every sound, so a "no" stands for a few seconds.
-bool serverMayAnswer()
-{
-    constexpr qint64 NoStandsMs = 10'000;
-    static std::optional<bool> said;
-    static QElapsedTimer sinceNo;
-    if (said == false && sinceNo.isValid() && sinceNo.elapsed() < NoStandsMs)
-        return false;
-    const QString why = SoundServerLookout::mayAnswer(SoundServerLookout::Environment::current());
-    const bool may = !why.isEmpty();
-    if (!may)
-        sinceNo.start();
-    if (said != may) {
-        said = may;
-        if (may)
-            qCDebug(lcSound) << "a sound server may answer:" << why;
-        else
-            qCInfo(lcSound) << "no sound server can answer; the game plays without sound";
-    }
-    return may;
-}
 } // namespace
 
 void preload()
 {
     static bool started = false;
-    if (started || !serverMayAnswer())
+    if (started)
         return;
     started = true;
     const QStringList files = candidates();
@@ -72,12 +46,10 @@ void preload()
 
 AudioOutputFactory *factory()
 {
-    // Tried once; until then, only while a server may answer.
+    // Tried once: whether a server answers is the stream's to find out, at each start.
     static std::optional<AudioOutputFactory *> loaded;
     if (loaded)
         return *loaded;
-    if (!serverMayAnswer())
-        return nullptr;
     loaded = [&]() -> AudioOutputFactory * {
         for (const QString &file : candidates()) {
             QPluginLoader loader(file);

@@ -2,6 +2,7 @@
 #include "ui/gamecontroller.h"
 
 #include "machine/creditmeters.h"
+#include "machine/gamerecord.h"
 #include "machine/gamesplayedcounter.h"
 #include "machine/settingsstore.h"
 #include "rules/captionnumber.h"

@@ -2,7 +2,7 @@
 // The "Game History" window: the last games, newest first, one at a time.
 #pragma once
 
-#include "machine/machinestore.h"
+#include "machine/gamerecord.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/gamerecall.h"
 
-#include "machine/machinestore.h"
+#include "machine/gamerecord.h"
 #include "rules/gametables.h"
 #include "rules/randomsource.h"
 #include "rules/reeloutcome.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/sounds.h"
 
-#include "machine/logging.h"
 #include "ui/audiooutput.h"
+#include "ui/logging.h"
 #include "ui/wavesound.h"
 
 #include <QApplication>
@@ -30,9 +30,10 @@ QString filePath(const QUrl &source)
 
 } // namespace
 
-Sounds::Sounds(QObject *parent)
+Sounds::Sounds(QObject *parent, OutputFactory factory)
     : QObject(parent)
     , m_mixer(Channels)
+    , m_factory(factory ? std::move(factory) : OutputFactory(&AudioOutputPlugin::factory))
     , m_alert([] {
         // The alert needs a windowing system; a console-only run simply stays silent.
         if (qGuiApp)
@@ -75,19 +76,26 @@ const QVector<qint16> *Sounds::samples(const QString &fileName) const
     return it->second.has_value() ? &*it->second : nullptr;
 }
 
+bool Sounds::retryPaused() const
+{
+    return m_sinceFailure.isValid() && m_sinceFailure.elapsed() < RetryAfterMs;
+}
+
 bool Sounds::openStream()
 {
     if (isStreaming())
         return true;
-    // Each stream goes to the output that is the default when it opens. Sounds left waiting
-    // by a stream that failed or lost its server are stale by now.
-    dropStream();
-    m_mixer.stopAll();
-    AudioOutputFactory *factory = AudioOutputPlugin::factory();
-    if (factory)
+    if (m_output)
+        dropFailedStream();
+    if (retryPaused())
+        return false;
+    // Each stream goes to the output that is the default when it opens.
+    if (AudioOutputFactory *factory = m_factory())
         m_output = factory->create();
     if (!m_output || !m_output->start(&m_mixer, SampleRate, Channels, BufferMs)) {
         qCDebug(lcSound) << "no audio output; the game plays without sound";
+        if (m_output)
+            m_sinceFailure.start();
         dropStream();
         return false;
     }
@@ -95,9 +103,24 @@ bool Sounds::openStream()
     return true;
 }
 
+// Only the output itself stops a stream that is still here: its server failed, went away or
+// never answered. Asking again at once would only find the same, at every reel stop.
+void Sounds::dropFailedStream()
+{
+    qCInfo(lcSound) << "no sound server answers; the game plays without sound for now";
+    m_sinceFailure.start();
+    // Sounds left waiting are stale by the time a stream plays again.
+    m_mixer.stopAll();
+    dropStream();
+}
+
 // Only silence is left in the output's buffer by now, so stopping cuts nothing off.
 void Sounds::closeWhenQuiet()
 {
+    if (m_output && !m_output->isActive()) {
+        dropFailedStream();
+        return;
+    }
     if (!m_mixer.isSilent() || m_mixer.silentFrames() < qint64(SampleRate) * CloseAfterSilenceMs / 1000)
         return;
     // A stopped output does not start again reliably on PulseAudio: the next sound opens a new one.
@@ -118,7 +141,7 @@ void Sounds::playSound(const QString &fileName, bool defaultAlert)
         return;
     // Where there is nothing to play to, the sound is not read either: its samples would
     // only take up memory.
-    const QVector<qint16> *sound = AudioOutputPlugin::factory() ? samples(fileName) : nullptr;
+    const QVector<qint16> *sound = m_factory() && !retryPaused() ? samples(fileName) : nullptr;
     if (!sound || !openStream()) {
         qCDebug(lcSound) << "cannot play" << fileName;
         if (defaultAlert && m_alert)

@@ -5,6 +5,7 @@
 #include "rules/soundrequest.h"
 #include "ui/soundmixer.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -18,6 +19,7 @@
 #include <optional>
 
 class AudioOutput;
+class AudioOutputFactory;
 
 // Plays "FW-QuietClonk.wav", "FW-Win.wav", "DU-Ding.wav" and "DU-Clonk.wav". A file in the
 // working folder is preferred; otherwise the copy built into the program is used. Where each
@@ -27,9 +29,10 @@ class AudioOutput;
 // closed after a second of silence. (One stream per sound, as QSoundEffect opens, loses
 // sounds on PulseAudio: a stream shorter than the server's pre-buffer never starts, and one
 // that ends is dropped with whatever the server still held of it.) The audio stack is loaded
-// at the first sound. Without an audio device, without a sound server that could answer, or
-// when the game's sound plugin cannot be loaded, nothing is heard and nothing is reported as
-// an error. Muted, no request makes a sound and no stream is open.
+// at the first sound. Without an audio device, without a sound server that answers, or when
+// the game's sound plugin cannot be loaded, nothing is heard and nothing is reported as an
+// error. A stream that finds no server, or loses it, is tried again only RetryAfterMs later,
+// not at every reel stop. Muted, no request makes a sound and no stream is open.
 class Sounds final : public QObject, public SoundRequest
 {
     Q_OBJECT
@@ -38,8 +41,11 @@ public:
     static constexpr int Channels = 2;
     static constexpr int BufferMs = 80;
     static constexpr int CloseAfterSilenceMs = 1000;
+    static constexpr int RetryAfterMs = 10'000;
 
-    explicit Sounds(QObject *parent = nullptr);
+    // Where the streams come from: the game's sound plugin, unless a test brings its own.
+    using OutputFactory = std::function<AudioOutputFactory *()>;
+    explicit Sounds(QObject *parent = nullptr, OutputFactory factory = {});
     ~Sounds() override;
 
     void playSound(const QString &fileName, bool defaultAlert) override;
@@ -71,9 +77,12 @@ signals:
 
 private:
     bool openStream();
+    // No server answered the last stream, a moment ago: the next try waits.
+    bool retryPaused() const;
     // The sound's samples, read on first use; null when it cannot be read.
     const QVector<qint16> *samples(const QString &fileName) const;
     void closeWhenQuiet();
+    void dropFailedStream();
     void dropStream();
 
     QHash<QString, QUrl> m_sources;
@@ -81,7 +90,9 @@ private:
     // stay where they are when another sound is read.
     mutable std::map<QString, std::optional<QVector<qint16>>> m_samples;
     SoundMixer m_mixer;
+    OutputFactory m_factory;
     std::unique_ptr<AudioOutput> m_output;
+    QElapsedTimer m_sinceFailure;
     QTimer m_quietCheck;
     bool m_muted = false;
     Alert m_alert;

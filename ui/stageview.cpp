@@ -2,7 +2,7 @@
 #include "ui/stageview.h"
 
 #include "machine/gameclock.h"
-#include "machine/logging.h"
+#include "ui/logging.h"
 #include "ui/stageaccess.h"
 
 #include <QEventLoop>

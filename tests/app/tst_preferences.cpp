@@ -2,6 +2,8 @@
 // The player's preferences on the real INI file: defaults, what is written, damaged files.
 #include "app/preferences.h"
 
+#include "support/configfolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -12,7 +14,7 @@ class TestPreferences : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_config;
+    TestConfigFolder m_config;
 
     void writeFile(const QByteArray &text)
     {
@@ -23,7 +25,6 @@ class TestPreferences : public QObject
     }
 
 private slots:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8()); }
     void init() { QDir(m_config.path()).removeRecursively(); }
 
     void filePathIsTheGamesOwn()

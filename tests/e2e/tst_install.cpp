@@ -45,6 +45,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("program") << QStringLiteral("bin/farrowind");
         QTest::newRow("sound plugin") << QStringLiteral(FARROWIND_AUDIO_PLUGIN_DIR "/farrowind-audio.so");
+        QTest::newRow("pay sheet plot") << QStringLiteral(FARROWIND_AUDIO_PLUGIN_DIR "/farrowind-par-plot.so");
         QTest::newRow("menu entry") << QStringLiteral("share/applications/%1.desktop").arg(m_id);
         QTest::newRow("icon") << QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(m_id);
         QTest::newRow("metainfo") << QStringLiteral("share/metainfo/%1.metainfo.xml").arg(m_id);
@@ -53,6 +54,14 @@ private slots:
     {
         QFETCH(QString, path);
         QVERIFY2(QFileInfo(installed(path)).isFile(), qPrintable(path));
+    }
+
+    // The installed pay-sheet tool finds its plot plugin from its own folder.
+    void payToolFindsItsPlotPlugin()
+    {
+        QCOMPARE(run(installed(QStringLiteral("bin/farrowind-par")),
+                     {QStringLiteral("--plot"), installed(QStringLiteral("band.png")), QStringLiteral("--version")}),
+                 0);
     }
 
     void menuEntryIsValid()

@@ -3,7 +3,9 @@
 // loaded; what comes back must keep every promise MachineStore::load() makes, and must come
 // back the same after it is saved and loaded again.
 #include "fuzzcheck.h"
+#include "support/configfolder.h"
 
+#include "machine/gamerecord.h"
 #include "machine/machinestore.h"
 #include "machine/settingsstore.h"
 
@@ -48,7 +50,6 @@ public:
                                                           : QDir::tempPath() + QStringLiteral("/farrowind-fuzz-XXXXXX"))
     {
         FUZZ_CHECK(m_dir.isValid(), "no temporary folder");
-        qputenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit());
         QDir().mkpath(m_dir.path() + QStringLiteral("/farrowind"));
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     }
@@ -65,7 +66,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
+    TestConfigFolder m_dir;
     qint64 m_planted = 0;
 };
 

@@ -4,6 +4,7 @@
 // count is counted once. Each write must come back on reading, must leave the other meters as
 // they read before, and must leave a file the INI reader takes without complaint.
 #include "fuzzcheck.h"
+#include "support/configfolder.h"
 
 #include "machine/gamesplayedcounter.h"
 #include "machine/settingsstore.h"
@@ -33,7 +34,6 @@ public:
                                                           : QDir::tempPath() + QStringLiteral("/farrowind-fuzz-XXXXXX"))
     {
         FUZZ_CHECK(m_dir.isValid(), "no temporary folder");
-        qputenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit());
         QDir().mkpath(m_dir.path() + QStringLiteral("/farrowind"));
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     }
@@ -50,7 +50,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
+    TestConfigFolder m_dir;
     qint64 m_planted = 0;
 };
 } // namespace

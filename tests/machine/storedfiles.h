@@ -2,38 +2,30 @@
 // A game session on real stored files, driven by hand: scripted reel stops, a stepped clock.
 #pragma once
 
+#include "support/scriptedstops.h"
+#include "support/sessionclock.h"
+#include "support/soundlog.h"
+
 #include "machine/creditmeters.h"
 #include "machine/gameclock.h"
 #include "machine/gamesession.h"
 #include "machine/machinestore.h"
 #include "machine/settingsstore.h"
-#include "rules/gametables.h"
 #include "rules/randomsource.h"
-#include "rules/soundrequest.h"
-#include "support/sessionclock.h"
 
 #include <QFile>
 #include <QStringList>
 #include <QTest>
 
-// Stops of each reel left in the top row after a spin (index 1..5), chosen for known wins.
-using Tops = std::array<int, 6>;
-inline constexpr Tops NoWin = {0, 1, 1, 1, 1, 2};
-inline constexpr Tops Line1Pays2 = {0, 6, 2, 1, 3, 2}; // cherries on line 1 only
-
-// The sounds the session asked for, by file name.
-struct SoundsAsked final : SoundRequest
-{
-    QStringList played;
-    void playSound(const QString &fileName, bool) override { played << fileName; }
-};
+using Outcome::Line1Pays2;
+using Outcome::NoWin;
 
 struct Machine
 {
     ScriptedRandom random {{}, 0.5};
     ManualClock clock;
     SettingsStore store;
-    SoundsAsked sounds;
+    SoundLog sounds;
     GameSession session {{random, clock, &sounds, store}};
     QStringList notices;
     QStringList storeFailures;
@@ -70,13 +62,7 @@ struct Machine
     }
 
     // The next game's reels stop with these stops in the top row.
-    void script(const Tops &tops)
-    {
-        for (int k = 1; k <= 5; ++k) {
-            const int start = ((tops[k] - GameTables::SpinLengths[std::size_t(k - 1)]) % 20 + 20) % 20 + 1;
-            random.push((start - 1 + 0.5) / 20.0);
-        }
-    }
+    void script(const Tops &tops) { ScriptedStops::script(random, tops); }
     bool start(const Tops &tops, int bet = 1)
     {
         script(tops);

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "machine/creditmeters.h"
+
+#include "support/configfolder.h"
+
 #include "machine/settingsstore.h"
 
 #include <QCoreApplication>
@@ -9,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <limits>
 
 using namespace StoredSettings;
 using Meter = CreditMeters::Meter;
@@ -60,39 +65,29 @@ private slots:
             QCOMPARE(stored(key), QStringLiteral("0"));
             QCOMPARE(totalOf(meters, key), QStringLiteral("0"));
         }
-        meters.addToCreditsIn(1000);
+        QVERIFY(meters.setTotal(Meter::In, 1000));
         QCOMPARE(stored(CredIn), QStringLiteral("1000"));
         QCOMPARE(totalOf(meters, CredIn), QStringLiteral("1000"));
         for (const QString &key : {CredOut, CredPlayed, CredWon})
             QCOMPARE(stored(key), QStringLiteral("0"));
     }
 
-    void eachOperationAddsToItsOwnMeter()
+    void eachTotalGoesToItsOwnMeter()
     {
         store(CredIn, QStringLiteral("1500"));
         store(CredWon, QStringLiteral("40"));
         SettingsStore settings;
         CreditMeters meters(settings);
         QCOMPARE(totalOf(meters, CredIn), QStringLiteral("1500"));
-        meters.addToCreditsOut(290);
-        meters.addToCreditsPlayed(10);
-        meters.addToCreditsWon(5);
-        meters.addToCreditsIn(-500);
+        QVERIFY(meters.setTotal(Meter::Out, 290));
+        QVERIFY(meters.setTotal(Meter::Played, 10));
+        QVERIFY(meters.setTotal(Meter::Won, 45));
+        QVERIFY(meters.setTotal(Meter::In, 1000));
         QCOMPARE(stored(CredIn), QStringLiteral("1000"));
         QCOMPARE(stored(CredOut), QStringLiteral("290"));
         QCOMPARE(stored(CredPlayed), QStringLiteral("10"));
         QCOMPARE(stored(CredWon), QStringLiteral("45"));
         QCOMPARE(totalOf(meters, CredWon), QStringLiteral("45"));
-    }
-
-    void noCachedCopy()
-    {
-        SettingsStore settings;
-        CreditMeters meters(settings);
-        meters.addToCreditsPlayed(10);
-        store(CredPlayed, QStringLiteral("500"));
-        meters.addToCreditsPlayed(10);
-        QCOMPARE(stored(CredPlayed), QStringLiteral("510"));
     }
 
     // The load step rewrites what is stored in plain form; nothing wraps at 32 bits.
@@ -131,42 +126,46 @@ private slots:
         QCOMPARE(totalOf(meters, CredOut), normal);
     }
 
-    void sumsNeverWrap_data()
+    // Totals past 32 bits are stored whole, up to the 64-bit limits, and read back so.
+    void totalsNeverWrap_data()
     {
-        QTest::addColumn<QString>("start");
-        QTest::addColumn<qint64>("amount");
-        QTest::addColumn<QString>("total");
-        QTest::newRow("past 32 bits") << "2147483647" << qint64(1) << "2147483648";
-        QTest::newRow("below 32 bits") << "-2147483648" << qint64(-1) << "-2147483649";
-        QTest::newRow("held at the 64-bit top") << "9223372036854775800" << qint64(2147483647) << "9223372036854775807";
-        QTest::newRow("held at the 64-bit bottom") << "-9223372036854775800" << qint64(-100) << "-9223372036854775808";
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("past 32 bits") << qint64(2147483648) << "2147483648";
+        QTest::newRow("below 32 bits") << qint64(-2147483649) << "-2147483649";
+        QTest::newRow("the 64-bit top") << std::numeric_limits<qint64>::max() << "9223372036854775807";
+        QTest::newRow("the 64-bit bottom") << std::numeric_limits<qint64>::min() << "-9223372036854775808";
     }
 
-    void sumsNeverWrap()
+    void totalsNeverWrap()
     {
-        QFETCH(QString, start);
-        QFETCH(qint64, amount);
-        QFETCH(QString, total);
+        QFETCH(qint64, total);
+        QFETCH(QString, text);
+        {
+            SettingsStore settings;
+            CreditMeters meters(settings);
+            QVERIFY(meters.setTotal(Meter::Won, total));
+            QCOMPARE(stored(CredWon), text);
+            QCOMPARE(totalOf(meters, CredWon), text);
+        }
         SettingsStore settings;
-        CreditMeters meters(settings);
-        store(CredWon, start);
-        meters.addToCreditsWon(amount);
-        QCOMPARE(stored(CredWon), total);
-        QCOMPARE(totalOf(meters, CredWon), total);
+        CreditMeters reloaded(settings);
+        QCOMPARE(stored(CredWon), text);
+        QCOMPARE(reloaded.total(Meter::Won), total);
     }
 
-    // Every addition tells the window once, with the new total already in place.
-    void eachAdditionSignalsOnce()
+    // Every change tells the window once, with the new total already in place.
+    void eachChangeSignalsOnce()
     {
         SettingsStore settings;
         CreditMeters meters(settings);
         QSignalSpy changed(&meters, &CreditMeters::changed);
         QString seen;
         connect(&meters, &CreditMeters::changed, this, [&] { seen = totalOf(meters, CredPlayed); });
-        meters.addToCreditsPlayed(25);
+        meters.setTotal(Meter::Played, 25);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(seen, QStringLiteral("25"));
-        meters.addToCreditsOut(0);
+        meters.setTotal(Meter::Out, 0);
         QCOMPARE(changed.count(), 2);
     }
 
@@ -177,8 +176,7 @@ private:
 int main(int argc, char *argv[])
 {
     // The settings folder is fixed once per process, so it is chosen before anything starts.
-    QTemporaryDir configHome;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+    TestConfigFolder configHome;
     QCoreApplication app(argc, argv);
     TestCreditMeters test(configHome.path());
     return QTest::qExec(&test, argc, argv);

@@ -3,7 +3,8 @@
 // store, and the order in which the outcome is stored and announced.
 #include "machine/doubleupgamble.h"
 
-#include "machine/doubleuphost.h"
+#include "support/doubleuplog.h"
+
 #include "machine/gameclock.h"
 #include "rules/cardgamble.h"
 #include "rules/randomsource.h"
@@ -15,36 +16,6 @@
 using namespace CardGamble;
 
 namespace {
-// Every call the gamble makes of its host, and every signal it gives, in one log.
-// Like the machine, the host holds what is at stake and the guesses made.
-struct HostLog final : DoubleUpHost
-{
-    QStringList calls;
-    QList<qint32> handedBack;
-    qint32 atStake = 0;
-    int guesses = 0;
-
-    // A win goes into the double-up.
-    void stake(qint32 amount)
-    {
-        atStake = amount;
-        guesses = 0;
-    }
-    qint32 amountAtStake() const override { return atStake; }
-    int guessesMade() const override { return guesses; }
-    void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override
-    {
-        calls << QStringLiteral("stored %1 %2 %3").arg(guess, card).arg(amountAfter);
-        atStake = amountAfter;
-        ++guesses;
-    }
-    void doubleUpEnded(qint32 amount) override
-    {
-        handedBack << amount;
-        calls << QStringLiteral("ended %1").arg(amount);
-    }
-};
-
 // The draw that gives a card.
 double drawFor(int card)
 {
@@ -61,7 +32,7 @@ void waitOutTheCard(const DoubleUpGamble &gamble, ManualClock &clock)
 
 struct Gamble
 {
-    HostLog host;
+    DoubleUpLog host;
     ScriptedRandom random;
     ManualClock clock;
     DoubleUpGamble gamble {host, random, clock};
@@ -245,7 +216,7 @@ private slots:
     // Outside a gamble, and with values that name nothing, nothing is drawn, stored or handed.
     void refusals()
     {
-        HostLog host;
+        DoubleUpLog host;
         ScriptedRandom random({drawFor(Hearts)}, drawFor(Hearts));
         ManualClock clock;
         DoubleUpGamble gamble(host, random, clock);
@@ -298,7 +269,7 @@ private slots:
     void fairDraws()
     {
         GameRandom random(0x5eed'2024'0611ULL);
-        HostLog host;
+        DoubleUpLog host;
         ManualClock clock;
         DoubleUpGamble gamble(host, random, clock);
         constexpr int n = 100'000;

@@ -3,6 +3,9 @@
 // not stretch, a stalled machine that does not catch up in a burst, and the steady clock's
 // wake coming from the event loop no earlier than asked.
 #include "machine/gameclock.h"
+
+#include "support/configfolder.h"
+
 #include "machine/gamesession.h"
 #include "machine/settingsstore.h"
 #include "rules/randomsource.h"
@@ -17,7 +20,7 @@ class TestGameClock : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_config;
+    TestConfigFolder m_config;
 
     // The moments at which the reels stepped in one game, and the moment they all rested.
     struct Spin
@@ -49,11 +52,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_config.isValid());
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-    }
+    void initTestCase() { QVERIFY(m_config.isValid()); }
 
     void manualWakesFireInOrderAtTheirMoments()
     {

@@ -4,6 +4,8 @@
 // quiet small returns.
 #include "storedfiles.h"
 
+#include "support/configfolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
@@ -36,7 +38,7 @@ class TestSaferPlay : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_config;
+    TestConfigFolder m_config;
 
     static SaferPlaySettings none()
     {
@@ -46,11 +48,7 @@ class TestSaferPlay : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_config.isValid());
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-    }
+    void initTestCase() { QVERIFY(m_config.isValid()); }
     void init() { QDir(MachineStore::folder()).removeRecursively(); }
 
     // A fixed run: what the session line shows, and how it carries across a kill and an

@@ -3,6 +3,9 @@
 // double-ups, switches of game type, credits added and taken out, and after every step the
 // stored meters give the balance.
 #include "machine/creditmeters.h"
+
+#include "support/configfolder.h"
+
 #include "machine/gameclock.h"
 #include "machine/gamesession.h"
 #include "machine/settingsstore.h"
@@ -24,7 +27,7 @@ class TestSessionPlay : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_config;
+    TestConfigFolder m_config;
 
     qint64 meter(const SettingsStore &store, const QString &key) const
     {
@@ -35,7 +38,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_config.isValid());
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         QVERIFY(!QCoreApplication::instance()->inherits("QGuiApplication"));
     }
 

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "machine/gamesplayedcounter.h"
+
+#include "support/configfolder.h"
+
 #include "machine/settingsstore.h"
 #include "rules/captionnumber.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -231,9 +234,8 @@ private:
 int main(int argc, char *argv[])
 {
     // The settings folder is fixed once per process, so it is chosen before anything starts.
-    QTemporaryDir configHome;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
-    QApplication app(argc, argv);
+    TestConfigFolder configHome;
+    QCoreApplication app(argc, argv);
     TestSettingsStore test(configHome.path());
     return QTest::qExec(&test, argc, argv);
 }

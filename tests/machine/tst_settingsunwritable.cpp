@@ -4,7 +4,7 @@
 #include "machine/gamesplayedcounter.h"
 #include "machine/settingsstore.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -41,7 +41,7 @@ private slots:
         expectFailedWrites(4);
         CreditMeters meters(store);
         expectFailedWrites(1);
-        meters.addToCreditsIn(1000);
+        QVERIFY(!meters.setTotal(CreditMeters::Meter::In, 1000));
         QCOMPARE(meters.total(CreditMeters::Meter::In), 1000);
 
         expectFailedWrites(1);
@@ -59,7 +59,7 @@ int main(int argc, char *argv[])
         return 1;
     blocker.close();
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocker.fileName() + QStringLiteral("/config")));
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     TestSettingsUnwritable test;
     return QTest::qExec(&test, argc, argv);
 }

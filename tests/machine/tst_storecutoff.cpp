@@ -6,6 +6,8 @@
 // player's figures agree with the meters.
 #include "storedfiles.h"
 
+#include "support/configfolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -35,11 +37,11 @@ struct Action
 };
 
 // What the player holds and was paid, and the games counted.
-struct Outcome
+struct Holding
 {
     qint64 value = 0;
     qint64 games = 0;
-    friend bool operator==(const Outcome &, const Outcome &) = default;
+    friend bool operator==(const Holding &, const Holding &) = default;
 };
 
 void upToAWin(Machine &m)
@@ -62,7 +64,7 @@ class TestStoreCutOff : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_config;
+    TestConfigFolder m_config;
     QTemporaryDir m_baseline;
     QString m_folder;
     int m_cutPoints = 0;
@@ -101,7 +103,7 @@ class TestStoreCutOff : public QObject
     }
 
     // Starts on what the last run left, lets anything in flight end, and checks the books.
-    Outcome restart(const QString &where)
+    Holding restart(const QString &where)
     {
         Machine m;
         m.finish();
@@ -131,7 +133,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_config.isValid() && m_baseline.isValid());
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         m_folder = MachineStore::folder();
         // The children's warnings about damaged or missing writes are expected.
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
@@ -156,7 +157,7 @@ private slots:
         copyFiles(m_folder, m_baseline.path());
 
         // What a run that ends cleanly after each step leaves.
-        QList<Outcome> allowed;
+        QList<Holding> allowed;
         for (qsizetype k = 0; k <= action.steps.size(); ++k) {
             QCOMPARE(runChild(action, k, 0), Ran::Completed);
             allowed << restart(QStringLiteral("after %1 steps").arg(k));
@@ -167,7 +168,7 @@ private slots:
             QVERIFY(ran != Ran::Failed);
             if (ran == Ran::Completed)
                 break; // the action needs fewer operations than n
-            const Outcome found = restart(QStringLiteral("cut after operation %1").arg(n));
+            const Holding found = restart(QStringLiteral("cut after operation %1").arg(n));
             QVERIFY2(allowed.contains(found),
                      qPrintable(QStringLiteral("cut after operation %1: held and paid %2, games %3")
                                     .arg(n)

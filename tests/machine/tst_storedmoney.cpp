@@ -3,6 +3,8 @@
 // money until a write succeeds, and figures edited by hand never make or lose credits.
 #include "storedfiles.h"
 
+#include "support/configfolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
@@ -27,7 +29,7 @@ class TestStoredMoney : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_config;
+    TestConfigFolder m_config;
     QString m_folder;
     bool m_mounted = false;
     QStringList m_bound;
@@ -48,7 +50,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_config.isValid());
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         m_folder = m_config.path() + QStringLiteral("/farrowind");
         QCOMPARE(MachineStore::folder(), m_folder);
     }

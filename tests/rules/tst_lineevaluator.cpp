@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "rules/lineevaluator.h"
+
+#include "support/scriptedstops.h"
+
 #include "rules/reelstrips.h"
 
 #include <QTest>
@@ -146,8 +149,7 @@ private slots:
         const std::array<int, 5> tops = {20, 3, 4, 11, 10};
         StartStops starts {};
         for (int k = 0; k < 5; ++k)
-            starts[std::size_t(k)] =
-                int(((tops[std::size_t(k)] - GameTables::SpinLengths[std::size_t(k)]) % 20 + 20) % 20 + 1);
+            starts[std::size_t(k)] = ScriptedStops::startFor(k + 1, tops[std::size_t(k)]);
         const SymbolWindow window = ReelOutcome::window(starts);
         for (int k = 0; k < 5; ++k)
             QCOMPARE(window[std::size_t(k)][0], ReelStrips::symbolAt(k, tops[std::size_t(k)]));

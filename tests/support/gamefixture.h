@@ -2,8 +2,11 @@
 // A whole main window on a hand-moved clock and scripted draws, driven through its handlers.
 #pragma once
 
+#include "support/configfolder.h"
 #include "support/reelfixture.h"
+#include "support/scriptedstops.h"
 #include "support/sessionclock.h"
+#include "support/soundlog.h"
 
 #include "machine/gameclock.h"
 #include "machine/machinestore.h"
@@ -16,29 +19,7 @@
 #include "ui/stageitems.h"
 #include "ui/stageview.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <array>
-
-// A configuration folder of the test's own: the stored meters are real INI files that no
-// other run sees. Made with the test object, before anything reads the settings.
-class TestConfigFolder
-{
-public:
-    TestConfigFolder() { qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8()); }
-    bool isValid() const { return m_dir.isValid(); }
-    // Empties the folder, so the next test starts with nothing stored.
-    void clear()
-    {
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(m_dir.path());
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 // Credits an earlier run left, as its stored file holds them: the balance came in through the
 // in meter, and the win still to be collected is held outside it. An offer is the double-up
@@ -71,16 +52,6 @@ inline const Artwork &sharedArtwork()
     return art;
 }
 
-// Stops of each reel left in the top row after a spin, chosen for known wins.
-using Tops = std::array<int, 6>;
-namespace Outcome {
-inline constexpr Tops NoWin = {0, 1, 1, 1, 1, 2};
-inline constexpr Tops Line1Pays5 = {0, 6, 1, 1, 4, 16};  // cherries, cherries on line 1 only
-inline constexpr Tops Line1Pays2 = {0, 6, 2, 1, 3, 2};   // cherries on line 1 only
-inline constexpr Tops Line6Pays2 = {0, 1, 1, 1, 14, 19}; // cherries from reel 5 on line 6 only
-inline constexpr Tops Lines1289 = {0, 1, 12, 5, 10, 20}; // 1: 20, 2: 10, 8: 5, 9: 2
-} // namespace Outcome
-
 struct Game
 {
     ScriptedRandom random {{}, 0.5};
@@ -98,15 +69,7 @@ struct Game
     QString games() const { return store.read("Games", "Farrowind", "GamesPlayed", "0"); }
 
     // The next game's reels stop with these stops in the top row.
-    void script(const Tops &tops)
-    {
-        std::vector<double> draws;
-        for (int k = 1; k <= 5; ++k) {
-            const int start = ((tops[k] - GameTables::SpinLengths[std::size_t(k - 1)]) % 20 + 20) % 20 + 1;
-            draws.push_back((start - 1 + 0.5) / 20.0);
-        }
-        random.append(draws);
-    }
+    void script(const Tops &tops) { ScriptedStops::script(random, tops); }
 
     // Runs the frame clock until every reel rests; returns the number of steps, which the last
     // reel, turning longest, takes one by one (a wake may run more than one).

@@ -7,7 +7,6 @@
 #include "rules/reel.h"
 #include "rules/reels.h"
 #include "rules/reelstrips.h"
-#include "rules/soundrequest.h"
 #include "support/blockcopy.h"
 #include "ui/palette.h"
 #include "ui/reelwindowitem.h"
@@ -16,20 +15,10 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
-#include <QStringList>
 
 #include <algorithm>
 #include <array>
 #include <functional>
-
-struct SoundLog final : SoundRequest
-{
-    QStringList played;
-    void playSound(const QString &fileName, bool defaultAlert) override
-    {
-        played << fileName + (defaultAlert ? QStringLiteral("+alert") : QString());
-    }
-};
 
 // A 128 x 128 picture that differs in every strip and for every (symbol, set) pair, so a
 // pixel comparison tells any two strips apart.
@@ -138,14 +127,3 @@ private:
     ReelPictures m_pictures;
     std::array<quint32, GameTables::ReelCount> m_seen {};
 };
-
-// Spins one reel from start for n symbols; returns the number of steps it took.
-inline int spin(Reel &reel, int start, int n)
-{
-    reel.setStartSymbol(start);
-    reel.setSymbolsToAnimate(n);
-    int calls = 0;
-    while (reel.step())
-        ++calls;
-    return calls + 1;
-}

@@ -3,6 +3,7 @@
 // picture, and plain answers to mistakes on the command line.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -36,7 +37,7 @@ class TestParProgram : public QObject
     QString playerConfig() const { return m_dir.filePath(QStringLiteral("player-config")); }
     QString bandFile() const { return m_dir.filePath(QStringLiteral("band.png")); }
 
-    Run run(const QStringList &args)
+    Run run(const QStringList &args, const QString &program = QStringLiteral(FARROWIND_PAR_BIN))
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -45,7 +46,7 @@ class TestParProgram : public QObject
         // Leaks inside the system's libraries are no concern of this program's exit code.
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(FARROWIND_PAR_BIN), args);
+        p.start(program, args);
         Run r;
         if (!p.waitForFinished(280'000)) {
             p.kill();
@@ -167,6 +168,22 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
+    }
+
+    // The figures need nothing but the program; only a picture needs the plot plugin, and
+    // without it the run says so before it works anything out.
+    void plotPluginIsNeededForThePictureAlone()
+    {
+        const QString alone = m_dir.filePath(QStringLiteral("alone/farrowind-par"));
+        QVERIFY(QDir().mkpath(QFileInfo(alone).path()));
+        QVERIFY(QFile::copy(QStringLiteral(FARROWIND_PAR_BIN), alone));
+        const Run version = run({QStringLiteral("--version")}, alone);
+        QCOMPARE(version.exitCode, 0);
+        const Run plot = run({QStringLiteral("--plot"), m_dir.filePath(QStringLiteral("alone.png"))}, alone);
+        QCOMPARE(plot.exitCode, 1);
+        QVERIFY2(plot.err.contains(QStringLiteral("farrowind-par-plot.so is missing")), qPrintable(plot.err));
+        QVERIFY(plot.out.isEmpty());
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("alone.png"))));
     }
 
     void versionAndHelp()

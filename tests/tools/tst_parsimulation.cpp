@@ -2,9 +2,11 @@
 // The Monte-Carlo run through the main window, headless, in the test's own process.
 #include "simulation.h"
 
+#include "support/configfolder.h"
+
 #include "machine/settingsstore.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,7 +28,7 @@ class TestParSimulation : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_config;
+    TestConfigFolder m_config;
 
     qint64 storedGames() const
     {
@@ -35,11 +37,7 @@ class TestParSimulation : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_config.isValid());
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-    }
+    void initTestCase() { QVERIFY(m_config.isValid()); }
 
     void stakeFollowsLinesAndBet_data()
     {

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "ui/doubleupscreen.h"
 
+#include "support/doubleuplog.h"
+#include "support/soundlog.h"
+
 #include "machine/doubleupgamble.h"
-#include "machine/doubleuphost.h"
 #include "machine/gameclock.h"
 #include "rules/cardgamble.h"
 #include "rules/randomsource.h"
-#include "rules/soundrequest.h"
 #include "ui/artwork.h"
 #include "ui/stageitems.h"
 #include "ui/stageview.h"
@@ -22,49 +23,6 @@ using namespace CardGamble;
 using Phase = DoubleUpGamble::Step;
 
 namespace {
-// What the double-up hands back: the amount of each ended double-up, in order. A guess is
-// stored when the host is told of it; `cardUp` says whether a face was showing then.
-struct HostLog final : DoubleUpHost
-{
-    QList<qint32> countUps;
-    QStringList calls;
-    std::function<bool()> cardUp = [] { return false; };
-    qint32 atStake = 0; // held here, as the machine holds it
-    int guesses = 0;
-
-    void stake(qint32 amount)
-    {
-        atStake = amount;
-        guesses = 0;
-    }
-    qint32 amountAtStake() const override { return atStake; }
-    int guessesMade() const override { return guesses; }
-
-    void doubleUpEnded(qint32 amount) override
-    {
-        countUps << amount;
-        calls << QStringLiteral("doubleUpEnded");
-    }
-    void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override
-    {
-        calls << QStringLiteral("guessSettled %1 %2 %3%4")
-                     .arg(guess, card)
-                     .arg(amountAfter)
-                     .arg(cardUp() ? " (card up)" : "");
-        atStake = amountAfter;
-        ++guesses;
-    }
-};
-
-struct SoundLog final : SoundRequest
-{
-    QStringList played;
-    void playSound(const QString &fileName, bool defaultAlert) override
-    {
-        played << fileName + (defaultAlert ? QStringLiteral("+alert") : QString());
-    }
-};
-
 // The draw that gives a card.
 double drawFor(int card)
 {
@@ -79,7 +37,7 @@ const QStringList CardFaces = {"spadeCard", "clubCard", "heartCard", "diamondCar
 // moved by hand.
 struct Screen
 {
-    HostLog host;
+    DoubleUpLog host;
     SoundLog sound;
     ScriptedRandom random;
     ManualClock clock;
@@ -91,11 +49,12 @@ struct Screen
         : du(gamble, view, art, &sound)
     {
         QObject::connect(&du, &DoubleUpScreen::finished, [this] { host.calls << QStringLiteral("showMainScreen"); });
-        host.cardUp = [this] {
+        // Whether a card's face showed when a guess was stored.
+        host.remark = [this] {
             for (const QString &face : CardFaces)
                 if (du.control(face)->isVisible())
-                    return true;
-            return false;
+                    return QStringLiteral(" (card up)");
+            return QString();
         };
         again(stake.toInt());
     }
@@ -224,16 +183,16 @@ private slots:
         QVERIFY(s.button("back")->isVisible());
 
         s.button("back")->click();
-        QCOMPARE(s.host.countUps, QList<qint32> {stake.toInt()});
+        QCOMPARE(s.host.handedBack, QList<qint32> {stake.toInt()});
         // The amount is handed over before the main screen comes back.
-        QCOMPARE(s.host.calls, (QStringList {"doubleUpEnded", "showMainScreen"}));
+        QCOMPARE(s.host.calls, (QStringList {"ended " + stake, "showMainScreen"}));
         QCOMPARE(s.du.gamble().step(), Phase::Ended);
         QVERIFY(!s.du.isShown());
         QVERIFY(s.sound.played.isEmpty());
 
         // A second take cannot count the amount up twice.
         s.du.takeWin();
-        QCOMPARE(s.host.countUps.size(), 1);
+        QCOMPARE(s.host.handedBack.size(), 1);
     }
 
     // Every guess against a card that wins it and one that loses it.
@@ -322,7 +281,7 @@ private slots:
             QCOMPARE(s.du.amountBetText(), amounts[i]);
             s.keepCardUp();
             QCOMPARE(s.du.gamble().step(), Phase::Result);
-            QVERIFY(s.host.countUps.isEmpty());
+            QVERIFY(s.host.handedBack.isEmpty());
             s.clock.advanceMs(1);
             QVERIFY(s.item<ImageItem>("backCard")->isVisible());
             if (i < 4)
@@ -330,7 +289,7 @@ private slots:
         }
         QCOMPARE(s.du.gamble().step(), Phase::Ended);
         QVERIFY(!s.du.isShown());
-        QCOMPARE(s.host.countUps, QList<qint32> {amounts.last().toInt()});
+        QCOMPARE(s.host.handedBack, QList<qint32> {amounts.last().toInt()});
         QCOMPARE(s.sound.played, QStringList(5, "DU-Ding.wav+alert"));
         QVERIFY(!s.gamble.inProgress());
     }
@@ -347,12 +306,12 @@ private slots:
         QVERIFY(s.gamble.isLost());
         QCOMPARE(s.sound.played, QStringList {"DU-Clonk.wav+alert"});
         s.keepCardUp();
-        QVERIFY(s.host.countUps.isEmpty());
+        QVERIFY(s.host.handedBack.isEmpty());
         QVERIFY(s.item<ImageItem>("clubCard")->isVisible());
         s.clock.advanceMs(1);
         QVERIFY(!s.item<ImageItem>("clubCard")->isVisible());
         QVERIFY(s.item<ImageItem>("backCard")->isVisible());
-        QCOMPARE(s.host.countUps, QList<qint32> {0});
+        QCOMPARE(s.host.handedBack, QList<qint32> {0});
         QCOMPARE(s.du.gamble().step(), Phase::Ended);
         QVERIFY(!s.clock.fireNext()); // the gamble has nothing more to wait for
     }
@@ -381,7 +340,7 @@ private slots:
     // The wake is a real timer: left to the event loop, the pause ends by itself.
     void pauseEndsInTheEventLoop()
     {
-        HostLog host;
+        DoubleUpLog host;
         ScriptedRandom random({drawFor(Hearts)});
         SteadyClock clock;
         StageView view;
@@ -415,7 +374,7 @@ private slots:
             s.du.guessSuit(Spades);
             s.du.takeWin();
             QCOMPARE(s.random.consumed(), std::size_t(1));
-            QVERIFY(s.host.countUps.isEmpty());
+            QVERIFY(s.host.handedBack.isEmpty());
         };
         tryEverything();
         QCOMPARE(s.du.gamble().step(), Phase::Revealing);
@@ -450,7 +409,7 @@ private slots:
         s.du.guessSuit(Hearts);
         s.du.takeWin();
         QCOMPARE(s.random.consumed(), std::size_t(0));
-        QCOMPARE(s.host.countUps.size(), 1);
+        QCOMPARE(s.host.handedBack.size(), 1);
         QCOMPARE(s.du.gamble().step(), Phase::Ended);
     }
 
@@ -569,17 +528,17 @@ private slots:
             s.colour(Red, Hearts);
         QCOMPARE(s.gamble.guessesMade(), 3);
         s.button("back")->click();
-        QCOMPARE(s.host.countUps, QList<qint32> {80});
+        QCOMPARE(s.host.handedBack, QList<qint32> {80});
 
         s.again(10);
         QCOMPARE(s.gamble.guessesMade(), 0);
         for (int i = 0; i < 4; ++i)
             s.colour(Red, Diamonds);
         QCOMPARE(s.du.gamble().step(), Phase::Choosing);
-        QCOMPARE(s.host.countUps.size(), 1);
+        QCOMPARE(s.host.handedBack.size(), 1);
         s.colour(Red, Diamonds);
         QCOMPARE(s.du.gamble().step(), Phase::Ended);
-        QCOMPARE(s.host.countUps, (QList<qint32> {80, 320}));
+        QCOMPARE(s.host.handedBack, (QList<qint32> {80, 320}));
     }
 };
 

@@ -1,69 +1,32 @@
 // SPDX-License-Identifier: MIT
 // What the bet and lines buttons and the line plates of the main screen show after a click.
-#include "support/reelfixture.h"
-#include "support/sessionclock.h"
+#include "support/gamefixture.h"
 
-#include "machine/gameclock.h"
-#include "machine/settingsstore.h"
-#include "rules/gamerules.h"
-#include "rules/randomsource.h"
-#include "ui/artwork.h"
-#include "ui/gamecontroller.h"
 #include "ui/stageitems.h"
-#include "ui/stageview.h"
 
 #include <QApplication>
 #include <QGraphicsRectItem>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <array>
-#include <memory>
 
 namespace {
 
-// The main window on a hand-moved clock and scripted draws, driven through its handlers.
-struct Game
+// The shared main window, with credits to play.
+struct Screen : Game
 {
-    ScriptedRandom random {{}, 0.5};
-    ManualClock clock;
-    SoundLog sound;
-    SettingsStore store;
-    StageView view;
-    GameController controller;
+    Screen() { controller.session().addCredits(100000); }
 
-    explicit Game(const Artwork &art)
-        : controller({art, random, clock, &sound, store, &view})
-    {
-        controller.start();
-        controller.session().addCredits(100000);
-    }
-
-    MainScreen &s() { return controller.screen(); }
-
-    // The next game's reels stop with stop 1 of every reel but the last in the top row,
-    // which pays on no line.
-    void scriptNoWin()
-    {
-        const std::array<int, 6> tops = {0, 1, 1, 1, 1, 2};
-        for (int k = 1; k <= 5; ++k) {
-            const int start = ((tops[k] - GameTables::SpinLengths[std::size_t(k - 1)]) % 20 + 20) % 20 + 1;
-            random.push((start - 1 + 0.5) / 20.0);
-        }
-    }
-
-    // A bet click that starts a game, played to its end.
+    // A bet click that starts a game, played to its end with no win.
     void bet(int index)
     {
-        scriptNoWin();
+        script(Outcome::NoWin);
         controller.betClicked(index);
         QVERIFY(controller.session().spinning());
-        for (int polls = 0; controller.session().spinning() && polls < 2000; ++polls) {
-            clock.fireNext();
-        }
+        spin();
         QVERIFY(!controller.session().spinning());
-        SessionClock::endPause(controller.session(), clock);
+        endPause();
         QVERIFY(controller.session().machine().readyToPlay());
         QCOMPARE(controller.session().machine().countUpRemaining(), 0);
     }
@@ -114,26 +77,17 @@ class TestMainScreenPictures : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void buttonsAtStart();
     void betButtonMarksTheChoice_data();
     void betButtonMarksTheChoice();
     void linesButtonMarksTheChoice_data();
     void linesButtonMarksTheChoice();
-
-private:
-    std::unique_ptr<Artwork> m_art;
 };
-
-void TestMainScreenPictures::initTestCase()
-{
-    m_art = std::make_unique<Artwork>();
-}
 
 // Every bet button is red at start although the bet is 1; the 1-line button is the chosen one.
 void TestMainScreenPictures::buttonsAtStart()
 {
-    Game g(*m_art);
+    Screen g;
     for (int i = 1; i <= 5; ++i) {
         QVERIFY(samePicture(g.s().betButtons[i]->picture(), g.s().betPictures[i]));
         QCOMPARE(buttonColour(g.s().betButtons[i]->picture()), QStringLiteral("red"));
@@ -165,7 +119,7 @@ void TestMainScreenPictures::betButtonMarksTheChoice()
     QFETCH(int, before);
     QFETCH(int, index);
     QFETCH(int, bet);
-    Game g(*m_art);
+    Screen g;
     g.bet(before);
     g.bet(index);
     if (QTest::currentTestFailed())
@@ -203,7 +157,7 @@ void TestMainScreenPictures::linesButtonMarksTheChoice()
     QFETCH(int, before);
     QFETCH(int, index);
     QFETCH(int, lines);
-    Game g(*m_art);
+    Screen g;
     g.controller.linesClicked(before);
     g.controller.linesClicked(index);
     QCOMPARE(g.controller.session().machine().values().linesPlayed, int(lines));
@@ -240,12 +194,10 @@ void TestMainScreenPictures::linesButtonMarksTheChoice()
 
 int main(int argc, char **argv)
 {
-    // The stored meters of these games go to a folder of their own, chosen before anything
-    // reads the settings.
-    QTemporaryDir config;
+    // The stored meters of these games go to a folder of their own.
+    TestConfigFolder config;
     if (!config.isValid())
         return 1;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
     TestMainScreenPictures test;
     return QTest::qExec(&test, argc, argv);

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "machine/settingsstore.h"
+
+#include "support/configfolder.h"
+
 #include "ui/meterswindow.h"
 
 #include <QApplication>
@@ -72,7 +75,7 @@ private slots:
         QVERIFY(SettingsStore().write(MetersApplication, MetersSection, CredIn, QStringLiteral("1500")));
         SettingsStore settings;
         CreditMeters meters(settings);
-        meters.addToCreditsWon(40);
+        QVERIFY(meters.setTotal(CreditMeters::Meter::Won, 40));
         MetersWindow window(meters);
         QCOMPARE(caption(window, CredIn), QStringLiteral("1500"));
         QCOMPARE(caption(window, CredOut), QStringLiteral("0"));
@@ -87,7 +90,7 @@ private slots:
         QCOMPARE(stored(CredIn), QStringLiteral("1500"));
         QCOMPARE(stored(CredWon), QStringLiteral("40"));
 
-        meters.addToCreditsPlayed(1234567); // a hidden window still keeps up
+        QVERIFY(meters.setTotal(CreditMeters::Meter::Played, 1234567)); // a hidden window still keeps up
         QCOMPARE(caption(window, CredPlayed), QStringLiteral("1234567"));
         const auto *value = window.findChild<QLabel *>(QStringLiteral("credPlayedValue"));
         QVERIFY(value->width() >= value->sizeHint().width()); // the longer figure is not cut
@@ -100,8 +103,7 @@ private:
 int main(int argc, char *argv[])
 {
     // The settings folder is fixed once per process, so it is chosen before anything starts.
-    QTemporaryDir configHome;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+    TestConfigFolder configHome;
     QApplication app(argc, argv);
     TestMetersWindow test(configHome.path());
     return QTest::qExec(&test, argc, argv);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "machine/machineaccounts.h"
 #include "machine/playermenuhost.h"
+
+#include "support/configfolder.h"
+
 #include "machine/settingsstore.h"
 #include "ui/meterswindow.h"
 #include "ui/playermenu.h"
@@ -499,8 +502,7 @@ private:
 int main(int argc, char *argv[])
 {
     // The settings folder is fixed once per process, so it is chosen before anything starts.
-    QTemporaryDir configHome;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+    TestConfigFolder configHome;
     QApplication app(argc, argv);
     TestPlayerMenu test(configHome.path());
     return QTest::qExec(&test, argc, argv);

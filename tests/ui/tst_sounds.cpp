@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/sounds.h"
 
+#include "ui/audiooutput.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -51,6 +53,48 @@ WaveInfo readWave(const QByteArray &bytes)
     return info;
 }
 
+// Streams to a server the test switches on and off. An output that starts while the server
+// is off either fails at once or, as libpulse finds out later, turns inactive when failAll()
+// says the connection failed.
+struct TestOutputs final : AudioOutputFactory
+{
+    struct Output final : AudioOutput
+    {
+        TestOutputs &outputs;
+        bool active = false;
+        explicit Output(TestOutputs &o)
+            : outputs(o)
+        {
+        }
+        ~Output() override { std::erase(outputs.live, this); }
+        bool start(QIODevice *, int, int, int) override
+        {
+            active = outputs.serverUp || !outputs.failAtStart;
+            return active;
+        }
+        bool isActive() const override { return active; }
+        void stop() override { active = false; }
+    };
+
+    bool serverUp = false;
+    bool failAtStart = true;
+    int created = 0;
+    std::vector<Output *> live;
+
+    std::unique_ptr<AudioOutput> create() override
+    {
+        ++created;
+        auto output = std::make_unique<Output>(*this);
+        live.push_back(output.get());
+        return output;
+    }
+    void failAll()
+    {
+        for (Output *output : live)
+            output->active = false;
+    }
+};
+
 } // namespace
 
 class TestSounds : public QObject
@@ -66,6 +110,8 @@ private slots:
     void unplayableSoundFallsBackToTheAlert_data();
     void unplayableSoundFallsBackToTheAlert();
     void mutedPlaysNothing();
+    void noServerIsAskedAgainOnlyAfterAPause_data();
+    void noServerIsAskedAgainOnlyAfterAPause();
 };
 
 void TestSounds::builtInWavesArePlayable_data()
@@ -221,6 +267,46 @@ void TestSounds::unplayableSoundFallsBackToTheAlert()
     }
     QVERIFY(!sounds.isPlaying(name));
     QVERIFY(!sounds.isStreaming());
+}
+
+void TestSounds::noServerIsAskedAgainOnlyAfterAPause_data()
+{
+    QTest::addColumn<bool>("failAtStart");
+    QTest::newRow("connection refused at once") << true;
+    QTest::newRow("connection fails later") << false;
+}
+
+// No server answers the first sound's stream: the game plays silently, sounding the alert
+// where a request allows it, and the reel stops that follow do not ask again. Once the pause
+// is over a server that answers by then is heard.
+void TestSounds::noServerIsAskedAgainOnlyAfterAPause()
+{
+    QFETCH(bool, failAtStart);
+    TestOutputs outputs;
+    outputs.failAtStart = failAtStart;
+    Sounds sounds(nullptr, [&outputs]() -> AudioOutputFactory * { return &outputs; });
+    int alerts = 0;
+    sounds.setAlert([&alerts] { ++alerts; });
+    const QString stop = QStringLiteral("FW-QuietClonk.wav");
+
+    sounds.playSound(stop, true);
+    QCOMPARE(outputs.created, 1);
+    QCOMPARE(alerts, failAtStart ? 1 : 0);
+    outputs.failAll();
+    for (int reel = 2; reel <= 5; ++reel)
+        sounds.playSound(stop, true);
+    QCOMPARE(outputs.created, 1);
+    QCOMPARE(alerts, failAtStart ? 5 : 4);
+    QVERIFY(!sounds.isStreaming());
+    QVERIFY(!sounds.isPlaying(stop));
+
+    outputs.serverUp = true;
+    QTest::qWait(Sounds::RetryAfterMs + 100);
+    sounds.playSound(stop, true);
+    QCOMPARE(outputs.created, 2);
+    QVERIFY(sounds.isStreaming());
+    QVERIFY(sounds.isPlaying(stop));
+    QCOMPARE(alerts, failAtStart ? 5 : 4);
 }
 
 QTEST_MAIN(TestSounds)

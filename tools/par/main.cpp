@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: MIT
 // farrowind-par: the game's exact return, hit frequency and spread from every outcome of the
 // reels, and a Monte-Carlo check of them through the real game cycle.
-#include "bandplot.h"
 #include "parsheet.h"
+#include "plotter.h"
 #include "progressbar.h"
 #include "report.h"
 #include "simulation.h"
 
 #include "rules/gametables.h"
-#include "ui/gamecontroller.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -201,6 +200,19 @@ QString scratchFolder()
     return QDir::tempPath();
 }
 
+// --plot on the command line, before the parser can read it (it needs the application).
+bool plotAsked(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--")
+            break;
+        if (arg == "--plot" || arg.startsWith("--plot="))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -215,9 +227,18 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(config.path())); // private (0700), as Qt wants it
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("farrowind-par"));
-    QApplication::setApplicationVersion(QStringLiteral(FARROWIND_VERSION));
+    // A picture needs the plot plugin, and the application it makes; figures alone need neither.
+    BandPlotter *plotter = nullptr;
+    if (plotAsked(argc, argv)) {
+        QString error;
+        plotter = Par::loadPlotter(&error);
+        if (!plotter)
+            return fail(error);
+    }
+    const std::unique_ptr<QCoreApplication> app =
+        plotter ? plotter->application(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("farrowind-par"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(FARROWIND_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -253,14 +274,14 @@ int main(int argc, char *argv[])
          QStringLiteral("n")},
     });
     // Answered here rather than by the parser, which would exit past the folder's clean-up.
-    if (!parser.parse(QApplication::arguments()))
+    if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
     if (parser.isSet(help)) {
         print(parser.helpText().toUtf8());
         return Ok;
     }
     if (parser.isSet(version)) {
-        print(QStringLiteral("farrowind-par %1\n").arg(QApplication::applicationVersion()).toUtf8());
+        print(QStringLiteral("farrowind-par %1\n").arg(QCoreApplication::applicationVersion()).toUtf8());
         return Ok;
     }
 
@@ -275,7 +296,7 @@ int main(int argc, char *argv[])
 
     if (!options->plot.isEmpty()) {
         QString error;
-        if (!Par::saveBandPlot(sheet, options->plot, &error))
+        if (!plotter->save(sheet, options->plot, &error))
             return fail(error);
     }
 

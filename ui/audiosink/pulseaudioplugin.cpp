@@ -34,8 +34,9 @@ public:
         if (!m_context)
             return false;
         pa_context_set_state_callback(m_context, &PulseAudioOutput::contextChanged, this);
-        // No server to be found fails here at once.
-        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) {
+        // libpulse finds the server as it does for every client; none is started for the
+        // game. No server to be found fails here at once or soon after, in contextChanged.
+        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
             stop();
             return false;
         }
@@ -71,8 +72,8 @@ private:
         case PA_CONTEXT_READY: output->openStream(); break;
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED:
-            // The server went away or never answered: the game plays on silently, and the
-            // next sound tries again.
+            // The server went away or never answered: the game plays on silently, and tries
+            // again a few seconds later (Sounds).
             output->m_active = false;
             break;
         default: break;
