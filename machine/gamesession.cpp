@@ -31,7 +31,7 @@ GameSession::GameSession(const Services &services, QObject *parent)
     connect(&m_endPause, &ClockWake::woke, this, &GameSession::endPauseDue);
     connect(&m_countUp, &ClockWake::woke, this, &GameSession::countUpDue);
     connect(&m_autoPlayNext, &ClockWake::woke, this, &GameSession::autoPlayDue);
-    connect(&m_machine, &MachineState::changed, this, &GameSession::machineChanged);
+    connect(&m_machine, &MachineState::phaseChanged, this, &GameSession::phaseMovedOn);
     connect(&m_storeRetry, &ClockWake::woke, this, &GameSession::retryStore);
     m_accounts.setStoreWatcher([this] { storeChanged(); });
     // The session's time is the time the program ran, on the game's clock.
@@ -129,26 +129,8 @@ void GameSession::retryStore()
         m_storeRetry.wakeAfter(StoreRetryMs * qint64(1'000'000));
 }
 
-GameSession::Phase GameSession::phase() const
+void GameSession::phaseMovedOn(Phase now)
 {
-    const MachineState &m = m_machine;
-    if (m.gambling())
-        return Phase::DoubleUp;
-    switch (m.phase()) {
-    case MachineState::Phase::Starting: return Phase::Starting;
-    case MachineState::Phase::Spinning: return Phase::Spinning;
-    case MachineState::Phase::EndPause: return Phase::EndPause;
-    case MachineState::Phase::Idle: break;
-    }
-    return m.countUpRemaining() > 0 ? Phase::CountUp : Phase::Idle;
-}
-
-void GameSession::machineChanged()
-{
-    const Phase now = phase();
-    if (now == m_phase)
-        return;
-    m_phase = now;
     emit phaseChanged(now);
     // A reality check that fell due during the game comes first; autoplay waits for it.
     if (now == Phase::Idle && !raiseRealityCheck() && m_machine.autoPlayOn() && !m_realityCheckPending)
@@ -319,7 +301,7 @@ void GameSession::stepReels()
 
 void GameSession::endPauseDue()
 {
-    if (m_machine.phase() != MachineState::Phase::EndPause)
+    if (phase() != Phase::EndPause)
         return;
     const qint32 win = m_outcome.total;
     const qint32 stake = m_machine.lastStake();
@@ -432,7 +414,7 @@ qint64 GameSession::nextRealityCheckMs() const
 void GameSession::armRealityCheck()
 {
     const qint64 due = nextRealityCheckMs();
-    if (due < 0 || m_realityCheckPending || m_phase == Phase::Starting) {
+    if (due < 0 || m_realityCheckPending || phase() == Phase::Starting) {
         m_realityWake.cancel();
         return;
     }

@@ -33,10 +33,8 @@ class GameSession : public QObject, public PlayerMenuHost
 {
     Q_OBJECT
 public:
-    // Starting: before start(). Spinning: the reels turn. EndPause: they rest and the
-    // half-second pause runs. CountUp: the win is counted up. DoubleUp: the win is gambled.
-    enum class Phase { Starting, Idle, Spinning, EndPause, CountUp, DoubleUp };
-    Q_ENUM(Phase)
+    // The machine's phase, held there alone.
+    using Phase = MachineState::Phase;
 
     static inline const QString WinSound = QStringLiteral("FW-Win.wav");
     static constexpr int StepMs = 10;
@@ -70,7 +68,7 @@ public:
     // off spins again from its stops, a double-up cut off is paid as taken.
     void start();
 
-    Phase phase() const;
+    Phase phase() const { return m_machine.phase(); }
     const MachineState &machine() const { return m_machine; }
     // The books, the stored history and the player's figures.
     const MachineAccounts &accounts() const { return m_accounts; }
@@ -108,7 +106,7 @@ public:
     bool beginDoubleUp();
     DoubleUpGamble &doubleUp() { return m_gamble; }
     bool canQuit() const { return m_machine.canQuit(); }
-    bool spinning() const { return m_machine.phase() == MachineState::Phase::Spinning; }
+    bool spinning() const { return phase() == Phase::Spinning; }
     // While the stored files cannot be written, nothing that moves money is allowed.
     bool canMoveMoney() const { return m_accounts.canMoveMoney(); }
     // What the player is told while the store fails: the folder and the reason.
@@ -148,7 +146,7 @@ public:
     const AutoPlayWatch &autoPlayWatch() const { return m_autoPlayWatch; }
 
 signals:
-    void phaseChanged(GameSession::Phase phase);
+    void phaseChanged(MachineState::Phase phase);
     // A game starts: the strokes of the last one come off before a reel moves.
     void spinStarted();
     void reelScrolled(int reel);
@@ -201,7 +199,7 @@ private:
     void startCountUp();
     // Autoplay's next game, started from the event loop once the machine is idle.
     void autoPlayDue();
-    void machineChanged();
+    void phaseMovedOn(Phase now);
     void storeChanged();
     void retryStore();
     void restoreLastGame();
@@ -238,5 +236,4 @@ private:
     bool m_lastWinQuiet = false;
     GambleBooks m_gambleBooks {*this};
     DoubleUpGamble m_gamble;
-    Phase m_phase = Phase::Starting;
 };

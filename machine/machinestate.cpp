@@ -10,11 +10,30 @@ MachineState::MachineState(QObject *parent)
 {
 }
 
+MachineState::Phase MachineState::phase() const
+{
+    if (m_gambling)
+        return Phase::DoubleUp;
+    if (m_cycle == Phase::Idle && m_countUpRemaining > 0)
+        return Phase::CountUp;
+    return m_cycle;
+}
+
+void MachineState::announce()
+{
+    const Phase now = phase();
+    if (now != m_announced) {
+        m_announced = now;
+        emit phaseChanged(now);
+    }
+    emit changed();
+}
+
 bool MachineState::canSwitchGameType() const
 {
     // A game, its pause or a count-up that spans the switch would settle its win in the other
     // type: a free Percent game could pay credits.
-    return m_phase == Phase::Starting || (m_phase == Phase::Idle && m_countUpRemaining == 0 && !m_gambling);
+    return m_cycle == Phase::Starting || (m_cycle == Phase::Idle && m_countUpRemaining == 0 && !m_gambling);
 }
 
 bool MachineState::setGameType(int type, Payout *payout)
@@ -32,7 +51,7 @@ bool MachineState::setGameType(int type, Payout *payout)
     m_percent = 0;
     withdrawDoubleUp();
     m_values.gameType = type == GameRules::GameTypePercent ? GameRules::GameTypePercent : GameRules::GameTypeCredits;
-    emit changed();
+    announce();
     return true;
 }
 
@@ -42,7 +61,7 @@ void MachineState::restoreCredits(qint64 balance, qint64 uncollectedWin)
         return;
     m_balance = std::clamp(balance, BalanceBottom, BalanceTop);
     m_uncollectedWin = std::max<qint64>(0, uncollectedWin);
-    emit changed();
+    announce();
 }
 
 void MachineState::restoreOffer(qint32 stake)
@@ -50,13 +69,13 @@ void MachineState::restoreOffer(qint32 stake)
     m_doubleUpStake = stake;
     m_doubleUpOffered = stake > 0;
     m_winShown = true;
-    emit changed();
+    announce();
 }
 
 void MachineState::restoreLastStake(qint32 stake)
 {
     m_lastStake = std::max(0, stake);
-    emit changed();
+    announce();
 }
 
 bool MachineState::addCredits(qint64 amount)
@@ -67,7 +86,7 @@ bool MachineState::addCredits(qint64 amount)
     if (!isCredits() || balance > BalanceTop || balance < BalanceBottom)
         return false;
     m_balance = balance;
-    emit changed();
+    announce();
     return true;
 }
 
@@ -79,7 +98,7 @@ MachineState::Payout MachineState::takeOut()
     m_balance = 0;
     m_uncollectedWin = 0;
     withdrawOfferShown();
-    emit changed();
+    announce();
     return out;
 }
 
@@ -96,26 +115,28 @@ qint64 MachineState::collectWin()
     m_uncollectedWin -= moved;
     // The win is in the balance now; staking it in the double-up would pay it twice.
     withdrawOfferShown();
-    emit changed();
+    announce();
     return moved;
 }
 
 void MachineState::setAutoPlay(bool on)
 {
     m_autoPlayOn = on;
-    emit changed();
+    announce();
 }
 
 void MachineState::setPhase(Phase phase)
 {
-    m_phase = phase;
-    emit changed();
+    if (phase == Phase::CountUp || phase == Phase::DoubleUp)
+        return;
+    m_cycle = phase;
+    announce();
 }
 
 void MachineState::startGame(qint32 stake)
 {
     withdrawDoubleUp();
-    m_phase = Phase::Spinning;
+    m_cycle = Phase::Spinning;
     m_winShown = false;
     m_lastStake = stake;
     if (isCredits())
@@ -124,23 +145,23 @@ void MachineState::startGame(qint32 stake)
         m_played += stake;
     m_countUpRemaining = 0;
     updatePercent();
-    emit changed();
+    announce();
 }
 
 void MachineState::resumeGame(qint32 stake)
 {
     withdrawDoubleUp();
-    m_phase = Phase::Spinning;
+    m_cycle = Phase::Spinning;
     m_winShown = false;
     m_lastStake = stake;
-    emit changed();
+    announce();
 }
 
 void MachineState::reelsStopped(qint32 win)
 {
     m_doubleUpStake = win;
-    m_phase = Phase::EndPause;
-    emit changed();
+    m_cycle = Phase::EndPause;
+    announce();
 }
 
 void MachineState::endGame(qint32 win)
@@ -152,8 +173,8 @@ void MachineState::endGame(qint32 win)
         m_winShown = true;
     }
     m_doubleUpOffered = m_doubleUpStake > 0;
-    m_phase = Phase::Idle;
-    emit changed();
+    m_cycle = Phase::Idle;
+    announce();
 }
 
 void MachineState::startCountUp(qint32 credits)
@@ -161,7 +182,7 @@ void MachineState::startCountUp(qint32 credits)
     // A count-up still running is replaced: what it had not added yet is dropped.
     m_countUpRemaining = credits;
     m_countUpStep = std::max(1, CaptionNumber::toInt32(credits / 10.0));
-    emit changed();
+    announce();
 }
 
 bool MachineState::countUpTick()
@@ -173,7 +194,7 @@ bool MachineState::countUpTick()
     }
     if (m_countUpRemaining == 0)
         updatePercent();
-    emit changed();
+    announce();
     return m_countUpRemaining > 0;
 }
 
@@ -200,7 +221,7 @@ qint32 MachineState::beginDoubleUp()
     m_gambleGuesses = 0;
     m_gambling = true;
     withdrawDoubleUp();
-    emit changed();
+    announce();
     return stake;
 }
 
@@ -214,7 +235,7 @@ void MachineState::endDoubleUp(qint32 amount)
     // In the Percent type the shown win stays the game's own; nothing there is money.
     if (isCredits())
         m_uncollectedWin += amount;
-    emit changed();
+    announce();
 }
 
 void MachineState::gambleGuessed(qint32 amountAfter)
@@ -223,7 +244,7 @@ void MachineState::gambleGuessed(qint32 amountAfter)
         return;
     m_amountInGamble = amountAfter;
     ++m_gambleGuesses;
-    emit changed();
+    announce();
 }
 
 void MachineState::withdrawDoubleUp()

@@ -14,9 +14,12 @@ class MachineState : public QObject
 {
     Q_OBJECT
 public:
-    // Starting: before the main screen is ready. Idle: ready to play (a count-up may still
-    // run). Spinning: the reels turn. EndPause: the reels rest and the half-second pause runs.
-    enum class Phase { Starting, Idle, Spinning, EndPause };
+    // The one phase of the game. Starting: before the main screen is ready. Idle: ready to
+    // play. Spinning: the reels turn. EndPause: they rest and the half-second pause runs.
+    // CountUp: idle, but the win is still being counted up. DoubleUp: the win is gambled (the
+    // gamble's own steps are DoubleUpGamble::Step).
+    enum class Phase { Starting, Idle, Spinning, EndPause, CountUp, DoubleUp };
+    Q_ENUM(Phase)
 
     // What leaves the machine when the player takes credits out.
     struct Payout
@@ -36,7 +39,7 @@ public:
 
     int gameType() const { return m_values.gameType; }
     bool isCredits() const { return m_values.gameType != GameRules::GameTypePercent; }
-    Phase phase() const { return m_phase; }
+    Phase phase() const;
     qint64 balance() const { return m_balance; }
     qint64 uncollectedWin() const { return m_uncollectedWin; }
     bool winShown() const { return m_winShown; }
@@ -57,7 +60,7 @@ public:
     bool autoPlayOn() const { return m_autoPlayOn; }
 
     // Which actions the machine allows now.
-    bool readyToPlay() const { return m_phase == Phase::Idle; }
+    bool readyToPlay() const { return m_cycle == Phase::Idle; }
     bool canStartGame() const { return readyToPlay() && m_countUpRemaining == 0 && !m_gambling; }
     // While the double-up covers the main screen none of its buttons can be reached.
     bool canChooseBet() const { return readyToPlay() && m_countUpRemaining == 0 && !m_gambling; }
@@ -93,6 +96,8 @@ public:
     void setLines(int lines) { m_values.linesPlayed = lines; }
     void setBet(int bet) { m_values.betPerLine = bet; }
     void setAutoPlay(bool on);
+    // The game cycle's own step: Starting, Idle, Spinning or EndPause. The count-up and the
+    // double-up follow from the figures.
     void setPhase(Phase phase);
 
     // A game starts: its stake is taken (or counted as played) and the last win is hidden.
@@ -117,15 +122,20 @@ public:
     void endDoubleUp(qint32 amount);
 
 signals:
+    // The phase moved on; the figures that moved it are in place.
+    void phaseChanged(MachineState::Phase phase);
     void changed();
 
 private:
+    // Tells of a change, and of a new phase first when it moved on.
+    void announce();
     void withdrawDoubleUp();
     // Withdraws the offer on show, if any: its win has just been paid out or collected.
     void withdrawOfferShown();
 
     GameValues m_values;
-    Phase m_phase = Phase::Starting;
+    Phase m_cycle = Phase::Starting;
+    Phase m_announced = Phase::Starting; // the phase phaseChanged() last told of
     qint64 m_balance = 0;        // Credits type
     qint64 m_uncollectedWin = 0; // Credits: not yet in the balance; Percent: the last win, shown only
     bool m_winShown = true;      // the last win is in view from the start; only a game hides it
