@@ -56,8 +56,7 @@ void CloseGuard::tryToQuit()
     GameSession &session = m_game.session();
     if (session.machine().autoPlayOn())
         session.setAutoPlay(false);
-    // The screen shown is the double-up's only while it runs; asking for it otherwise would make it.
-    if (m_view.scene() != m_game.screen().scene() && !m_game.scoreCardOpen()) {
+    if (m_game.shownScreen() == GameController::Screen::DoubleUp) {
         DoubleUpScreen &gamble = m_game.doubleUpScreen();
         if (gamble.isShown()) {
             gamble.takeWin(); // does nothing while a card is showing: readyForChoice tries again

@@ -61,12 +61,7 @@ KeyboardControls::~KeyboardControls()
 
 KeyboardControls::Screen KeyboardControls::screenShown() const
 {
-    if (m_view.scene() == m_game.screen().scene())
-        return Screen::Main;
-    // An emptied view has no keys of its own, as the scorecard has none but Esc.
-    if (m_game.scoreCardOpen() || !m_view.scene())
-        return Screen::ScoreCard;
-    return Screen::DoubleUp;
+    return m_game.shownScreen();
 }
 
 bool KeyboardControls::press(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat)

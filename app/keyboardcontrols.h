@@ -2,12 +2,13 @@
 // The keys of each screen, acting through the same handlers as the buttons they stand for.
 #pragma once
 
+#include "ui/gamecontroller.h"
+
 #include <QObject>
 #include <QString>
 
 #include <functional>
 
-class GameController;
 class QGraphicsScene;
 class StageView;
 
@@ -26,7 +27,7 @@ class KeyboardControls : public QObject
 {
     Q_OBJECT
 public:
-    enum class Screen { Main, DoubleUp, ScoreCard };
+    using Screen = GameController::Screen;
 
     struct WindowActions
     {

@@ -321,6 +321,7 @@ void GameController::showPlayerMenu()
 
 void GameController::showMainScreen()
 {
+    m_shown = Screen::Main;
     if (m_services.view)
         m_services.view->showScene(m_screen->scene());
     requestRepaint();
@@ -354,6 +355,7 @@ void GameController::doubleUpClicked()
     // The menu's take-out would pay the win being gambled; it can be opened again afterwards.
     if (m_menu)
         m_menu->hide();
+    m_shown = Screen::DoubleUp;
     d.show();
 }
 
@@ -431,9 +433,9 @@ void GameController::autoPlayClicked()
 
 void GameController::scoreCardClicked()
 {
-    if (!m_session.machine().canOpenWindows() || !m_services.view || m_scoreCardOpen)
+    if (!m_session.machine().canOpenWindows() || !m_services.view || m_shown == Screen::ScoreCard)
         return;
-    m_scoreCardOpen = true;
+    m_shown = Screen::ScoreCard;
     // Composed once, from the live pay table, so the scorecard can never disagree with the rules.
     if (m_payTablePicture.isNull())
         m_payTablePicture = PayTablePicture::compose(m_services.art);
@@ -446,7 +448,7 @@ void GameController::scoreCardClicked()
                        });
         card.exec(*m_services.view);
     }
-    m_scoreCardOpen = false;
+    m_shown = Screen::Main;
     requestRepaint();
 }
 

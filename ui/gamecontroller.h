@@ -42,6 +42,10 @@ public:
     static constexpr int NoticeMs = 6000;
     static constexpr QSize LogicalScreen {800, 600};
 
+    // The screen in the view; the keys and the window's close follow it.
+    enum class Screen { Main, DoubleUp, ScoreCard };
+    Q_ENUM(Screen)
+
     struct Services
     {
         const Artwork &art;
@@ -92,7 +96,8 @@ public:
     PlayerMenu &menu();
     DoubleUpScreen &doubleUpScreen();
     bool menuShown() const;
-    bool scoreCardOpen() const { return m_scoreCardOpen; }
+    Screen shownScreen() const { return m_shown; }
+    bool scoreCardOpen() const { return m_shown == Screen::ScoreCard; }
     // What screen readers are told: a game's result, a double-up card, a notice.
     Announcer &announcer() { return *m_announcer; }
     // The "Safer play" dialog, made on first use.
@@ -142,7 +147,7 @@ private:
     QImage m_payTablePicture;
     QPixmap m_payTableOnScreen; // the same, drawn at the size the screen last showed it
 
-    bool m_scoreCardOpen = false;
+    Screen m_shown = Screen::Main;
     std::unique_ptr<MetersWindow> m_metersWindow;
     std::unique_ptr<PlayerMenu> m_menu;
     std::unique_ptr<GameHistoryDialog> m_history;
