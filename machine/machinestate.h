@@ -136,9 +136,9 @@ private:
     GameValues m_values;
     Phase m_cycle = Phase::Starting;
     Phase m_announced = Phase::Starting; // the phase phaseChanged() last told of
-    qint64 m_balance = 0;        // Credits type
-    qint64 m_uncollectedWin = 0; // Credits: not yet in the balance; Percent: the last win, shown only
-    bool m_winShown = true;      // the last win is in view from the start; only a game hides it
+    qint64 m_balance = 0;                // Credits type
+    qint64 m_uncollectedWin = 0;         // Credits: not yet in the balance; Percent: the last win, shown only
+    bool m_winShown = true;              // the last win is in view from the start; only a game hides it
     qint32 m_lastStake = 0;
     qint64 m_played = 0;   // Percent type
     qint64 m_returned = 0; // counted up in both types, shown in the Percent type
