@@ -7,6 +7,23 @@
 
 using Phase = MachineState::Phase;
 
+namespace {
+// A Percent machine, ready to play.
+void startPercent(MachineState &m)
+{
+    m.setPhase(Phase::Idle);
+    QVERIFY(m.setGameType(-1));
+}
+
+// One game: its stake taken, the reels at rest, its win settled.
+void playOnce(MachineState &m, qint32 stake, qint32 win)
+{
+    m.startGame(stake);
+    m.reelsStopped(win);
+    m.endGame(win);
+}
+} // namespace
+
 class TestMachineState : public QObject
 {
     Q_OBJECT
@@ -92,11 +109,8 @@ private slots:
     void percentTypeHoldsNoMoney()
     {
         MachineState m;
-        m.setPhase(Phase::Idle);
-        QVERIFY(m.setGameType(-1));
-        m.startGame(10);
-        m.reelsStopped(20);
-        m.endGame(20);
+        startPercent(m);
+        playOnce(m, 10, 20);
         QCOMPARE(m.played(), 10);
         QCOMPARE(m.collectWin(), 0);
         const MachineState::Payout out = m.takeOut();
@@ -127,14 +141,9 @@ private slots:
         QFETCH(int, win);
         QFETCH(QList<qint32>, steps);
         MachineState m;
-        m.setPhase(Phase::Idle);
-        QVERIFY(m.setGameType(-1));
-        m.startGame(1);
-        m.reelsStopped(0);
-        m.endGame(0);
-        m.startGame(20); // 21 played
-        m.reelsStopped(win);
-        m.endGame(win);
+        startPercent(m);
+        playOnce(m, 1, 0);
+        playOnce(m, 20, win); // 21 played
         QList<qint32> seen;
         for (bool more = true; more && seen.size() < 100;) {
             const qint64 before = m.returned();
@@ -148,8 +157,7 @@ private slots:
     void percentWithNothingPlayedStaysShown()
     {
         MachineState m;
-        m.setPhase(Phase::Idle);
-        QVERIFY(m.setGameType(-1));
+        startPercent(m);
         m.startCountUp(3);
         while (m.countUpTick()) { }
         QCOMPARE(m.returned(), 3);

@@ -22,6 +22,23 @@
 
 #include <random>
 
+namespace {
+// A started session of the program's own generator on a hand-moved clock.
+struct Session
+{
+    GameRandom random;
+    ManualClock clock;
+    SettingsStore store;
+    GameSession session {{random, clock, nullptr, store}};
+
+    explicit Session(std::uint64_t seed)
+        : random(seed)
+    {
+        session.start();
+    }
+};
+} // namespace
+
 class TestSessionPlay : public QObject
 {
     Q_OBJECT
@@ -43,11 +60,8 @@ private slots:
 
     void thousandGamesKeepTheBooks()
     {
-        GameRandom random(20261214);
-        ManualClock clock;
-        SettingsStore store;
-        GameSession session({random, clock, nullptr, store});
-        session.start();
+        Session s(20261214);
+        auto &[random, clock, store, session] = s;
         std::mt19937 pick(7);
 
         qint64 games = 0, doubleUps = 0, switches = 0, takeOuts = 0, won = 0;
@@ -143,11 +157,8 @@ private slots:
     // next wake.
     void playsByTheClockAlone()
     {
-        GameRandom random(20261219);
-        ManualClock clock;
-        SettingsStore store;
-        GameSession session({random, clock, nullptr, store});
-        session.start();
+        Session s(20261219);
+        auto &[random, clock, store, session] = s;
         std::mt19937 pick(11);
         QVERIFY(session.addCredits(100'000));
         QVERIFY(session.chooseLines(10));
