@@ -9,6 +9,7 @@
 
 #include "rules/gametables.h"
 
+#include <QAction>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -37,12 +38,80 @@ const Label DoubleUpLabels[] = {
 };
 } // namespace
 
+// One key of one screen (none: of every screen): its shortcut, whether holding it down
+// repeats it, the action's name and what it does.
+struct KeyboardControls::Binding
+{
+    std::optional<Screen> screen;
+    QKeySequence shortcut;
+    bool repeats;
+    const char *name;
+    std::function<void(KeyboardControls &)> act;
+};
+
+const QList<KeyboardControls::Binding> &KeyboardControls::bindings()
+{
+    using S = Screen;
+    const auto guess = [](int colour) {
+        return [colour](KeyboardControls &k) { k.m_game.doubleUpScreen().guessColour(colour); };
+    };
+    const auto suit = [](int card) {
+        return [card](KeyboardControls &k) { k.m_game.doubleUpScreen().guessSuit(card); };
+    };
+    const auto window = [](std::function<void()> WindowActions::*which) {
+        return [which](KeyboardControls &k) {
+            if (k.m_window.*which)
+                (k.m_window.*which)();
+        };
+    };
+    // Held down, only the arrows step on: a held letter must not switch a choice back and forth.
+    static const QList<Binding> all = {
+        {S::Main, QKeySequence(Qt::Key_Space), false, "play", [](KeyboardControls &k) { k.play(); }},
+        {S::Main, QKeySequence(Qt::Key_Left), true, "lowerBet", [](KeyboardControls &k) { k.stepBet(-1); }},
+        {S::Main, QKeySequence(Qt::Key_Right), true, "raiseBet", [](KeyboardControls &k) { k.stepBet(1); }},
+        {S::Main, QKeySequence(Qt::Key_Up), true, "moreLines", [](KeyboardControls &k) { k.stepLines(1); }},
+        {S::Main, QKeySequence(Qt::Key_Down), true, "fewerLines", [](KeyboardControls &k) { k.stepLines(-1); }},
+        {S::Main, QKeySequence(Qt::Key_A), false, "autoPlay", [](KeyboardControls &k) { k.m_game.autoPlayClicked(); }},
+        {S::Main, QKeySequence(Qt::Key_D), false, "doubleUp", [](KeyboardControls &k) { k.m_game.doubleUpClicked(); }},
+        {S::Main, QKeySequence(Qt::Key_S), false, "scoreCard",
+         [](KeyboardControls &k) { k.m_game.scoreCardClicked(); }},
+        {S::Main, QKeySequence(Qt::Key_P), false, "playerMenu", [](KeyboardControls &k) { k.m_game.menuClicked(); }},
+        // QUIT is a button of the main screen only.
+        {S::Main, QKeySequence(Qt::CTRL | Qt::Key_Q), false, "quit",
+         [](KeyboardControls &k) { k.m_game.quitClicked(); }},
+        {S::Main, QKeySequence(Qt::Key_Escape), false, "leaveFullScreen", window(&WindowActions::leaveFullScreen)},
+        {S::DoubleUp, QKeySequence(Qt::Key_R), false, "red", guess(CardGamble::Red)},
+        {S::DoubleUp, QKeySequence(Qt::Key_B), false, "black", guess(CardGamble::Black)},
+        {S::DoubleUp, QKeySequence(Qt::Key_H), false, "hearts", suit(CardGamble::Hearts)},
+        {S::DoubleUp, QKeySequence(Qt::Key_D), false, "diamonds", suit(CardGamble::Diamonds)},
+        {S::DoubleUp, QKeySequence(Qt::Key_S), false, "spades", suit(CardGamble::Spades)},
+        {S::DoubleUp, QKeySequence(Qt::Key_C), false, "clubs", suit(CardGamble::Clubs)},
+        {S::DoubleUp, QKeySequence(Qt::Key_T), false, "takeWin",
+         [](KeyboardControls &k) { k.m_game.doubleUpScreen().takeWin(); }},
+        {S::DoubleUp, QKeySequence(Qt::Key_Escape), false, "leaveFullScreen", window(&WindowActions::leaveFullScreen)},
+        // As "Exit Scorecard" does.
+        {S::ScoreCard, QKeySequence(Qt::Key_Escape), false, "closeScoreCard",
+         [](KeyboardControls &k) { k.m_view.closeBlocking(); }},
+        {std::nullopt, QKeySequence(Qt::Key_F11), false, "toggleFullScreen", window(&WindowActions::toggleFullScreen)},
+        {std::nullopt, QKeySequence(Qt::Key_M), false, "toggleMute", window(&WindowActions::toggleMute)},
+    };
+    return all;
+}
+
 KeyboardControls::KeyboardControls(GameController &game, StageView &view, WindowActions actions, QObject *parent)
     : QObject(parent)
     , m_game(game)
     , m_view(view)
-    , m_actions(std::move(actions))
+    , m_window(std::move(actions))
 {
+    for (const Binding &binding : bindings()) {
+        auto *action = new QAction(this);
+        action->setObjectName(QLatin1String(binding.name));
+        action->setShortcut(binding.shortcut);
+        action->setAutoRepeat(binding.repeats);
+        connect(action, &QAction::triggered, this, [this, act = binding.act] { act(*this); });
+        m_keys.append({binding.screen, action});
+    }
     m_view.installEventFilter(this);
     m_view.viewport()->installEventFilter(this);
     labelMainButtons();
@@ -64,89 +133,49 @@ KeyboardControls::Screen KeyboardControls::screenShown() const
     return m_game.shownScreen();
 }
 
+QList<QAction *> KeyboardControls::actions(std::optional<Screen> screen) const
+{
+    QList<QAction *> found;
+    for (const auto &[on, action] : m_keys)
+        if (on == screen)
+            found << action;
+    return found;
+}
+
 bool KeyboardControls::press(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat)
 {
-    // Held down, only the arrows step on; a held letter must not switch a choice back and forth.
-    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-    if (autoRepeat && !arrow)
-        return true;
+    // Shift and the keypad change no key's meaning.
     const Qt::KeyboardModifiers held = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const QKeySequence pressed(QKeyCombination(held, Qt::Key(key)));
     const Screen screen = screenShown();
-    if (held == Qt::ControlModifier && key == Qt::Key_Q) {
-        // QUIT is a button of the main screen only.
-        if (screen == Screen::Main)
-            m_game.quitClicked();
-        return screen == Screen::Main;
-    }
-    if (held != Qt::NoModifier)
-        return false;
-    switch (key) {
-    case Qt::Key_F11:
-        if (m_actions.toggleFullScreen)
-            m_actions.toggleFullScreen();
-        return true;
-    case Qt::Key_M:
-        if (m_actions.toggleMute)
-            m_actions.toggleMute();
-        return true;
-    case Qt::Key_Escape:
-        if (screen == Screen::ScoreCard)
-            m_view.closeBlocking(); // as "Exit Scorecard" does
-        else if (m_actions.leaveFullScreen)
-            m_actions.leaveFullScreen();
+    for (const auto &[on, action] : m_keys) {
+        if ((on && *on != screen) || action->shortcut() != pressed)
+            continue;
+        if (!autoRepeat || action->autoRepeat())
+            action->trigger();
         return true;
     }
-    switch (screen) {
-    case Screen::Main: return pressOnMain(key);
-    case Screen::DoubleUp: return pressOnDoubleUp(key);
-    case Screen::ScoreCard: return false;
-    }
-    return false;
+    // A held key that means nothing here is not passed on either, unless it is a chord.
+    return autoRepeat && held == Qt::NoModifier;
 }
 
-bool KeyboardControls::pressOnMain(int key)
+void KeyboardControls::play()
 {
-    const int bet = indexOf(GameTables::BetChoices, m_game.session().machine().values().betPerLine);
-    const int lines = indexOf(GameTables::LineChoices, m_game.session().machine().values().linesPlayed);
-    switch (key) {
-    case Qt::Key_Space: m_game.betClicked(bet); return true;
-    case Qt::Key_Left:
-        if (bet > 1)
-            m_game.chooseBet(bet - 1);
-        return true;
-    case Qt::Key_Right:
-        if (bet < 5)
-            m_game.chooseBet(bet + 1);
-        return true;
-    case Qt::Key_Up:
-        if (lines < 5)
-            m_game.linesClicked(lines + 1);
-        return true;
-    case Qt::Key_Down:
-        if (lines > 1)
-            m_game.linesClicked(lines - 1);
-        return true;
-    case Qt::Key_A: m_game.autoPlayClicked(); return true;
-    case Qt::Key_D: m_game.doubleUpClicked(); return true;
-    case Qt::Key_S: m_game.scoreCardClicked(); return true;
-    case Qt::Key_P: m_game.menuClicked(); return true;
-    }
-    return false;
+    m_game.betClicked(indexOf(GameTables::BetChoices, m_game.session().machine().values().betPerLine));
 }
 
-bool KeyboardControls::pressOnDoubleUp(int key)
+void KeyboardControls::stepBet(int by)
 {
-    DoubleUpScreen &d = m_game.doubleUpScreen();
-    switch (key) {
-    case Qt::Key_R: d.guessColour(CardGamble::Red); return true;
-    case Qt::Key_B: d.guessColour(CardGamble::Black); return true;
-    case Qt::Key_H: d.guessSuit(CardGamble::Hearts); return true;
-    case Qt::Key_D: d.guessSuit(CardGamble::Diamonds); return true;
-    case Qt::Key_S: d.guessSuit(CardGamble::Spades); return true;
-    case Qt::Key_C: d.guessSuit(CardGamble::Clubs); return true;
-    case Qt::Key_T: d.takeWin(); return true;
-    }
-    return false;
+    const int bet = indexOf(GameTables::BetChoices, m_game.session().machine().values().betPerLine) + by;
+    if (bet >= 1 && bet <= 5)
+        m_game.chooseBet(bet);
+}
+
+void KeyboardControls::stepLines(int by)
+{
+    const int lines = indexOf(GameTables::LineChoices, m_game.session().machine().values().linesPlayed) + by;
+    if (lines >= 1 && lines <= 5)
+        m_game.linesClicked(lines);
 }
 
 bool KeyboardControls::eventFilter(QObject *watched, QEvent *event)

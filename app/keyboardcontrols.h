@@ -4,11 +4,14 @@
 
 #include "ui/gamecontroller.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
+class QAction;
 class QGraphicsScene;
 class StageView;
 
@@ -42,18 +45,25 @@ public:
     Screen screenShown() const;
     // Acts on a key press as the shown screen would; false when the key means nothing there.
     bool press(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat = false);
+    // The keys of a screen as actions, each with its shortcut and what it does; no screen:
+    // the keys of every screen.
+    QList<QAction *> actions(std::optional<Screen> screen) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool pressOnMain(int key);
-    bool pressOnDoubleUp(int key);
+    struct Binding;
+    static const QList<Binding> &bindings();
+    void play();
+    void stepBet(int by);
+    void stepLines(int by);
     void labelMainButtons();
     void labelDoubleUpButtons(QGraphicsScene *scene);
 
     GameController &m_game;
     StageView &m_view;
-    WindowActions m_actions;
+    WindowActions m_window;
+    QList<std::pair<std::optional<Screen>, QAction *>> m_keys;
     bool m_doubleUpLabelled = false;
 };

@@ -6,6 +6,7 @@
 #include "app/keyboardcontrols.h"
 #include "ui/doubleupscreen.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QSignalSpy>
 #include <QTimer>
@@ -53,6 +54,24 @@ class TestKeyboardControls : public QObject
 
 private slots:
     void init() { m_config.clear(); }
+
+    // One table of keys: on each screen every key, its own and those of every screen, is
+    // bound once, so no key can mean two things at once.
+    void eachKeyMeansOneThingPerScreen()
+    {
+        KeyedGame g;
+        using Screen = KeyboardControls::Screen;
+        for (Screen screen : {Screen::Main, Screen::DoubleUp, Screen::ScoreCard}) {
+            QList<QKeySequence> seen;
+            const QList<QAction *> keys = g.keys.actions(screen) + g.keys.actions(std::nullopt);
+            QVERIFY(!g.keys.actions(screen).isEmpty());
+            for (const QAction *key : keys) {
+                QVERIFY2(!key->shortcut().isEmpty(), qPrintable(key->objectName()));
+                QVERIFY2(!seen.contains(key->shortcut()), qPrintable(key->shortcut().toString()));
+                seen << key->shortcut();
+            }
+        }
+    }
 
     void spacePlaysAgainAtTheChosenBet()
     {
