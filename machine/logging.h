@@ -6,8 +6,9 @@
 
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcFrames)   // farrowind.frames: a game's start and stop and the first frame, timestamped
-Q_DECLARE_LOGGING_CATEGORY(lcSteps)    // farrowind.steps: each reel step, timestamped
+Q_DECLARE_LOGGING_CATEGORY(lcFrames) // farrowind.frames: a game's start and stop and the first frame, timestamped
+Q_DECLARE_LOGGING_CATEGORY(
+    lcSteps) // farrowind.steps: each frame of the spinning reels, timestamped, with the steps it shows
 Q_DECLARE_LOGGING_CATEGORY(lcSettings) // farrowind.settings: stored files that are damaged or cannot be written
 Q_DECLARE_LOGGING_CATEGORY(lcPaint)    // farrowind.paint: what the view paints
 Q_DECLARE_LOGGING_CATEGORY(lcArtwork)  // farrowind.artwork: pictures and their disk cache
