@@ -147,6 +147,25 @@ private slots:
         QCOMPARE(g.random.remaining(), std::size_t(8));
     }
 
+    // Before any game each reel rests showing three stops in a row of its strip, chosen by the
+    // reels' own generator.
+    void beforeAnyGameTheReelsRest()
+    {
+        QSet<int> firstReelRests;
+        for (quint64 seed = 1; seed <= 8; ++seed) {
+            const ReelSpin reels(seed);
+            QVERIFY(reels.resting());
+            for (int k = 1; k <= GameTables::ReelCount; ++k) {
+                const int rest = reels.restStop(k);
+                for (int row = 0; row < ReelSpin::WindowStrips; ++row)
+                    QCOMPARE(reels.windowStrips(k)[std::size_t(row)],
+                             (WindowStrip {ReelOutcome::stopInRow(rest, row / 4), row % 4 + 1}));
+            }
+            firstReelRests << reels.restStop(1);
+        }
+        QVERIFY(firstReelRests.size() > 1);
+    }
+
     void stopSoundAsEachReelRests_data()
     {
         QTest::addColumn<int>("perFrame");
@@ -186,11 +205,13 @@ private slots:
     {
         QTest::addColumn<int>("perFrame");
         QTest::addColumn<qint64>("lateness");
-        QTest::newRow("60 Hz: two steps a frame") << 2 << qint64(0);
-        QTest::newRow("30 Hz: three steps a frame") << 3 << qint64(0);
-        QTest::newRow("a step a frame") << 1 << qint64(0);
-        QTest::newRow("each wake 3 ms late") << 2 << qint64(3'000'000);
-        QTest::newRow("stalled 25 ms a wake") << 2 << qint64(25'000'000);
+        QTest::addColumn<int>("stalledWake"); // the wake that comes 95 ms late; -1 none
+        QTest::newRow("60 Hz: two steps a frame") << 2 << qint64(0) << -1;
+        QTest::newRow("30 Hz: three steps a frame") << 3 << qint64(0) << -1;
+        QTest::newRow("a step a frame") << 1 << qint64(0) << -1;
+        QTest::newRow("each wake 3 ms late") << 2 << qint64(3'000'000) << -1;
+        QTest::newRow("each wake 25 ms late") << 2 << qint64(25'000'000) << -1;
+        QTest::newRow("one wake stalled") << 2 << qint64(0) << 10;
     }
 
     // The screen wakes once a frame's worth of steps, on the session's grid from the spin's
@@ -201,6 +222,7 @@ private slots:
     {
         QFETCH(int, perFrame);
         QFETCH(qint64, lateness);
+        QFETCH(int, stalledWake);
         GameRandom random(5);
         ManualClock clock;
         SettingsStore store;
@@ -212,38 +234,52 @@ private slots:
         frames.setStepsPerFrame(perFrame);
         session.start();
         QVERIFY(session.accounts().addCredits(100));
-        clock.setLateness(lateness);
 
         std::array<quint32, 5> scrolled {};
         for (int k = 1; k <= 5; ++k)
             scrolled[std::size_t(k - 1)] = frames.reels().scrollCount(k);
         const qint64 start = clock.now();
         QVERIFY(session.playGame());
-        QList<std::pair<qint64, int>> shown; // each frame's moment and the steps it showed
+        struct Frame
+        {
+            qint64 at;
+            int steps;
+            bool stalled;
+        };
+        QList<Frame> shown;
         for (int wakes = 0; (session.spinning() || !frames.reels().resting()) && wakes < 500; ++wakes) {
             const int before = frames.reels().stepsShown();
+            const bool wasSpinning = session.spinning();
+            clock.setLateness(wakes == stalledWake ? 95'000'000 : lateness);
             QVERIFY(clock.fireNext());
+            // Every wake is a frame that shows steps not yet shown, or the session's at the end.
             if (frames.reels().stepsShown() != before)
-                shown.append({clock.now() - start, frames.reels().stepsShown()});
+                shown.append({clock.now() - start, frames.reels().stepsShown(), wakes == stalledWake});
+            else
+                QVERIFY2(wasSpinning && !session.spinning(), qPrintable(QStringLiteral("wake %1").arg(wakes)));
         }
         QVERIFY(frames.reels().resting());
-        QCOMPARE(shown.last().second, 200);
+        QCOMPARE(shown.last().steps, 200);
         for (int i = 0; i < shown.size(); ++i) {
-            const auto [at, steps] = shown[i];
-            QCOMPARE(steps, std::min<int>(200, int(at / GameSession::StepNs) + 1));
-            QCOMPARE((at - lateness) % (perFrame * GameSession::StepNs), qint64(0));
-            if (i > 0)
-                QVERIFY(at - shown[i - 1].first >= perFrame * GameSession::StepNs);
+            const Frame &f = shown[i];
+            QCOMPARE(f.steps, std::min<int>(200, int(f.at / GameSession::StepNs) + 1));
+            if (!f.stalled)
+                QCOMPARE((f.at - lateness) % (perFrame * GameSession::StepNs), qint64(0));
+            // After a stall the next frame comes at its moment on the grid, however soon.
+            if (i > 0 && !shown[i - 1].stalled)
+                QVERIFY(f.at - shown[i - 1].at >= perFrame * GameSession::StepNs);
         }
-        if (lateness == 0) {
+        if (lateness == 0 && stalledWake < 0) {
             QCOMPARE(shown.size(), 1 + (199 + perFrame - 1) / perFrame);
-            QCOMPARE(shown.first(), (std::pair<qint64, int>(0, 1)));
+            QCOMPARE(shown.first().at, 0);
+            QCOMPARE(shown.first().steps, 1);
         }
         for (int k = 1; k <= 5; ++k)
             QCOMPARE(frames.reels().scrollCount(k) - scrolled[std::size_t(k - 1)],
                      quint32(ReelOutcome::reelSteps(k - 1)));
         QCOMPARE(sound.played.size(), 5);
         // The game ends, so the next session finds nothing in flight.
+        clock.setLateness(0);
         SessionClock::endPause(session, clock);
         SessionClock::countUp(session, clock);
     }
