@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The game itself, with no window: the machine's money and its stored books, the reels' spin
-// on its step grid, the game cycle in its phases, autoplay and the win count-up. Every player action is a method
-// that says whether it was allowed; what happens is reported through signals, and the screens
-// only show it.
+// on its step grid, the game cycle in its phases, autoplay and the win count-up. Every player
+// action is a method that says whether it was allowed; what happens is reported through
+// signals, and the screens only show it.
 #pragma once
 
 #include "machine/doubleupgamble.h"
