@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/fatalmessage.h"
 
-#include "rules/reel.h"
+#include "rules/reeloutcome.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -23,5 +23,5 @@ void showFatalMessageAndExit(const QString &text)
 
 void installFatalMessageBox()
 {
-    Reel::setFatalHandler([](const QString &text) { showFatalMessageAndExit(text); });
+    ReelOutcome::setFatalHandler([](const QString &text) { showFatalMessageAndExit(text); });
 }

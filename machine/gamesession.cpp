@@ -6,7 +6,6 @@
 #include "rules/gametables.h"
 #include "rules/randomsource.h"
 #include "rules/reeloutcome.h"
-#include "rules/reelstrips.h"
 #include "rules/soundrequest.h"
 
 #include <algorithm>
@@ -16,8 +15,7 @@ GameSession::GameSession(const Services &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_accounts(m_machine, services.store, [this]() -> CreditMeters & { return loadedMeters(); })
-    , m_reels(services.random, services.sound)
-    , m_stepWake(services.clock)
+    , m_spinEnd(services.clock)
     , m_endPause(services.clock)
     , m_countUp(services.clock)
     , m_autoPlayNext(services.clock)
@@ -27,7 +25,7 @@ GameSession::GameSession(const Services &services, QObject *parent)
     , m_realityWake(services.clock)
     , m_gamble(m_gambleBooks, services.random, services.clock)
 {
-    connect(&m_stepWake, &ClockWake::woke, this, &GameSession::stepDue);
+    connect(&m_spinEnd, &ClockWake::woke, this, &GameSession::spinEndDue);
     connect(&m_endPause, &ClockWake::woke, this, &GameSession::endPauseDue);
     connect(&m_countUp, &ClockWake::woke, this, &GameSession::countUpDue);
     connect(&m_autoPlayNext, &ClockWake::woke, this, &GameSession::autoPlayDue);
@@ -38,7 +36,6 @@ GameSession::GameSession(const Services &services, QObject *parent)
     m_accounts.setRunClock([this] { return (m_services.clock.now() - m_runStart) / 1'000'000; });
     connect(&m_realityWake, &ClockWake::woke, this, &GameSession::realityCheckWoke);
     connect(&m_sessionClockStore, &ClockWake::woke, this, &GameSession::storeSessionClock);
-    ReelStrips::fillReels(m_reels);
 }
 
 GameSession::~GameSession() = default;
@@ -94,13 +91,7 @@ void GameSession::restoreLastGame()
     // A type switch since then shows no stake, as it did before the restart.
     if (last.gameType == m_machine.gameType())
         m_machine.restoreLastStake(last.lines * last.bet);
-    GameInFlight game;
-    game.lines = last.lines;
-    game.bet = last.bet;
-    game.stops = last.stops;
-    for (int k = 1; k <= GameTables::ReelCount; ++k)
-        m_reels(k).restAt(
-            int(ReelOutcome::restStop(last.stops[std::size_t(k - 1)], GameTables::SpinLengths[std::size_t(k - 1)])));
+    m_reelStops = last.stops;
     m_outcome = LineEvaluator::evaluate(ReelOutcome::window(last.stops), last.lines, last.bet);
     emit lastGameRestored(last, m_outcome);
 }
@@ -245,55 +236,32 @@ void GameSession::GambleBooks::doubleUpEnded(qint32 amount)
 void GameSession::spinFrom(const GameInFlight &game)
 {
     m_outcome = LineEvaluator::evaluate(ReelOutcome::window(game.stops), game.lines, game.bet);
-    emit spinStarted();
     m_countUp.cancel();
-    for (int k = 1; k <= GameTables::ReelCount; ++k) {
-        m_reels(k).setStartSymbol(game.stops[std::size_t(k - 1)]);
-        m_reels(k).setSymbolsToAnimate(GameTables::SpinLengths[std::size_t(k - 1)]);
-    }
+    m_reelStops = game.stops;
     // Steps come one interval apart, counted from the last one; between games that moment has
     // long passed, so the first step of a game comes at once.
     const qint64 now = m_services.clock.now();
-    m_nextStep = m_lastStep && *m_lastStep + StepNs > now ? *m_lastStep + StepNs : now;
-    m_stepWake.wakeAt(m_nextStep);
+    m_spinStart = m_lastStep && *m_lastStep + StepNs > now ? *m_lastStep + StepNs : now;
+    // The reels move on the grid whenever the wake comes: a late wake does not stretch the spin.
+    m_spinEnd.wakeAt(stepDueAt(ReelOutcome::spinSteps()));
+    emit spinStarted();
 }
 
-void GameSession::stepDue()
+int GameSession::stepsElapsed() const
 {
     if (!spinning())
-        return;
+        return ReelOutcome::spinSteps();
     const qint64 now = m_services.clock.now();
-    m_lastStep = now;
-    // Every step due by now, up to a wake's worth: the steps a frame shows come in one wake.
-    // Each step is due on the step grid, not an interval after the last one ran late, so the
-    // wake's latency does not stretch the spin.
-    for (int step = 0; step < m_stepsPerWake && m_nextStep <= now && spinning(); ++step) {
-        stepReels();
-        m_nextStep += StepNs;
-    }
-    emit reelsStepped();
-    if (!spinning())
-        return;
-    // More than an interval behind (a stalled machine), the grid starts again from now rather
-    // than catching up in a burst.
-    if (m_nextStep + StepNs <= now)
-        m_nextStep = now + StepNs;
-    m_stepWake.wakeAt(m_nextStep + (m_stepsPerWake - 1) * StepNs);
+    if (now < m_spinStart)
+        return 0;
+    return int(std::min<qint64>((now - m_spinStart) / StepNs + 1, ReelOutcome::spinSteps()));
 }
 
-void GameSession::stepReels()
+void GameSession::spinEndDue()
 {
-    qCDebug(lcSteps) << "step" << m_services.clock.now();
-    bool moving = false;
-    for (int k = 1; k <= GameTables::ReelCount; ++k) {
-        Reel &reel = m_reels(k);
-        const quint32 scrolled = reel.scrollCount();
-        moving = reel.step() || moving;
-        if (reel.scrollCount() != scrolled)
-            emit reelScrolled(k);
-    }
-    if (moving)
+    if (!spinning())
         return;
+    m_lastStep = stepDueAt(ReelOutcome::spinSteps());
     qCDebug(lcFrames) << "stopped" << m_services.clock.now();
     m_machine.reelsStopped(m_outcome.total);
     m_endPause.wakeAfter(EndPauseMs * qint64(1'000'000));
@@ -331,12 +299,6 @@ void GameSession::countUpDue()
 {
     if (m_machine.countUpTick())
         m_countUp.wakeAfter(CountUpMs * qint64(1'000'000));
-}
-
-void GameSession::restoreReelWindows()
-{
-    for (int k = 1; k <= GameTables::ReelCount; ++k)
-        m_reels(k).restoreWindow();
 }
 
 // ---- the player's figures and session ----------------------------------------------------

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The game itself, with no window: the machine's money and its stored books, the reels, the
-// game cycle in its phases, autoplay and the win count-up. Every player action is a method
-// that says whether it was allowed; what happens is reported through signals, and the screens
-// only show it.
+// The game itself, with no window: the machine's money and its stored books, the reels' spin
+// on its step grid, the game cycle in its phases, autoplay and the win count-up. Every player
+// action is a method that says whether it was allowed; what happens is reported through
+// signals, and the screens only show it.
 #pragma once
 
 #include "machine/doubleupgamble.h"
@@ -14,7 +14,7 @@
 #include "machine/playermenuhost.h"
 #include "machine/saferplay.h"
 #include "rules/lineevaluator.h"
-#include "rules/reels.h"
+#include "rules/reeloutcome.h"
 
 #include "machine/logging.h"
 #include <QObject>
@@ -59,11 +59,6 @@ public:
     explicit GameSession(const Services &services, QObject *parent = nullptr);
     ~GameSession() override;
 
-    // Reel steps woken together. The reels still move on the step grid, but a screen that
-    // shows a frame only every few steps need not wake the program for the steps between:
-    // each wake runs the steps that are due. 1 (the default) wakes for every step.
-    void setStepsPerWake(int steps) { m_stepsPerWake = qBound(1, steps, 10); }
-
     // Puts back what the last run left and makes the machine ready; a game that a kill cut
     // off spins again from its stops, a double-up cut off is paid as taken.
     void start();
@@ -74,8 +69,14 @@ public:
     const MachineAccounts &accounts() const { return m_accounts; }
     // The stored credit meters, loaded the first time anything is recorded or shown.
     const CreditMeters &meters() const;
-    Reels &reels() { return m_reels; }
-    const Reels &reels() const { return m_reels; }
+    // The start stops of the game in play, or of the last one shown; none before the first.
+    const std::optional<StartStops> &reelStops() const { return m_reelStops; }
+    // The spin's steps run by now on the step grid, one every StepNs from its first: 0 before
+    // the first, ReelOutcome::spinSteps() once the reels rest. How a reel looks after so many
+    // steps is the screen's to work out.
+    int stepsElapsed() const;
+    // The moment the spin's step n (1 the first) is due on the grid.
+    qint64 stepDueAt(int step) const { return m_spinStart + qint64(step - 1) * StepNs; }
     // What the game in play (or the last one) pays, worked out when it started.
     const LineWins &outcome() const { return m_outcome; }
 
@@ -112,9 +113,6 @@ public:
     // What the player is told while the store fails: the folder and the reason.
     QString storeProblem() const;
 
-    // Sets every reel's window from where it rests, as a repaint of the screen needs.
-    void restoreReelWindows();
-
     // ---- the player's figures and session ----
     const PlayFigures &sessionFigures() const { return m_accounts.play().session; }
     const PlayFigures &allTimeFigures() const { return m_accounts.play().allTime; }
@@ -147,11 +145,9 @@ public:
 
 signals:
     void phaseChanged(MachineState::Phase phase);
-    // A game starts: the strokes of the last one come off before a reel moves.
+    // A game starts from reelStops(): the strokes of the last one come off before a reel
+    // moves. Its steps run from stepDueAt(1).
     void spinStarted();
-    void reelScrolled(int reel);
-    // A wake's steps have all run: what they scrolled can be shown as one frame.
-    void reelsStepped();
     // The pause after a game is over; the played lines that won are in wins.
     void gameEnded(const LineWins &wins);
     // A game found in flight at start spins again at its own lines and bet.
@@ -189,8 +185,8 @@ private:
     };
 
     void spinFrom(const GameInFlight &game);
-    void stepDue();
-    void stepReels();
+    // The spin's last step: every reel rests.
+    void spinEndDue();
     // Every timed rule runs on the game clock: a test moves it by hand, the program runs on
     // the steady clock.
     void endPauseDue();
@@ -217,11 +213,11 @@ private:
     mutable std::unique_ptr<CreditMeters> m_meters;
     MachineState m_machine;
     MachineAccounts m_accounts;
-    Reels m_reels;
     LineWins m_outcome;
-    ClockWake m_stepWake;
-    qint64 m_nextStep = 0;
-    int m_stepsPerWake = 1;
+    std::optional<StartStops> m_reelStops;
+    // The session wakes for the spin's end alone; the steps between are counted on the clock.
+    ClockWake m_spinEnd;
+    qint64 m_spinStart = 0;
     std::optional<qint64> m_lastStep;
     ClockWake m_endPause;
     ClockWake m_countUp;

@@ -6,6 +6,7 @@
 
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcFrames)   // farrowind.frames: a game's start and stop and the first frame, timestamped
-Q_DECLARE_LOGGING_CATEGORY(lcSteps)    // farrowind.steps: each reel step, timestamped
+Q_DECLARE_LOGGING_CATEGORY(lcFrames) // farrowind.frames: a game's start and stop and the first frame, timestamped
+Q_DECLARE_LOGGING_CATEGORY(
+    lcSteps) // farrowind.steps: each frame of the spinning reels, timestamped, with the steps it shows
 Q_DECLARE_LOGGING_CATEGORY(lcSettings) // farrowind.settings: stored files that are damaged or cannot be written

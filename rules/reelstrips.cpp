@@ -2,7 +2,6 @@
 #include "rules/reelstrips.h"
 
 #include "rules/reeloutcome.h"
-#include "rules/reels.h"
 
 namespace ReelStrips {
 
@@ -19,13 +18,6 @@ int symbolAt(int reel, int stop)
     if (reel < 0 || reel >= GameTables::ReelCount)
         return 0;
     return strips[std::size_t(reel)][std::size_t(ReelOutcome::wrapStop(stop) - 1)];
-}
-
-void fillReels(Reels &reels)
-{
-    for (int k = 1; k <= GameTables::ReelCount; ++k)
-        for (int s : strips[std::size_t(k - 1)])
-            reels(k).addSymbol(s);
 }
 
 } // namespace ReelStrips

@@ -6,8 +6,6 @@
 
 #include <array>
 
-class Reels;
-
 namespace ReelStrips {
 
 using Strip = std::array<int, GameTables::StopsPerReel>;
@@ -17,8 +15,5 @@ extern const std::array<Strip, GameTables::ReelCount> strips;
 
 // The symbol at stop 1..20 (wrapping) of reel 0..4.
 int symbolAt(int reel, int stop);
-
-// Gives every reel its twenty stops.
-void fillReels(Reels &reels);
 
 } // namespace ReelStrips

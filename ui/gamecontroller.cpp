@@ -25,10 +25,13 @@
 #include "ui/reelwindowitem.h"
 #include "ui/saferplaydialog.h"
 #include "ui/scorecard.h"
+#include "ui/spinframes.h"
 #include "ui/stageaccess.h"
 #include "ui/stageitems.h"
 #include "ui/stageview.h"
 #include "ui/statisticswindow.h"
+
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <limits>
@@ -46,16 +49,7 @@ GameController::GameController(const Services &services, QObject *parent)
     connect(&m_noticeTimer, &QTimer::timeout, this, &GameController::noticeElapsed);
 
     connect(&m_session.machine(), &MachineState::changed, this, &GameController::showMachine);
-    connect(&m_session, &GameSession::spinStarted, this, [this] {
-        m_winLines->eraseAllWinLines();
-        // The screen shows a frame every few steps (every second one at 60 Hz): the steps
-        // between need no wake of their own.
-        const qint64 frame = m_screen->reelWindow->frameIntervalNs();
-        m_session.setStepsPerWake(int((frame + GameSession::StepNs - 1) / GameSession::StepNs));
-    });
-    connect(&m_session, &GameSession::reelScrolled, this,
-            [this](int reel) { m_screen->reelWindow->changed(ReelWindowItem::column(reel)); });
-    connect(&m_session, &GameSession::reelsStepped, this, [this] { m_screen->reelWindow->handOverDueFrame(); });
+    connect(&m_session, &GameSession::spinStarted, this, [this] { m_winLines->eraseAllWinLines(); });
     connect(&m_session, &GameSession::gameEnded, this, [this](const LineWins &wins) {
         // A small return is not celebrated: its amount shows, its lines do not.
         if (m_session.lastWinQuiet())
@@ -129,8 +123,11 @@ void GameController::initGame()
     MainScreen &s = *m_screen;
     m_winLines = std::make_unique<WinLineStrokes>([this](const QRect &r) { m_screen->reelWindow->changed(r); });
     m_winLines->setErasedHandler([this](int line) { m_screen->reelWindow->strokeErased(line); });
-    // The screen draws the reels' strips and the strokes from pictures at its own pixel size.
-    s.reelWindow->setReels(&m_session.reels(), GameRecall::symbolSource(m_services.art));
+    // The screen shows the session's spin frame by frame, its blur of its own making, and
+    // draws the reels' strips and the strokes from pictures at its own pixel size.
+    m_spinFrames = std::make_unique<SpinFrames>(m_session, m_services.clock, *s.reelWindow, m_services.sound,
+                                                QRandomGenerator::global()->generate64());
+    s.reelWindow->setReels(&m_spinFrames->reels(), GameRecall::symbolSource(m_services.art));
     s.reelWindow->setWinLines(m_winLines.get());
 
     for (int i = 1; i <= 5; ++i) {
@@ -340,7 +337,6 @@ void GameController::requestRepaint()
 void GameController::repaintNow()
 {
     m_repaintTimer.stop();
-    m_session.restoreReelWindows();
     m_screen->reelWindow->reelsRepainted();
     m_screen->reelWindow->changed(QRect(QPoint(0, 0), ReelWindowItem::LogicalSize));
 }

@@ -23,6 +23,7 @@ class ImageItem;
 class GameClock;
 class RandomSource;
 class SettingsStore;
+class SpinFrames;
 class SoundRequest;
 class StageView;
 class DoubleUpScreen;
@@ -138,6 +139,7 @@ private:
     GameSession m_session;
     std::unique_ptr<MainScreen> m_screen;
     std::unique_ptr<WinLineStrokes> m_winLines;
+    std::unique_ptr<SpinFrames> m_spinFrames;
     PayLineMarkers m_payLineMarkers;
 
     QTimer m_repaintTimer;

@@ -2,12 +2,8 @@
 #include "ui/gamerecall.h"
 
 #include "machine/gamerecord.h"
-#include "rules/gametables.h"
-#include "rules/randomsource.h"
-#include "rules/reeloutcome.h"
-#include "rules/reels.h"
-#include "rules/reelstrips.h"
 #include "ui/artwork.h"
+#include "ui/reelspin.h"
 #include "ui/reelwindowitem.h"
 #include "ui/winlinestrokes.h"
 
@@ -27,15 +23,9 @@ ReelWindowItem::SymbolSource symbolSource(const Artwork &art)
 
 QImage reelWindow(const Artwork &art, const GameRecord &record)
 {
-    // Only where the reels rest counts, and that follows from the start stops alone: each
-    // reel's window is put where a spin from its start stop leaves it.
-    ScriptedRandom random {{}, 0.5};
-    Reels reels(random, nullptr);
-    ReelStrips::fillReels(reels);
-    for (int k = 1; k <= GameTables::ReelCount; ++k) {
-        const int spin = GameTables::SpinLengths[std::size_t(k - 1)];
-        reels(k).restAt(int(ReelOutcome::restStop(record.stops[std::size_t(k - 1)], spin)));
-    }
+    // Where the reels rest follows from the start stops alone: the record's.
+    ReelSpin reels(0);
+    reels.restAt(record.stops);
     WinLineStrokes strokes;
     for (int line = 1; line <= record.lines && line <= 10; ++line)
         if (record.lineWins[std::size_t(line - 1)] > 0)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The reel window of a past game, drawn by the same reels the game spins.
+// The reel window of a past game, drawn from its record by the same reels the game spins.
 #pragma once
 
 #include "ui/reelwindowitem.h"

@@ -2,7 +2,6 @@
 #include "ui/reelwindowitem.h"
 #include "ui/palette.h"
 
-#include "rules/reels.h"
 #include "ui/devicepixels.h"
 #include "ui/winlinestrokes.h"
 
@@ -28,10 +27,10 @@ QRect ReelWindowItem::column(int reel)
 {
     if (reel < 1 || reel > ReelCount)
         return {};
-    return QRect((reel - 1) * 150, 0, SymbolSize, Reel::WindowStrips * StripHeight);
+    return QRect((reel - 1) * 150, 0, SymbolSize, ReelSpin::WindowStrips * StripHeight);
 }
 
-void ReelWindowItem::setReels(const Reels *reels, SymbolSource source)
+void ReelWindowItem::setReels(const ReelSpin *reels, SymbolSource source)
 {
     m_reels = reels;
     m_source = std::move(source);
@@ -51,7 +50,7 @@ void ReelWindowItem::strokeErased(int line)
         return;
     Residue residue {line, {}};
     for (int k = 1; k <= ReelCount; ++k)
-        residue.scrolls[size_t(k)] = (*m_reels)(k).scrollCount();
+        residue.scrolls[size_t(k)] = m_reels->scrollCount(k);
     m_residue.append(residue);
 }
 
@@ -66,7 +65,7 @@ void ReelWindowItem::dropScrolledResidue()
         return;
     m_residue.removeIf([this](const Residue &r) {
         for (int k = 1; k <= ReelCount; ++k)
-            if ((*m_reels)(k).scrollCount() - r.scrolls[size_t(k)] < quint32(Reel::WindowStrips))
+            if (m_reels->scrollCount(k) - r.scrolls[size_t(k)] < quint32(ReelSpin::WindowStrips))
                 return false;
         return true;
     });
@@ -186,17 +185,16 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
     const qreal scaleY = toDevice.m22();
     QRegion ground(exposedDevice);
     for (int k = 1; k <= ReelCount; ++k) {
-        const Reel &reel = (*m_reels)(k);
         const QRect column = ReelWindowItem::column(k);
-        if (reel.symbolCount() <= 0 || !exposed.intersects(QRectF(column)))
+        if (!exposed.intersects(QRectF(column)))
             continue;
         const QRect columnDevice = DevicePixels::map(painter, QRectF(column));
         ground -= columnDevice;
         painter.save();
         DevicePixels::clip(painter, columnDevice);
-        const auto &strips = reel.windowStrips();
-        const int h = column.height() / Reel::WindowStrips;
-        for (int i = 0; i < Reel::WindowStrips; ++i) {
+        const auto &strips = m_reels->windowStrips(k);
+        const int h = column.height() / ReelSpin::WindowStrips;
+        for (int i = 0; i < ReelSpin::WindowStrips; ++i) {
             const QRect slot =
                 DevicePixels::map(painter, QRectF(column.left(), column.top() + i * h, column.width(), h));
             if (!slot.intersects(exposedDevice))
@@ -204,13 +202,13 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
             const WindowStrip &strip = strips[size_t(i)];
             const SymbolPicture *picture = nullptr;
             int top = 0;
-            if (strip.position > 0 && strip.strip >= 1 && strip.strip <= Reel::StripsPerSymbol) {
+            if (strip.position > 0 && strip.strip >= 1 && strip.strip <= ReelSpin::StripsPerSymbol) {
                 // The symbol's picture stands where its own top lands, so the rows of one
                 // symbol join up whatever the rounding of each row's edges.
                 const qreal symbolTop = column.top() + i * h - (strip.strip - 1) * StripHeight;
                 const int deviceTop = int(std::lround(toDevice.map(QPointF(0, symbolTop)).y()));
                 const int height = int(std::ceil(SymbolSize * scaleY - 1e-6));
-                picture = &symbolPicture(k, reel.symbolAt(strip.position), QSize(slot.width(), height));
+                picture = &symbolPicture(k, ReelSpin::symbolAt(k, strip.position), QSize(slot.width(), height));
                 top = std::clamp(slot.top() - deviceTop, 0, std::max(0, height - slot.height()));
             }
             if (picture && !picture->left.isNull()) {
@@ -250,11 +248,10 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
     for (const Residue &residue : m_residue) {
         const QLineF stroke = WinLineStrokes::shape(residue.line);
         for (int k = 1; k <= ReelCount; ++k) {
-            const Reel &reel = (*m_reels)(k);
             const QRect column = ReelWindowItem::column(k);
             const int h = StripHeight;
-            const quint32 scrolled = reel.scrollCount() - residue.scrolls[size_t(k)];
-            if (reel.symbolCount() <= 0 || scrolled >= quint32(Reel::WindowStrips))
+            const quint32 scrolled = m_reels->scrollCount(k) - residue.scrolls[size_t(k)];
+            if (scrolled >= quint32(ReelSpin::WindowStrips))
                 continue;
             const int offset = int(scrolled) * h;
             painter.save();

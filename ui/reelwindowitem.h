@@ -9,7 +9,7 @@
 #include <QList>
 #include <QTimer>
 
-#include "rules/reel.h"
+#include "ui/reelspin.h"
 #include "ui/trimmedimage.h"
 
 #include <array>
@@ -17,7 +17,6 @@
 #include <functional>
 #include <utility>
 
-class Reels;
 class WinLineStrokes;
 
 class ReelWindowItem : public QGraphicsItem
@@ -27,7 +26,7 @@ public:
     // The window's logical layout: a symbol picture is 128 pixels square, four strip rows of
     // 32, and the reels stand 150 pixels apart.
     static constexpr int SymbolSize = 128;
-    static constexpr int StripHeight = SymbolSize / Reel::StripsPerSymbol;
+    static constexpr int StripHeight = SymbolSize / ReelSpin::StripsPerSymbol;
     static constexpr QSize LogicalSize {728, 384};
 
     // Reel 1..5's column in the window, in logical pixels.
@@ -58,7 +57,8 @@ public:
 
     // The screen shows the reels' window strips drawn from device-size pictures, and the
     // shown win lines as strokes; without reels, the window's ground.
-    void setReels(const Reels *reels, SymbolSource source);
+    void setReels(const ReelSpin *reels, SymbolSource source);
+    const ReelSpin *reels() const { return m_reels; }
     void setWinLines(const WinLineStrokes *lines);
     // A stroke painted out in the window's ground stays on the reels until they scroll it away
     // or are repainted, as on the logical picture.
@@ -96,7 +96,7 @@ private:
     const SymbolPicture &symbolPicture(int reel, int symbol, const QSize &size) const;
     void dropScrolledResidue();
 
-    const Reels *m_reels = nullptr;
+    const ReelSpin *m_reels = nullptr;
     const WinLineStrokes *m_winLines = nullptr;
     SymbolSource m_source;
     QList<Residue> m_residue;

@@ -2,8 +2,7 @@
 // A reel asked for a row it does not have ends the program with the game's message box.
 #include "app/fatalmessage.h"
 
-#include "rules/randomsource.h"
-#include "rules/reel.h"
+#include "rules/reeloutcome.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -20,7 +19,7 @@ class TestFatalMessage : public QObject
 private slots:
     void offsetOutOfRangeShowsTheBoxAndEnds()
     {
-        const QString expected = Reel::offsetOutOfRangeMessage(4);
+        const QString expected = ReelOutcome::offsetOutOfRangeMessage(4);
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--getresult-child")});
         QVERIFY(child.waitForFinished(30000));
@@ -44,10 +43,7 @@ static int getResultChild(int argc, char **argv)
             box->accept();
         }
     });
-    ScriptedRandom random;
-    Reel reel(random, nullptr);
-    reel.addSymbol(0);
-    reel.result(4);
+    ReelOutcome::result(0, 1, 4);
     std::printf("RETURNED\n");
     return 0;
 }

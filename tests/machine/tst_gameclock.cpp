@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The game's clock and the reel steps it paces: steps on a 10 ms grid that a late wake does
-// not stretch, a stalled machine that does not catch up in a burst, and the steady clock's
-// wake coming from the event loop no earlier than asked.
+// not stretch, counted with one wake a spin, and the steady clock's wake coming from the event
+// loop no earlier than asked.
 #include "machine/gameclock.h"
 
 #include "support/configfolder.h"
@@ -21,35 +21,6 @@ class TestGameClock : public QObject
 
 private:
     TestConfigFolder m_config;
-
-    // The moments at which the reels stepped in one game, and the moment they all rested.
-    struct Spin
-    {
-        QList<qint64> steps;
-        qint64 rested = 0;
-    };
-
-    static Spin playOne(GameSession &session, ManualClock &clock)
-    {
-        Spin spin;
-        const auto scrolled = QObject::connect(&session, &GameSession::reelScrolled, [&] {
-            if (spin.steps.isEmpty() || spin.steps.last() != clock.now())
-                spin.steps << clock.now();
-        });
-        const qint64 start = clock.now();
-        if (!session.playGame())
-            return spin;
-        for (int i = 0; session.spinning() && i < 5000; ++i)
-            clock.fireNext();
-        spin.rested = clock.now() - start;
-        for (qint64 &t : spin.steps)
-            t -= start;
-        QObject::disconnect(scrolled);
-        // The game ends, so the next session finds nothing in flight.
-        SessionClock::endPause(session, clock);
-        SessionClock::countUp(session, clock);
-        return spin;
-    }
 
 private slots:
     void initTestCase() { QVERIFY(m_config.isValid()); }
@@ -81,15 +52,15 @@ private slots:
     void stepsKeepTheirGrid_data()
     {
         QTest::addColumn<qint64>("lateness");
-        QTest::addColumn<qint64>("interval");
-        QTest::newRow("on time") << qint64(0) << GameSession::StepNs;
-        QTest::newRow("each wake 3 ms late") << qint64(3'000'000) << GameSession::StepNs;
-        QTest::newRow("stalled 25 ms a wake") << qint64(25'000'000) << GameSession::StepNs + 25'000'000;
+        QTest::newRow("on time") << qint64(0);
+        QTest::newRow("each wake 3 ms late") << qint64(3'000'000);
+        QTest::newRow("stalled 25 ms a wake") << qint64(25'000'000);
     }
+    // The steps are counted on the grid from the game's start whatever the wakes' lateness: a
+    // late wake does not stretch the spin, and the session wakes once, when the reels rest.
     void stepsKeepTheirGrid()
     {
         QFETCH(qint64, lateness);
-        QFETCH(qint64, interval);
         GameRandom random(5);
         ManualClock clock;
         SettingsStore store;
@@ -98,52 +69,40 @@ private slots:
         QVERIFY(session.addCredits(100));
         clock.setLateness(lateness);
 
-        const Spin spin = playOne(session, clock);
-        // The longest reel turns 50 symbols of four steps each.
-        QCOMPARE(spin.steps.size(), 200);
-        QCOMPARE(spin.steps.first(), lateness);
-        for (int i = 1; i < spin.steps.size(); ++i)
-            QCOMPARE(spin.steps[i] - spin.steps[i - 1], interval);
-        // The step that brings the last reel to rest ends the spin: 1.99 s after the first.
-        QCOMPARE(spin.rested, spin.steps.last());
-    }
+        const qint64 start = clock.now();
+        QVERIFY(session.playGame());
+        QCOMPARE(session.stepDueAt(1), start);
+        // The moment each count of steps was first seen, the clock moved a millisecond at a time.
+        QList<qint64> seen;
+        qint64 rested = -1;
+        for (int ms = 0; ms < 2100 && rested < 0; ++ms) {
+            if (!session.spinning())
+                rested = clock.now() - start;
+            for (int n = session.stepsElapsed(); seen.size() < n;)
+                seen << clock.now() - start;
+            clock.advance(1'000'000);
+        }
+        // The longest reel turns 50 symbols of four steps each, one step every 10 ms.
+        QCOMPARE(seen.size(), 200);
+        for (int i = 0; i < seen.size(); ++i)
+            QCOMPARE(seen[i], i * GameSession::StepNs);
+        // The session sees its last step, 1.99 s after the first, when its one wake comes.
+        QCOMPARE(rested, 199 * GameSession::StepNs + lateness);
+        QCOMPARE(session.phase(), GameSession::Phase::EndPause);
+        QCOMPARE(session.stepsElapsed(), 200);
+        SessionClock::endPause(session, clock);
+        SessionClock::countUp(session, clock);
 
-    // A screen that shows every second step has the steps woken two at a time: every step
-    // still runs, on the same grid, and the spin ends within a step of its time.
-    void stepsWokenTogether_data()
-    {
-        QTest::addColumn<int>("perWake");
-        QTest::newRow("2 (60 Hz)") << 2;
-        QTest::newRow("3 (30 Hz)") << 3;
-    }
-    void stepsWokenTogether()
-    {
-        QFETCH(int, perWake);
-        const auto play = [](int steps, QList<quint32> &scrolls) {
-            GameRandom random(5);
-            ManualClock clock;
-            SettingsStore store;
-            GameSession session({random, clock, nullptr, store});
-            session.start();
-            session.setStepsPerWake(steps);
-            if (!session.addCredits(100))
-                return Spin {};
-            const Spin spin = playOne(session, clock);
-            for (int k = 1; k <= 5; ++k)
-                scrolls << session.reels()(k).scrollCount();
-            return spin;
-        };
-        QList<quint32> single, together;
-        const Spin each = play(1, single);
-        const Spin batched = play(perWake, together);
-        QCOMPARE(together, single);
-        // The first step comes at once, the rest perWake to a wake.
-        QCOMPARE(batched.steps.size(), 1 + (199 + perWake - 1) / perWake);
-        QCOMPARE(batched.steps.first(), 0);
-        for (int i = 1; i < batched.steps.size(); ++i)
-            QCOMPARE(batched.steps[i] - batched.steps[i - 1], perWake * GameSession::StepNs);
-        QVERIFY(batched.rested >= each.rested);
-        QVERIFY(batched.rested - each.rested < perWake * GameSession::StepNs);
+        // The next game's spin: one wake from its start to its end.
+        QVERIFY(session.playGame());
+        int wakes = 0;
+        while (session.spinning() && clock.fireNext())
+            ++wakes;
+        QCOMPARE(wakes, 1);
+        QCOMPARE(session.stepsElapsed(), 200);
+        // The game ends, so the next session finds nothing in flight.
+        SessionClock::endPause(session, clock);
+        SessionClock::countUp(session, clock);
     }
 
     void steadyWakeComesFromTheEventLoopNotEarly()

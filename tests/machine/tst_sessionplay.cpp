@@ -108,9 +108,13 @@ private slots:
             QCOMPARE(session.phase(), GameSession::Phase::EndPause);
             // The reels rest on a window that pays what was worked out before they moved.
             SymbolWindow shown {};
-            for (int k = 1; k <= GameTables::ReelCount; ++k)
+            QVERIFY(session.reelStops().has_value());
+            for (int k = 1; k <= GameTables::ReelCount; ++k) {
+                const int rest = ReelOutcome::restStop((*session.reelStops())[std::size_t(k - 1)],
+                                                       GameTables::SpinLengths[std::size_t(k - 1)]);
                 for (int row = 0; row < 3; ++row)
-                    shown[std::size_t(k - 1)][std::size_t(row)] = session.reels()(k).result(int(row + 1));
+                    shown[std::size_t(k - 1)][std::size_t(row)] = ReelOutcome::result(k - 1, rest, int(row + 1));
+            }
             const LineWins paid = LineEvaluator::evaluate(shown, m.values().linesPlayed, m.values().betPerLine);
             QCOMPARE(paid.perCredit, session.outcome().perCredit);
             QCOMPARE(paid.total, session.outcome().total);

@@ -71,14 +71,15 @@ struct Game
     // The next game's reels stop with these stops in the top row.
     void script(const Tops &tops) { ScriptedStops::script(random, tops); }
 
-    // Runs the frame clock until every reel rests; returns the number of steps, which the last
-    // reel, turning longest, takes one by one (a wake may run more than one).
+    // Runs the game clock until every reel rests on the screen; returns the number of steps
+    // the last reel, turning longest, scrolled (a frame may show more than one).
     int spin()
     {
-        const quint32 before = controller.session().reels()(5).scrollCount();
-        for (int polls = 0; controller.session().spinning() && polls < 2000; ++polls)
+        const ReelSpin &reels = *s().reelWindow->reels();
+        const quint32 before = reels.scrollCount(5);
+        for (int polls = 0; (controller.session().spinning() || !reels.resting()) && polls < 2000; ++polls)
             clock.fireNext();
-        return int(controller.session().reels()(5).scrollCount() - before);
+        return int(reels.scrollCount(5) - before);
     }
 
     // Plays one game from the bet button to the end-of-game step.

@@ -4,11 +4,10 @@
 #pragma once
 
 #include "rules/gametables.h"
-#include "rules/reel.h"
-#include "rules/reels.h"
-#include "rules/reelstrips.h"
+#include "rules/soundrequest.h"
 #include "support/blockcopy.h"
 #include "ui/palette.h"
+#include "ui/reelspin.h"
 #include "ui/reelwindowitem.h"
 #include "ui/winlinestrokes.h"
 
@@ -58,47 +57,38 @@ public:
 
     QImage image = blankTarget();
 
-    // Steps reel k and follows it on the picture; returns whether the reel still moves.
-    bool step(Reels &reels, int k)
-    {
-        const bool moving = reels(k).step();
-        follow(reels, k);
-        return moving;
-    }
-
     // Scrolls reel k's column one strip row down for every step it has scrolled since the
     // last look, and copies the rows that came in on top.
-    void follow(const Reels &reels, int k)
+    void follow(const ReelSpin &reels, int k)
     {
-        const Reel &reel = reels(k);
         quint32 &seen = m_seen[std::size_t(k - 1)];
-        const int n = int(std::min<quint32>(reel.scrollCount() - seen, Reel::WindowStrips));
-        seen = reel.scrollCount();
+        const int n = int(std::min<quint32>(reels.scrollCount(k) - seen, ReelSpin::WindowStrips));
+        seen = reels.scrollCount(k);
         if (n == 0)
             return;
         const QRect column = ReelWindowItem::column(k);
         const int h = ReelWindowItem::StripHeight;
         blockCopy(image, column.left(), column.top() + n * h, image,
-                  QRect(column.left(), column.top(), column.width(), (Reel::WindowStrips - n) * h));
+                  QRect(column.left(), column.top(), column.width(), (ReelSpin::WindowStrips - n) * h));
         for (int row = 0; row < n; ++row)
-            drawRow(reel, k, row);
+            drawRow(reels, k, row);
     }
 
-    void follow(const Reels &reels)
+    void follow(const ReelSpin &reels)
     {
         for (int k = 1; k <= GameTables::ReelCount; ++k)
             follow(reels, k);
     }
 
     // Draws every strip row of reel k's window afresh.
-    void repaint(const Reels &reels, int k)
+    void repaint(const ReelSpin &reels, int k)
     {
-        m_seen[std::size_t(k - 1)] = reels(k).scrollCount();
-        for (int row = 0; row < Reel::WindowStrips; ++row)
-            drawRow(reels(k), k, row);
+        m_seen[std::size_t(k - 1)] = reels.scrollCount(k);
+        for (int row = 0; row < ReelSpin::WindowStrips; ++row)
+            drawRow(reels, k, row);
     }
 
-    void repaint(const Reels &reels)
+    void repaint(const ReelSpin &reels)
     {
         for (int k = 1; k <= GameTables::ReelCount; ++k)
             repaint(reels, k);
@@ -112,14 +102,14 @@ public:
     }
 
 private:
-    void drawRow(const Reel &reel, int k, int row)
+    void drawRow(const ReelSpin &reels, int k, int row)
     {
-        const WindowStrip &s = reel.windowStrips()[std::size_t(row)];
+        const WindowStrip &s = reels.windowStrips(k)[std::size_t(row)];
         if (s.position == 0)
             return;
         const QRect column = ReelWindowItem::column(k);
         const int h = ReelWindowItem::StripHeight;
-        const QImage picture = m_pictures(k, reel.symbolAt(s.position));
+        const QImage picture = m_pictures(k, ReelSpin::symbolAt(k, s.position));
         blockCopy(image, column.left(), column.top() + row * h, picture,
                   QRect(0, (s.strip - 1) * h, column.width(), h));
     }

@@ -159,7 +159,7 @@ void TestReelWindowItem::restingWindowAtEveryScale()
     g.play(Outcome::NoWin);
     ReelWindowItem &window = *g.s().reelWindow;
     ReelReference logical(gamePictures());
-    logical.repaint(g.controller.session().reels());
+    logical.repaint(*window.reels());
     const QImage shown = window.rendition(scale);
     QCOMPARE(shown.size(), QSize(edge(728, scale), edge(384, scale)));
     if (scale == 1.0)
@@ -178,7 +178,9 @@ void TestReelWindowItem::restingWindowAtEveryScale()
         if (x1 + 1 < shown.width())
             QCOMPARE(shown.pixel(x1 + 1, middle), ground);
         for (int row = 1; row <= 3; ++row) {
-            const int symbol = g.controller.session().reels()(reel).result(int(row));
+            const int start = (*g.controller.session().reelStops())[std::size_t(reel - 1)];
+            const int rest = ReelOutcome::restStop(start, GameTables::SpinLengths[std::size_t(reel - 1)]);
+            const int symbol = ReelOutcome::result(reel - 1, rest, row);
             const QString where = QStringLiteral("reel %1 row %2").arg(reel).arg(row);
             const int y0 = edge((row - 1) * 128, scale);
             const int y1 = edge(row * 128, scale);
@@ -231,7 +233,7 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
     QImage screen = window.rendition(scale);
     window.flushChanges();
     ReelReference logical(gamePictures());
-    logical.repaint(g.controller.session().reels());
+    logical.repaint(*window.reels());
 
     const auto check = [&] {
         QCOMPARE(screen, window.rendition(scale));
@@ -249,9 +251,11 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
             logical.stroke(line, Palette::Background);
         paintChanges(window, screen, scale);
         check();
-        for (int polls = 0; g.controller.session().spinning() && polls < 2000; ++polls) {
+        // The screen's last frame may come a step after the session's reels rest.
+        for (int polls = 0; (g.controller.session().spinning() || !window.reels()->resting()) && polls < 2000;
+             ++polls) {
             g.clock.fireNext();
-            logical.follow(g.controller.session().reels());
+            logical.follow(*window.reels());
             paintChanges(window, screen, scale);
             if (polls < 14 || polls % 7 == 0)
                 check();

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The strokes of winning lines, read back from the pixels of the reel window as the screen
 // draws it at one device pixel per logical pixel.
-#include "rules/randomsource.h"
-#include "rules/reels.h"
+#include "ui/reelspin.h"
 #include "ui/reelwindowitem.h"
 #include "ui/winlinestrokes.h"
 
@@ -28,11 +27,10 @@ QImage blankWindow()
     return window;
 }
 
-// The reel window with empty reels under the strokes.
+// The reel window under the strokes, its reels drawn without pictures.
 struct StrokedWindow
 {
-    ScriptedRandom random;
-    Reels reels {random, nullptr};
+    ReelSpin reels {0};
     ReelWindowItem item;
     WinLineStrokes strokes;
 
