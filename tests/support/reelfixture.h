@@ -8,9 +8,9 @@
 #include "rules/reels.h"
 #include "rules/reelstrips.h"
 #include "support/blockcopy.h"
-#include "ui/palette.h"
-#include "ui/reelwindowitem.h"
-#include "ui/winlinestrokes.h"
+#include "ui/screens/reelwindowitem.h"
+#include "ui/screens/winlinestrokes.h"
+#include "ui/stage/palette.h"
 
 #include <QColor>
 #include <QImage>

@@ -3,8 +3,8 @@
 // draws it at one device pixel per logical pixel.
 #include "rules/randomsource.h"
 #include "rules/reels.h"
-#include "ui/reelwindowitem.h"
-#include "ui/winlinestrokes.h"
+#include "ui/screens/reelwindowitem.h"
+#include "ui/screens/winlinestrokes.h"
 
 #include <QApplication>
 #include <QImage>

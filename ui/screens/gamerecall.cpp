@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#include "ui/screens/gamerecall.h"
+
+#include "machine/gamerecord.h"
+#include "rules/gametables.h"
+#include "rules/randomsource.h"
+#include "rules/reeloutcome.h"
+#include "rules/reels.h"
+#include "rules/reelstrips.h"
+#include "ui/art/artwork.h"
+#include "ui/screens/reelwindowitem.h"
+#include "ui/screens/winlinestrokes.h"
+
+namespace GameRecall {
+
+ReelWindowItem::SymbolSource symbolSource(const Artwork &art)
+{
+    const Artwork *pictures = &art;
+    return [pictures](int reel, int symbol, const QSize &size) -> ReelWindowItem::SymbolPicture {
+        const Artwork::Backdrop backdrop = Artwork::reelBackdrop(reel);
+        if (backdrop != Artwork::Backdrop::Split)
+            return pictures->trimmedSymbol(symbol, backdrop, size);
+        return {pictures->trimmedSymbol(symbol, Artwork::Backdrop::Gold, size),
+                pictures->trimmedSymbol(symbol, Artwork::Backdrop::Silver, size), Artwork::splitColumn(size.width())};
+    };
+}
+
+QImage reelWindow(const Artwork &art, const GameRecord &record)
+{
+    // Only where the reels rest counts, and that follows from the start stops alone: each
+    // reel's window is put where a spin from its start stop leaves it.
+    ScriptedRandom random {{}, 0.5};
+    Reels reels(random, nullptr);
+    ReelStrips::fillReels(reels);
+    for (int k = 1; k <= GameTables::ReelCount; ++k) {
+        const int spin = GameTables::SpinLengths[std::size_t(k - 1)];
+        reels(k).restAt(int(ReelOutcome::restStop(record.stops[std::size_t(k - 1)], spin)));
+    }
+    WinLineStrokes strokes;
+    for (int line = 1; line <= record.lines && line <= 10; ++line)
+        if (record.lineWins[std::size_t(line - 1)] > 0)
+            strokes.drawWinLine(line);
+    ReelWindowItem window;
+    window.setReels(&reels, symbolSource(art));
+    window.setWinLines(&strokes);
+    return window.rendition(1.0);
+}
+
+} // namespace GameRecall
