@@ -1,30 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "ui/art/artwork.h"
 
+#include "ui/art/diskcache.h"
 #include "ui/art/logging.h"
 #include "ui/art/pictureindex.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QDateTime>
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QIcon>
 #include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QStandardPaths>
-
-#include <QSet>
 
 #include <algorithm>
-#include <sys/mman.h>
 
 namespace {
 
@@ -195,243 +186,24 @@ QString symbolKey(const QString &id, Artwork::Backdrop backdrop)
     return QStringLiteral("%1@%2").arg(id).arg(int(backdrop));
 }
 
-// Rendered pictures kept on disk between runs, so a start with a warm cache shows its first
-// frame without rendering SVG. A file is named for the art's content, the Qt that drew it and
-// the size, and holds the raw pixels behind a small header.
-class DiskCache
+// The cache file of a picture drawn from an SVG file. A built-in picture is known by the digest
+// taken when the program was built and the words put in it; only a picture from elsewhere is
+// read for it.
+QString cacheFile(const QString &id, const QString &svgPath, const QSize &size)
 {
-public:
-    static QString fileFor(const QString &id, const QString &svgPath, const QSize &size)
-    {
-        const QString folder = DiskCache::folder();
-        if (folder.isEmpty())
+    if (!DiskCache::available())
+        return {};
+    QByteArray content;
+    if (const PictureIndex::Entry *entry = PictureIndex::find(svgPath)) {
+        content = QByteArray(reinterpret_cast<const char *>(&entry->digest), sizeof entry->digest);
+        content += translatedWords();
+    } else {
+        content = svgData(svgPath);
+        if (content.isEmpty())
             return {};
-        // A built-in picture is known by the digest taken when the program was built; only a
-        // picture from elsewhere is read for it.
-        QCryptographicHash hash(QCryptographicHash::Sha1);
-        if (const PictureIndex::Entry *entry = PictureIndex::find(svgPath)) {
-            hash.addData(QByteArrayView(reinterpret_cast<const char *>(&entry->digest), sizeof entry->digest));
-            hash.addData(translatedWords());
-        } else {
-            const QByteArray svg = svgData(svgPath);
-            if (svg.isEmpty())
-                return {};
-            hash.addData(svg);
-        }
-        hash.addData(QByteArray(qVersion()));
-        hash.addData(id.toUtf8());
-        return QStringLiteral("%1/%2-%3x%4.raw")
-            .arg(folder, QString::fromLatin1(hash.result().toHex().left(24)))
-            .arg(size.width())
-            .arg(size.height());
     }
-
-    static QImage read(const QString &file, const QSize &size)
-    {
-        QFile in(file);
-        if (file.isEmpty() || !in.open(QIODevice::ReadOnly))
-            return {};
-        Header header {};
-        if (!readInto(in, header) || header.magic != Magic || QSize(header.width, header.height) != size
-            || !knownFormat(header.format))
-            return {};
-        return mapPixels(in, sizeof header, size, QImage::Format(header.format));
-    }
-
-    // A trimmed picture of a size, its ground given; null when the file does not hold one.
-    static TrimmedImage readTrimmed(const QString &file, const QSize &size, const QColor &ground)
-    {
-        QFile in(file);
-        if (file.isEmpty() || !in.open(QIODevice::ReadOnly))
-            return {};
-        Header header {};
-        Inset inset {};
-        if (!readInto(in, header) || header.magic != TrimmedMagic || !knownFormat(header.format) || !readInto(in, inset)
-            || QSize(inset.wholeWidth, inset.wholeHeight) != size)
-            return {};
-        // The inset lies within the picture (a damaged file's figures may be anything).
-        if (header.width < 0 || header.height < 0 || inset.left < 0 || inset.top < 0
-            || inset.left > size.width() - header.width || inset.top > size.height() - header.height)
-            return {};
-        TrimmedImage picture {size, ground, {}, QPoint(inset.left, inset.top)};
-        const QSize pixels(header.width, header.height);
-        if (pixels.isEmpty()) {
-            if (in.size() != qint64(sizeof header + sizeof inset))
-                return {};
-            used(file, &in);
-            return picture;
-        }
-        picture.inset = mapPixels(in, sizeof header + sizeof inset, pixels, QImage::Format(header.format));
-        return picture.inset.isNull() ? TrimmedImage() : picture;
-    }
-
-    static void write(const QString &file, const QImage &image)
-    {
-        if (image.isNull())
-            return;
-        const Header header {Magic, image.width(), image.height(), int(image.format())};
-        store(file, QByteArrayView(reinterpret_cast<const char *>(&header), sizeof header), image);
-    }
-
-    static void write(const QString &file, const TrimmedImage &picture)
-    {
-        if (picture.isNull())
-            return;
-        const QImage &pixels = picture.inset;
-        const Header header {TrimmedMagic, pixels.width(), pixels.height(),
-                             int(pixels.isNull() ? QImage::Format_RGB32 : pixels.format())};
-        const Inset inset {picture.insetAt.x(), picture.insetAt.y(), picture.size.width(), picture.size.height()};
-        QByteArray head(reinterpret_cast<const char *>(&header), sizeof header);
-        head.append(reinterpret_cast<const char *>(&inset), sizeof inset);
-        store(file, head, pixels);
-    }
-
-    // The folder is kept under this many bytes: pictures at sizes no longer shown go first.
-    static constexpr qint64 Limit = 32 * 1024 * 1024;
-
-    // Removes the pictures used longest ago until the folder holds at most limit bytes; the
-    // pictures this run has used stay, whatever their size.
-    static void prune(qint64 limit)
-    {
-        struct Kept
-        {
-            QString path;
-            qint64 bytes;
-            QDateTime used;
-        };
-        QList<Kept> files;
-        qint64 total = 0;
-        // Picked by name here: a wildcard filter would bring in the regular-expression engine.
-        QDirIterator it(folder(), QDir::Files);
-        while (it.hasNext()) {
-            it.next();
-            if (!it.fileName().endsWith(QLatin1String(".raw")))
-                continue;
-            const QFileInfo info = it.fileInfo();
-            files.append({info.filePath(), info.size(), info.lastModified()});
-            total += info.size();
-        }
-        if (total <= limit)
-            return;
-        std::sort(files.begin(), files.end(), [](const Kept &a, const Kept &b) { return a.used < b.used; });
-        for (const Kept &file : std::as_const(files)) {
-            if (total <= limit)
-                break;
-            if (usedNow().contains(file.path) || !QFile::remove(file.path))
-                continue;
-            total -= file.bytes;
-        }
-    }
-
-private:
-    template<typename Record> static bool readInto(QFile &in, Record &record)
-    {
-        return in.read(reinterpret_cast<char *>(&record), sizeof record) == qint64(sizeof record);
-    }
-
-    static bool knownFormat(qint32 format)
-    {
-        return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
-    }
-
-    // The pixels after a file's header, rows packed, as store() leaves them.
-    static QImage mapPixels(QFile &in, qint64 offset, const QSize &size, QImage::Format format)
-    {
-        // Both formats are four bytes a pixel.
-        const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
-        const qint64 length = offset + qint64(bytesPerLine) * size.height();
-        if (in.size() != length)
-            return {};
-        // The pixels stay in the file's pages, mapped privately: a picture kept only for its
-        // size and never drawn is never read in, and one that is drawn costs no copy. The
-        // files are only ever replaced whole or removed, which leaves a mapping intact.
-        void *base = ::mmap(nullptr, size_t(length), PROT_READ | PROT_WRITE, MAP_PRIVATE, in.handle(), 0);
-        if (base == MAP_FAILED)
-            return {};
-        auto *mapping = new Mapping {base, size_t(length)};
-        QImage image(
-            static_cast<uchar *>(base) + offset, size.width(), size.height(), bytesPerLine, format,
-            [](void *info) {
-                auto *m = static_cast<Mapping *>(info);
-                ::munmap(m->base, m->length);
-                delete m;
-            },
-            mapping);
-        used(in.fileName(), &in);
-        return image;
-    }
-
-    static void store(const QString &file, QByteArrayView header, const QImage &pixels)
-    {
-        if (file.isEmpty())
-            return;
-        QDir().mkpath(QFileInfo(file).path());
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly))
-            return;
-        out.write(header.data(), header.size());
-        if (!pixels.isNull())
-            out.write(reinterpret_cast<const char *>(pixels.constBits()), pixels.sizeInBytes());
-        if (!out.commit()) {
-            qCDebug(lcArtwork) << "cannot keep rendered picture" << file;
-            return;
-        }
-        used(file, nullptr);
-        prune(Limit);
-    }
-
-    static QString folder()
-    {
-        static const QString folder = [] {
-            const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-            return base.isEmpty() ? QString() : base + QStringLiteral("/farrowind/art");
-        }();
-        return folder;
-    }
-
-    static QSet<QString> &usedNow()
-    {
-        static QSet<QString> files;
-        return files;
-    }
-
-    // The file's time says when a run last used it; it is set once a run, and only when it is
-    // an hour old, so reading the cache does not write to the disk at every start.
-    static void used(const QString &file, QFile *open)
-    {
-        if (usedNow().contains(file))
-            return;
-        usedNow().insert(file);
-        if (!open)
-            return;
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        if (open->fileTime(QFileDevice::FileModificationTime).secsTo(now) > 3600)
-            open->setFileTime(now, QFileDevice::FileModificationTime);
-    }
-
-    static constexpr quint32 Magic = 0x31415746;        // "FWA1": a whole picture
-    static constexpr quint32 TrimmedMagic = 0x32415746; // "FWA2": the inset of a trimmed one
-    struct Header
-    {
-        quint32 magic;
-        qint32 width;
-        qint32 height;
-        qint32 format;
-    };
-    // After a trimmed picture's header: where its pixels stand in the whole picture.
-    struct Inset
-    {
-        qint32 left;
-        qint32 top;
-        qint32 wholeWidth;
-        qint32 wholeHeight;
-    };
-    struct Mapping
-    {
-        void *base;
-        size_t length;
-    };
-};
+    return DiskCache::fileFor(id, content, size);
+}
 
 } // namespace
 
@@ -450,7 +222,7 @@ const QImage &Artwork::symbol(int symbol, Backdrop backdrop) const
     if (picture.isNull()) {
         const QString id = symbolId(symbol);
         const QSize size(SymbolSize, SymbolSize);
-        const QString file = DiskCache::fileFor(symbolKey(id, backdrop), symbolPath(id), size);
+        const QString file = cacheFile(symbolKey(id, backdrop), symbolPath(id), size);
         picture = DiskCache::read(file, size);
         if (picture.isNull()) {
             picture = onBackdrop(renderSvg(symbolPath(id)), backdrop, size);
@@ -481,7 +253,7 @@ TrimmedImage Artwork::trimmedSymbol(int symbol, Backdrop backdrop, const QSize &
     if (const TrimmedImage *kept = m_trimmed.find(key))
         return *kept;
     const QColor ground = backdropColour(backdrop);
-    const QString file = DiskCache::fileFor(key.id, symbolPath(id), size);
+    const QString file = cacheFile(key.id, symbolPath(id), size);
     TrimmedImage picture = DiskCache::readTrimmed(file, size, ground);
     if (picture.isNull()) {
         picture = TrimmedImage::trim(onBackdrop(renderSvg(symbolPath(id), size), backdrop, size), ground);
@@ -507,7 +279,7 @@ QPixmap Artwork::pixmap(const QString &id) const
     QSize size = PictureIndex::size(path);
     if (size.isEmpty())
         size = QImageReader(path, "svg").size();
-    const QString file = DiskCache::fileFor(id, path, size);
+    const QString file = cacheFile(id, path, size);
     QImage picture = DiskCache::read(file, size);
     if (picture.isNull()) {
         picture = renderSvg(path);
@@ -563,7 +335,7 @@ QPixmap Artwork::sized(const QString &id, const QString &svgPath, const QSize &s
     const SizedKey key {id, size};
     if (const QPixmap *kept = m_sized.find(key))
         return *kept;
-    const QString file = DiskCache::fileFor(id, svgPath, size);
+    const QString file = cacheFile(id, svgPath, size);
     QImage rendered = DiskCache::read(file, size);
     if (rendered.isNull()) {
         rendered = render();
