@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/closeguard.h"
 
-#include "ui/doubleupscreen.h"
-#include "ui/gamecontroller.h"
-#include "ui/stageview.h"
+#include "ui/screens/doubleupscreen.h"
+#include "ui/screens/gamecontroller.h"
+#include "ui/stage/stageview.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/commandline.h"
 
-#include "ui/gamelanguage.h"
+#include "ui/screens/gamelanguage.h"
 
 namespace {
 const char *const Context = "CommandLine";

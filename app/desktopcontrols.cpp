@@ -3,11 +3,11 @@
 
 #include "app/preferences.h"
 #include "app/windowmode.h"
-#include "ui/gamecontroller.h"
-#include "ui/sounds.h"
-#include "ui/speakermark.h"
-#include "ui/stageaccess.h"
-#include "ui/stageview.h"
+#include "ui/screens/gamecontroller.h"
+#include "ui/sound/sounds.h"
+#include "ui/stage/speakermark.h"
+#include "ui/stage/stageaccess.h"
+#include "ui/stage/stageview.h"
 
 #include <QApplication>
 

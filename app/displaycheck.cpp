@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/displaycheck.h"
 
-#include "ui/gamelanguage.h"
+#include "ui/screens/gamelanguage.h"
 
 #include <QList>
 #include <QtGlobal>

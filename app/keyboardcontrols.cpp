@@ -2,10 +2,10 @@
 #include "app/keyboardcontrols.h"
 
 #include "rules/cardgamble.h"
-#include "ui/doubleupscreen.h"
-#include "ui/gamecontroller.h"
-#include "ui/stageitems.h"
-#include "ui/stageview.h"
+#include "ui/screens/doubleupscreen.h"
+#include "ui/screens/gamecontroller.h"
+#include "ui/stage/stageitems.h"
+#include "ui/stage/stageview.h"
 
 #include "rules/gametables.h"
 

@@ -2,7 +2,7 @@
 // The keys of each screen, acting through the same handlers as the buttons they stand for.
 #pragma once
 
-#include "ui/gamecontroller.h"
+#include "ui/screens/gamecontroller.h"
 
 #include <QList>
 #include <QObject>

@@ -15,13 +15,13 @@
 #include "machine/machinestore.h"
 #include "machine/settingsstore.h"
 #include "rules/randomsource.h"
-#include "ui/artwork.h"
-#include "ui/gamecontroller.h"
-#include "ui/gamelanguage.h"
-#include "ui/gamelook.h"
-#include "ui/sounds.h"
-#include "ui/stageaccess.h"
-#include "ui/stageview.h"
+#include "ui/art/artwork.h"
+#include "ui/dialogs/gamelook.h"
+#include "ui/screens/gamecontroller.h"
+#include "ui/screens/gamelanguage.h"
+#include "ui/sound/sounds.h"
+#include "ui/stage/stageaccess.h"
+#include "ui/stage/stageview.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/windowmode.h"
 
-#include "ui/stageview.h"
+#include "ui/stage/stageview.h"
 
 #include <QEvent>
 #include <QGuiApplication>

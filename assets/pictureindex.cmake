@@ -20,7 +20,7 @@ foreach(picture IN LISTS pictures)
   string(APPEND entries "    {\":/art/${picture}\", ${width}, ${height}, 0x${digest}ull},\n")
 endforeach()
 file(CONFIGURE OUTPUT ${OUTPUT} CONTENT "// Generated from the SVG files of assets/ by assets/pictureindex.cmake.
-#include \"ui/pictureindex.h\"
+#include \"ui/art/pictureindex.h\"
 
 const PictureIndex::Entry PictureIndex::entries[] = {
 ${entries}};

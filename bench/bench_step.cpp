@@ -5,7 +5,7 @@
 #include "rules/gametables.h"
 #include "rules/randomsource.h"
 #include "rules/reeloutcome.h"
-#include "ui/reelspin.h"
+#include "ui/screens/reelspin.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The logging categories of the machine, with their default level: quiet below warnings unless
-// the rules turn them on, e.g. QT_LOGGING_RULES="farrowind.frames.debug=true". The screens'
-// categories are in ui/logging.h, the program's in app/logging.h.
+// the rules turn them on, e.g. QT_LOGGING_RULES="farrowind.frames.debug=true". Each room of ui/
+// declares the categories it logs to (ui/stage/logging.h, ui/art/logging.h,
+// ui/sound/logging.h), the program its own in app/logging.h.
 #pragma once
 
 #include <QLoggingCategory>

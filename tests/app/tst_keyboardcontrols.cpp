@@ -4,7 +4,7 @@
 
 #include "app/closeguard.h"
 #include "app/keyboardcontrols.h"
-#include "ui/doubleupscreen.h"
+#include "ui/screens/doubleupscreen.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Full screen and the window: where the window goes, and what a switch does to the view.
 #include "app/windowmode.h"
-#include "ui/stageview.h"
+#include "ui/stage/stageview.h"
 
 #include <QGuiApplication>
 #include <QScreen>

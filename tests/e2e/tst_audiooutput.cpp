@@ -3,8 +3,8 @@
 // sink and closes, and a server that is missing or goes away mid-sound leaves it inactive,
 // with no crash and no wait.
 #include "support/soundserver.h"
-#include "ui/audiooutput.h"
-#include "ui/soundmixer.h"
+#include "ui/sound/audiooutput.h"
+#include "ui/sound/soundmixer.h"
 
 #include <QElapsedTimer>
 #include <QPluginLoader>

@@ -2,7 +2,7 @@
 #include "support/gamescreen.h"
 #include "support/xsession.h"
 
-#include "ui/artwork.h"
+#include "ui/art/artwork.h"
 
 #include <QGuiApplication>
 #include <QPainter>

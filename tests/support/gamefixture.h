@@ -13,11 +13,11 @@
 #include "machine/settingsstore.h"
 #include "rules/captionnumber.h"
 #include "rules/randomsource.h"
-#include "ui/artwork.h"
-#include "ui/gamecontroller.h"
-#include "ui/reelwindowitem.h"
-#include "ui/stageitems.h"
-#include "ui/stageview.h"
+#include "ui/art/artwork.h"
+#include "ui/screens/gamecontroller.h"
+#include "ui/screens/reelwindowitem.h"
+#include "ui/stage/stageitems.h"
+#include "ui/stage/stageview.h"
 
 #include <QTest>
 

@@ -5,7 +5,7 @@
 
 #include "support/xsession.h"
 
-#include "ui/artwork.h"
+#include "ui/art/artwork.h"
 
 #include <QPainter>
 

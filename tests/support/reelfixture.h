@@ -6,10 +6,10 @@
 #include "rules/gametables.h"
 #include "rules/soundrequest.h"
 #include "support/blockcopy.h"
-#include "ui/palette.h"
-#include "ui/reelspin.h"
-#include "ui/reelwindowitem.h"
-#include "ui/winlinestrokes.h"
+#include "ui/screens/reelspin.h"
+#include "ui/screens/reelwindowitem.h"
+#include "ui/screens/winlinestrokes.h"
+#include "ui/stage/palette.h"
 
 #include <QColor>
 #include <QImage>

@@ -3,8 +3,8 @@
 #include "rules/gametables.h"
 #include "support/gamefixture.h"
 
-#include "ui/doubleupscreen.h"
-#include "ui/playermenu.h"
+#include "ui/dialogs/playermenu.h"
+#include "ui/screens/doubleupscreen.h"
 
 #include <QAbstractButton>
 #include <QApplication>

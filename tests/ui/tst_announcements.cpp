@@ -5,8 +5,8 @@
 #include "support/gamefixture.h"
 
 #include "rules/cardgamble.h"
-#include "ui/announcer.h"
-#include "ui/doubleupscreen.h"
+#include "ui/screens/doubleupscreen.h"
+#include "ui/stage/announcer.h"
 
 #include <QSignalSpy>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "ui/artwork.h"
-#include "ui/pictureindex.h"
+#include "ui/art/artwork.h"
+#include "ui/art/pictureindex.h"
 
 #include <QApplication>
 #include <QDirIterator>

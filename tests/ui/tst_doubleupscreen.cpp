@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/doubleupscreen.h"
+#include "ui/screens/doubleupscreen.h"
 
 #include "support/doubleuplog.h"
 #include "support/soundlog.h"
@@ -8,9 +8,9 @@
 #include "machine/gameclock.h"
 #include "rules/cardgamble.h"
 #include "rules/randomsource.h"
-#include "ui/artwork.h"
-#include "ui/stageitems.h"
-#include "ui/stageview.h"
+#include "ui/art/artwork.h"
+#include "ui/stage/stageitems.h"
+#include "ui/stage/stageview.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>

@@ -8,8 +8,8 @@
 #include "support/gamefixture.h"
 
 #include "rules/cardgamble.h"
-#include "ui/doubleupscreen.h"
-#include "ui/playermenu.h"
+#include "ui/dialogs/playermenu.h"
+#include "ui/screens/doubleupscreen.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "support/gamefixture.h"
 
-#include "ui/mainlayout.h"
-#include "ui/playermenu.h"
-#include "ui/statisticswindow.h"
-#include "ui/winlinestrokes.h"
+#include "ui/dialogs/playermenu.h"
+#include "ui/dialogs/statisticswindow.h"
+#include "ui/screens/mainlayout.h"
+#include "ui/screens/winlinestrokes.h"
 
 #include <QApplication>
 #include <QLabel>

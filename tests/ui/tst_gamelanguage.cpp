@@ -2,8 +2,8 @@
 // The game in the player's language: the German translation is built into the program and
 // complete, a language without a translation shows the English source texts, and the words
 // on the pictures are drawn from the translation.
-#include "ui/artwork.h"
-#include "ui/gamelanguage.h"
+#include "ui/art/artwork.h"
+#include "ui/screens/gamelanguage.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The dialogs take the game's dark look and stay readable: every text colour of the palette
 // stands out from the ground it is drawn on.
-#include "ui/gamelook.h"
+#include "ui/dialogs/gamelook.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -2,7 +2,7 @@
 // What the bet and lines buttons and the line plates of the main screen show after a click.
 #include "support/gamefixture.h"
 
-#include "ui/stageitems.h"
+#include "ui/stage/stageitems.h"
 
 #include <QApplication>
 #include <QGraphicsRectItem>

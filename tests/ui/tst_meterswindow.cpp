@@ -3,7 +3,7 @@
 
 #include "support/configfolder.h"
 
-#include "ui/meterswindow.h"
+#include "ui/dialogs/meterswindow.h"
 
 #include <QApplication>
 #include <QDir>

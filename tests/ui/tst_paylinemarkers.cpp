@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The line plates beside the reels: where each stands and which picture it shows.
-#include "ui/paylinemarkers.h"
-#include "ui/stageitems.h"
+#include "ui/screens/paylinemarkers.h"
+#include "ui/stage/stageitems.h"
 
 #include <QApplication>
 #include <QGraphicsScene>

@@ -5,8 +5,8 @@
 #include "support/configfolder.h"
 
 #include "machine/settingsstore.h"
-#include "ui/meterswindow.h"
-#include "ui/playermenu.h"
+#include "ui/dialogs/meterswindow.h"
+#include "ui/dialogs/playermenu.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,10 +6,10 @@
 #include "support/gamefixture.h"
 
 #include "machine/machinestore.h"
-#include "ui/doubleupscreen.h"
-#include "ui/gamehistorydialog.h"
-#include "ui/gamerecall.h"
-#include "ui/playermenu.h"
+#include "ui/dialogs/gamehistorydialog.h"
+#include "ui/dialogs/playermenu.h"
+#include "ui/screens/doubleupscreen.h"
+#include "ui/screens/gamerecall.h"
 
 #include <QFile>
 #include <QLabel>

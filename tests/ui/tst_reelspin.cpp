@@ -6,7 +6,7 @@
 
 #include "machine/gamesession.h"
 #include "rules/reeloutcome.h"
-#include "ui/spinframes.h"
+#include "ui/screens/spinframes.h"
 
 #include <QSet>
 

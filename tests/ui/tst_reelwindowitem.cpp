@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "support/gamefixture.h"
-#include "ui/palette.h"
+#include "ui/stage/palette.h"
 
 #include <QElapsedTimer>
 #include <QGraphicsScene>

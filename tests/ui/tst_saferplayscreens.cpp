@@ -5,9 +5,9 @@
 #include "support/gamefixture.h"
 
 #include "rules/captionnumber.h"
-#include "ui/playermenu.h"
-#include "ui/realitycheckdialog.h"
-#include "ui/saferplaydialog.h"
+#include "ui/dialogs/playermenu.h"
+#include "ui/dialogs/realitycheckdialog.h"
+#include "ui/dialogs/saferplaydialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

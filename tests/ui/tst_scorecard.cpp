@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "rules/gamerules.h"
 #include "rules/lineevaluator.h"
-#include "ui/artwork.h"
-#include "ui/paytablepicture.h"
-#include "ui/scorecard.h"
-#include "ui/stageitems.h"
-#include "ui/stageview.h"
+#include "ui/art/artwork.h"
+#include "ui/screens/paytablepicture.h"
+#include "ui/screens/scorecard.h"
+#include "ui/stage/stageitems.h"
+#include "ui/stage/stageview.h"
 
 #include <QApplication>
 #include <QGraphicsScene>

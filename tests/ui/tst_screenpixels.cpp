@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "ui/artwork.h"
-#include "ui/devicepixels.h"
-#include "ui/stageitems.h"
-#include "ui/stageview.h"
+#include "ui/art/artwork.h"
+#include "ui/art/devicepixels.h"
+#include "ui/stage/stageitems.h"
+#include "ui/stage/stageview.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Reading wave files into the stream's format, and mixing the sounds that play at once.
-#include "ui/soundmixer.h"
-#include "ui/wavesound.h"
+#include "ui/sound/soundmixer.h"
+#include "ui/sound/wavesound.h"
 
 #include <QTest>
 #include <QtEndian>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ui/sounds.h"
+#include "ui/sound/sounds.h"
 
-#include "ui/audiooutput.h"
+#include "ui/sound/audiooutput.h"
 
 #include <QApplication>
 #include <QDir>

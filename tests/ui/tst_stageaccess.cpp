@@ -6,8 +6,8 @@
 
 #include "app/keyboardcontrols.h"
 #include "rules/cardgamble.h"
-#include "ui/doubleupscreen.h"
-#include "ui/stageaccess.h"
+#include "ui/screens/doubleupscreen.h"
+#include "ui/stage/stageaccess.h"
 
 #include <QAccessible>
 #include <QPainter>

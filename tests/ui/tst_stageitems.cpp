@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/stageitems.h"
+#include "ui/stage/stageitems.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/stageview.h"
+#include "ui/stage/stageview.h"
 
 #include <QApplication>
 #include <QGraphicsRectItem>

@@ -3,9 +3,9 @@
 // and the band from its pay sheet, the reset that asks first, and plots that show the run.
 #include "machine/playfigures.h"
 #include "rules/lineevaluator.h"
-#include "ui/gamelook.h"
-#include "ui/statisticsplot.h"
-#include "ui/statisticswindow.h"
+#include "ui/dialogs/gamelook.h"
+#include "ui/dialogs/statisticsplot.h"
+#include "ui/dialogs/statisticswindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The strokes of winning lines, read back from the pixels of the reel window as the screen
 // draws it at one device pixel per logical pixel.
-#include "ui/reelspin.h"
-#include "ui/reelwindowitem.h"
-#include "ui/winlinestrokes.h"
+#include "ui/screens/reelspin.h"
+#include "ui/screens/reelwindowitem.h"
+#include "ui/screens/winlinestrokes.h"
 
 #include <QApplication>
 #include <QImage>
