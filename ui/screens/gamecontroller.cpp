@@ -13,15 +13,11 @@
 #include "rules/soundrequest.h"
 #include "ui/art/artwork.h"
 #include "ui/dialogs/dialoglayout.h"
-#include "ui/dialogs/gamehistorydialog.h"
-#include "ui/dialogs/meterswindow.h"
-#include "ui/dialogs/playermenu.h"
 #include "ui/dialogs/realitycheckdialog.h"
-#include "ui/dialogs/saferplaydialog.h"
-#include "ui/dialogs/statisticswindow.h"
 #include "ui/screens/doubleupscreen.h"
 #include "ui/screens/gamenarrator.h"
 #include "ui/screens/gamerecall.h"
+#include "ui/screens/gamewindows.h"
 #include "ui/screens/paytablepicture.h"
 #include "ui/screens/reelwindowitem.h"
 #include "ui/screens/scorecard.h"
@@ -62,11 +58,11 @@ GameController::GameController(const Services &services, QObject *parent)
         markLines(GameTables::choiceIndex(GameTables::LineChoices, game.lines) + 1);
         markBet(GameTables::choiceIndex(GameTables::BetChoices, game.bet) + 1);
     });
-    connect(&m_session, &GameSession::creditsNeeded, this, &GameController::showPlayerMenu);
     connect(&m_session, &GameSession::notice, this, &GameController::showNotice);
     // Listed among the window's accessible children, so it belongs to the view.
     m_announcer = std::make_unique<Announcer>(services.view);
     m_narrator = std::make_unique<GameNarrator>(m_session, *m_announcer);
+    m_windows = std::make_unique<GameWindows>(m_session, services.art, services.view, [this] { quitClicked(); });
     connect(&m_session, &GameSession::storeFailed, this, &GameController::noticeElapsed);
     connect(&m_session, &GameSession::storeWorks, this, &GameController::noticeElapsed);
     connect(&m_session, &GameSession::lastGameRestored, this, [this](const GameRecord &last, const LineWins &wins) {
@@ -84,11 +80,6 @@ GameController::GameController(const Services &services, QObject *parent)
     connect(&m_sessionLineTimer, &QTimer::timeout, this, &GameController::showSessionLine);
     connect(&m_session, &GameSession::figuresChanged, this, &GameController::showSessionLine);
     connect(&m_session, &GameSession::saferPlayChanged, this, &GameController::showSessionLine);
-    connect(&m_session, &GameSession::realityCheckDue, this, &GameController::showRealityCheck);
-    connect(&m_session, &GameSession::historyChanged, this, [this] {
-        if (m_history && m_history->isVisible())
-            m_history->setRecords(m_session.accounts().history());
-    });
 }
 
 GameController::~GameController() = default;
@@ -167,30 +158,6 @@ void GameController::showMachine()
 
 // ---- accounting and other windows ------------------------------------------------------
 
-MetersWindow &GameController::metersWindow()
-{
-    if (!m_metersWindow)
-        m_metersWindow = std::make_unique<MetersWindow>(m_session.meters(), m_services.view);
-    return *m_metersWindow;
-}
-
-PlayerMenu &GameController::menu()
-{
-    if (!m_menu) {
-        m_menu = std::make_unique<PlayerMenu>(
-            m_session, [this]() -> MetersWindow & { return metersWindow(); }, m_services.view);
-        connect(m_menu.get(), &PlayerMenu::gameHistoryRequested, this, &GameController::showGameHistory);
-        connect(m_menu.get(), &PlayerMenu::statisticsRequested, this, &GameController::showStatistics);
-        connect(m_menu.get(), &PlayerMenu::saferPlayRequested, this, &GameController::showSaferPlay);
-    }
-    return *m_menu;
-}
-
-bool GameController::menuShown() const
-{
-    return m_menu && m_menu->isVisible();
-}
-
 DoubleUpScreen &GameController::doubleUpScreen()
 {
     if (!m_doubleUp) {
@@ -200,93 +167,6 @@ DoubleUpScreen &GameController::doubleUpScreen()
         connect(m_doubleUp.get(), &DoubleUpScreen::readyForChoice, this, &GameController::doubleUpReadyForChoice);
     }
     return *m_doubleUp;
-}
-
-void GameController::showGameHistory()
-{
-    if (!m_history)
-        m_history.reset(newGameHistory(m_services.view));
-    showRecords(*m_history);
-}
-
-GameHistoryDialog *GameController::newGameHistory(QWidget *parent)
-{
-    return new GameHistoryDialog(
-        [this](const GameRecord &record) { return GameRecall::reelWindow(m_services.art, record); }, parent);
-}
-
-void GameController::showRecords(GameHistoryDialog &dialog)
-{
-    dialog.setRecords(m_session.accounts().history());
-    DialogLayout::bringUp(dialog);
-}
-
-void GameController::showStatistics()
-{
-    if (!m_statistics) {
-        m_statistics = std::make_unique<StatisticsWindow>(m_services.view);
-        connect(m_statistics.get(), &StatisticsWindow::resetRequested, &m_session, &GameSession::resetStatistics);
-        // An open window follows the games as they end.
-        connect(&m_session, &GameSession::figuresChanged, m_statistics.get(), [this] {
-            if (m_statistics->isVisible())
-                showFiguresInStatistics();
-        });
-    }
-    showFiguresInStatistics();
-    DialogLayout::bringUp(*m_statistics);
-}
-
-void GameController::showFiguresInStatistics()
-{
-    m_statistics->showFigures(m_session.sessionFigures(), m_session.allTimeFigures(), m_session.sessionHistory());
-}
-
-SaferPlayDialog &GameController::saferPlayDialog()
-{
-    if (!m_saferPlay)
-        m_saferPlay = std::make_unique<SaferPlayDialog>(m_session, m_services.view);
-    return *m_saferPlay;
-}
-
-void GameController::showSaferPlay()
-{
-    SaferPlayDialog &d = saferPlayDialog();
-    d.showSettings();
-    DialogLayout::bringUp(d);
-}
-
-RealityCheckDialog &GameController::realityCheckDialog()
-{
-    if (!m_realityCheck) {
-        m_realityCheck = std::make_unique<RealityCheckDialog>(m_session, m_services.view);
-        connect(m_realityCheck.get(), &RealityCheckDialog::continued, this, [this] {
-            if (m_checkHistory)
-                m_checkHistory->hide();
-            m_session.answerRealityCheck(true);
-        });
-        connect(m_realityCheck.get(), &RealityCheckDialog::breakTaken, this, [this] {
-            if (m_checkHistory)
-                m_checkHistory->hide();
-            m_session.answerRealityCheck(false);
-            quitClicked(); // as QUIT: everything is stored already
-        });
-        connect(m_realityCheck.get(), &RealityCheckDialog::historyRequested, this,
-                &GameController::showGameHistoryOverCheck);
-    }
-    return *m_realityCheck;
-}
-
-void GameController::showRealityCheck()
-{
-    realityCheckDialog().showCheck();
-}
-
-void GameController::showGameHistoryOverCheck()
-{
-    // A window of the check's own: the check blocks every other window until it is answered.
-    if (!m_checkHistory)
-        m_checkHistory = newGameHistory(m_realityCheck.get());
-    showRecords(*m_checkHistory);
 }
 
 void GameController::showSessionLine()
@@ -306,14 +186,6 @@ void GameController::showSessionLine()
                            CaptionNumber::signedText(m_session.sessionFigures().net())));
     // Just past the next whole second of the session, when the clock shows a new figure.
     m_sessionLineTimer.start(int(1000 - elapsed % 1000 + 2));
-}
-
-void GameController::showPlayerMenu()
-{
-    PlayerMenu &m = menu();
-    // The type in play may have been chosen before the menu was first made.
-    m.showGameType(m_session.machine().gameType());
-    DialogLayout::bringUp(m);
 }
 
 void GameController::showMainScreen()
@@ -349,8 +221,7 @@ void GameController::doubleUpClicked()
         return;
     DoubleUpScreen &d = doubleUpScreen();
     // The menu's take-out would pay the win being gambled; it can be opened again afterwards.
-    if (m_menu)
-        m_menu->hide();
+    m_windows->hideMenu();
     m_shown = Screen::DoubleUp;
     d.show();
 }
@@ -452,7 +323,7 @@ void GameController::menuClicked()
 {
     if (!m_session.machine().canOpenWindows())
         return;
-    showPlayerMenu();
+    m_windows->showPlayerMenu();
 }
 
 void GameController::quitClicked()

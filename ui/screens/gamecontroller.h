@@ -4,6 +4,7 @@
 #pragma once
 
 #include "machine/gamesession.h"
+#include "ui/screens/gamewindows.h"
 #include "ui/screens/mainscreen.h"
 #include "ui/screens/paylinemarkers.h"
 #include "ui/screens/winlinestrokes.h"
@@ -93,17 +94,17 @@ public:
     QTimer &repaintTimer() { return m_repaintTimer; }
     QTimer &noticeTimer() { return m_noticeTimer; }
     // The meters, loaded on first use; the "Meters" window only shows them.
-    MetersWindow &metersWindow();
-    PlayerMenu &menu();
+    MetersWindow &metersWindow() { return m_windows->metersWindow(); }
+    PlayerMenu &menu() { return m_windows->menu(); }
     DoubleUpScreen &doubleUpScreen();
-    bool menuShown() const;
+    bool menuShown() const { return m_windows->menuShown(); }
     Screen shownScreen() const { return m_shown; }
     bool scoreCardOpen() const { return m_shown == Screen::ScoreCard; }
     // What screen readers are told: a game's result, a double-up card, a notice.
     Announcer &announcer() { return *m_announcer; }
     // The "Safer play" dialog, made on first use.
-    SaferPlayDialog &saferPlayDialog();
-    RealityCheckDialog &realityCheckDialog();
+    SaferPlayDialog &saferPlayDialog() { return m_windows->saferPlayDialog(); }
+    RealityCheckDialog &realityCheckDialog() { return m_windows->realityCheckDialog(); }
     // Brings the session line up to date; its timer calls it at each second of the session.
     void showSessionLine();
     QTimer &sessionLineTimer() { return m_sessionLineTimer; }
@@ -116,16 +117,6 @@ signals:
 
 private:
     void initGame();
-    void showPlayerMenu();
-    void showGameHistory();
-    void showStatistics();
-    void showFiguresInStatistics();
-    void showSaferPlay();
-    void showRealityCheck();
-    // Game History over the reality check, which it must not hide.
-    void showGameHistoryOverCheck();
-    GameHistoryDialog *newGameHistory(QWidget *parent);
-    void showRecords(GameHistoryDialog &dialog);
     void showNotice(const QString &text);
     void noticeElapsed();
     void markBet(int button);
@@ -150,13 +141,7 @@ private:
     QPixmap m_payTableOnScreen; // the same, drawn at the size the screen last showed it
 
     Screen m_shown = Screen::Main;
-    std::unique_ptr<MetersWindow> m_metersWindow;
-    std::unique_ptr<PlayerMenu> m_menu;
-    std::unique_ptr<GameHistoryDialog> m_history;
-    std::unique_ptr<StatisticsWindow> m_statistics;
-    std::unique_ptr<SaferPlayDialog> m_saferPlay;
-    std::unique_ptr<RealityCheckDialog> m_realityCheck;
-    GameHistoryDialog *m_checkHistory = nullptr; // owned by the reality check
+    std::unique_ptr<GameWindows> m_windows;
     std::unique_ptr<DoubleUpScreen> m_doubleUp;
     std::unique_ptr<Announcer> m_announcer;
     std::unique_ptr<GameNarrator> m_narrator;
