@@ -6,6 +6,7 @@
 // ends the gamble when that time is over, with or without a screen.
 #pragma once
 
+#include "machine/doubleupchoices.h"
 #include "machine/doubleuphost.h"
 #include "machine/gameclock.h"
 #include "rules/cardgamble.h"
@@ -15,7 +16,7 @@
 
 class RandomSource;
 
-class DoubleUpGamble : public QObject
+class DoubleUpGamble : public QObject, public DoubleUpChoices
 {
     Q_OBJECT
 public:
@@ -41,12 +42,12 @@ public:
     // a value that names no colour or suit. An allowed guess draws the card, settles the
     // amount (colour x2, suit x4, wrong 0) and has the host store the result before guessed()
     // is emitted: a card is never seen before its outcome is on disk.
-    bool guessColour(int colour);
-    bool guessSuit(int suit);
+    bool guessColour(int colour) override;
+    bool guessSuit(int suit) override;
 
     // Ends the gamble and hands the amount to the host. Refused outside a gamble and while a
     // card is up, so a late press cannot take an amount that has not been shown.
-    bool takeWin();
+    bool takeWin() override;
 
     Step step() const { return m_step; }
     bool inProgress() const { return m_step != Step::Ended; }

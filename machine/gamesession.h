@@ -29,7 +29,7 @@ class SoundRequest;
 
 // The screens read the game's state through const references and hear of every change by
 // signal; only the session's own actions change it.
-class GameSession : public QObject, public PlayerMenuHost
+class GameSession : public QObject, public PlayerMenuHost, public DoubleUpChoices
 {
     Q_OBJECT
 public:
@@ -105,7 +105,11 @@ public:
     void setSaving(bool on) { m_accounts.setSaving(on); }
     // The offered win goes to the double-up, whose guesses and take-win go to doubleUp().
     bool beginDoubleUp();
-    DoubleUpGamble &doubleUp() { return m_gamble; }
+    const DoubleUpGamble &doubleUp() const { return m_gamble; }
+    // The double-up's choices, passed to its rules, which refuse them while a card is up.
+    bool guessColour(int colour) override { return m_gamble.guessColour(colour); }
+    bool guessSuit(int suit) override { return m_gamble.guessSuit(suit); }
+    bool takeWin() override { return m_gamble.takeWin(); }
     bool canQuit() const { return m_machine.canQuit(); }
     bool spinning() const { return phase() == Phase::Spinning; }
     // While the stored files cannot be written, nothing that moves money is allowed.

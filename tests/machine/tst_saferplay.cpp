@@ -66,9 +66,9 @@ private slots:
             m.play(Line1Pays2, 5);   // -5 + 10
             QVERIFY(m.session.beginDoubleUp());
             m.random.push(0.6); // a heart: red wins, 10 becomes 20
-            QVERIFY(m.session.doubleUp().guessColour(1));
+            QVERIFY(m.session.guessColour(1));
             QVERIFY(SessionClock::revealCard(m.session, m.clock));
-            QVERIFY(m.session.doubleUp().takeWin());
+            QVERIFY(m.session.takeWin());
             m.finish();
             QVERIFY(m.session.chooseLines(10));
             m.play(NoWin, 2); // -20

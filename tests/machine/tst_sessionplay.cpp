@@ -127,13 +127,13 @@ private slots:
                 QVERIFY(session.beginDoubleUp());
                 QCOMPARE(session.phase(), GameSession::Phase::DoubleUp);
                 QVERIFY(!session.playGame()); // nothing starts while a win is gambled
-                DoubleUpGamble &gamble = session.doubleUp();
+                const DoubleUpGamble &gamble = session.doubleUp();
                 const int guesses = 1 + int(pick() % 3);
                 for (int g = 0; g < guesses && gamble.canGuess(); ++g) {
                     if (pick() % 2)
-                        QVERIFY(gamble.guessColour(int(pick() % 2)));
+                        QVERIFY(session.guessColour(int(pick() % 2)));
                     else
-                        QVERIFY(gamble.guessSuit(int(pick() % 4)));
+                        QVERIFY(session.guessSuit(int(pick() % 4)));
                     // Stored before anything could show the card.
                     QSettings ini(m_config.path() + QStringLiteral("/farrowind/Machine.ini"), QSettings::IniFormat);
                     QCOMPARE(ini.value(QStringLiteral("gamble/Amount")).toLongLong(), qint64(gamble.amount()));
@@ -143,7 +143,7 @@ private slots:
                 // A loss or the fifth guess has ended the gamble by itself.
                 QCOMPARE(gamble.inProgress(), !gamble.isFinished());
                 if (gamble.inProgress())
-                    QVERIFY(gamble.takeWin());
+                    QVERIFY(session.takeWin());
                 ++doubleUps;
             }
             QVERIFY(SessionClock::countUp(session, clock));
@@ -176,7 +176,7 @@ private slots:
         QStringList notices;
         connect(&session, &GameSession::realityCheckDue, this, [&] { ++realityChecks; });
         connect(&session, &GameSession::notice, this, [&](const QString &text) { notices << text; });
-        DoubleUpGamble &gamble = session.doubleUp();
+        const DoubleUpGamble &gamble = session.doubleUp();
         connect(&gamble, &DoubleUpGamble::ended, this, [&] { endedByThemselves += !taking; });
 
         for (int round = 1; round <= 4; ++round) {
@@ -195,10 +195,10 @@ private slots:
                 }
                 if (gamble.step() == DoubleUpGamble::Step::Choosing) {
                     if (gamble.guessesMade() < 3) {
-                        QVERIFY(gamble.guessColour(int(pick() % 2)));
+                        QVERIFY(session.guessColour(int(pick() % 2)));
                     } else {
                         taking = true;
-                        QVERIFY(gamble.takeWin());
+                        QVERIFY(session.takeWin());
                         taking = false;
                     }
                     continue;

@@ -54,7 +54,7 @@ Step guess(bool win)
 {
     return [win](Machine &m) {
         m.random.push(win ? 0.6 : 0.1); // a heart, or a spade
-        QVERIFY(m.session.doubleUp().guessColour(1));
+        QVERIFY(m.session.guessColour(1));
         QVERIFY(SessionClock::revealCard(m.session, m.clock)); // a loss ends the gamble here
     };
 }
@@ -200,7 +200,7 @@ private:
             {"double-up won and taken",
              upToAWin,
              {[](Machine &m) { QVERIFY(m.session.beginDoubleUp()); }, guess(true), guess(true),
-              [](Machine &m) { QVERIFY(m.session.doubleUp().takeWin()); }}},
+              [](Machine &m) { QVERIFY(m.session.takeWin()); }}},
             {"double-up lost",
              upToAWin,
              {[](Machine &m) { QVERIFY(m.session.beginDoubleUp()); }, guess(false),

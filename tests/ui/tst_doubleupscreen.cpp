@@ -46,7 +46,7 @@ struct Screen
     DoubleUpScreen du;
 
     explicit Screen(const Artwork &art, const QString &stake = QStringLiteral("10"))
-        : du(gamble, view, art, &sound)
+        : du(gamble, gamble, view, art, &sound)
     {
         QObject::connect(&du, &DoubleUpScreen::finished, [this] { host.calls << QStringLiteral("showMainScreen"); });
         // Whether a card's face showed when a guess was stored.
@@ -345,7 +345,7 @@ private slots:
         SteadyClock clock;
         StageView view;
         DoubleUpGamble gamble(host, random, clock);
-        DoubleUpScreen du(gamble, view, *m_art, nullptr);
+        DoubleUpScreen du(gamble, gamble, view, *m_art, nullptr);
         host.stake(10);
         gamble.begin();
         du.show();

@@ -32,10 +32,11 @@ const QString DingSound = QStringLiteral("DU-Ding.wav");
 const QString ClonkSound = QStringLiteral("DU-Clonk.wav");
 } // namespace
 
-DoubleUpScreen::DoubleUpScreen(DoubleUpGamble &gamble, StageView &view, const Artwork &art, SoundRequest *sound,
-                               QObject *parent)
+DoubleUpScreen::DoubleUpScreen(const DoubleUpGamble &gamble, DoubleUpChoices &choices, StageView &view,
+                               const Artwork &art, SoundRequest *sound, QObject *parent)
     : QObject(parent)
     , m_gamble(gamble)
+    , m_chooser(choices)
     , m_view(view)
     , m_art(art)
     , m_sound(sound)
@@ -278,12 +279,12 @@ void DoubleUpScreen::hideCard()
 
 void DoubleUpScreen::guessSuit(int suit)
 {
-    m_gamble.guessSuit(suit);
+    m_chooser.guessSuit(suit);
 }
 
 void DoubleUpScreen::guessColour(int colour)
 {
-    m_gamble.guessColour(colour);
+    m_chooser.guessColour(colour);
 }
 
 void DoubleUpScreen::setStoreProblem(const QString &text)
@@ -294,7 +295,7 @@ void DoubleUpScreen::setStoreProblem(const QString &text)
 
 void DoubleUpScreen::takeWin()
 {
-    m_gamble.takeWin();
+    m_chooser.takeWin();
 }
 
 void DoubleUpScreen::revealCard()

@@ -29,11 +29,12 @@ class DoubleUpScreen : public QObject
 {
     Q_OBJECT
 public:
-    DoubleUpScreen(DoubleUpGamble &gamble, StageView &view, const Artwork &art, SoundRequest *sound,
-                   QObject *parent = nullptr);
+    // The screen shows `gamble` and passes the player's choices to `choices`.
+    DoubleUpScreen(const DoubleUpGamble &gamble, DoubleUpChoices &choices, StageView &view, const Artwork &art,
+                   SoundRequest *sound, QObject *parent = nullptr);
     ~DoubleUpScreen() override;
 
-    DoubleUpGamble &gamble() const { return m_gamble; }
+    const DoubleUpGamble &gamble() const { return m_gamble; }
 
     // The amount as the screen shows it: a guess's outcome appears once its card has been up
     // for the pause.
@@ -98,7 +99,8 @@ private:
     void writeAmount(qint32 amount);
     void redrawHistory();
 
-    DoubleUpGamble &m_gamble;
+    const DoubleUpGamble &m_gamble;
+    DoubleUpChoices &m_chooser; // where the player's choices go
     StageView &m_view;
     const Artwork &m_art;
     SoundRequest *m_sound;

@@ -161,8 +161,8 @@ void GameController::showMachine()
 DoubleUpScreen &GameController::doubleUpScreen()
 {
     if (!m_doubleUp) {
-        m_doubleUp =
-            std::make_unique<DoubleUpScreen>(m_session.doubleUp(), *m_services.view, m_services.art, m_services.sound);
+        m_doubleUp = std::make_unique<DoubleUpScreen>(m_session.doubleUp(), m_session, *m_services.view, m_services.art,
+                                                      m_services.sound);
         connect(m_doubleUp.get(), &DoubleUpScreen::finished, this, &GameController::showMainScreen);
         connect(m_doubleUp.get(), &DoubleUpScreen::readyForChoice, this, &GameController::doubleUpReadyForChoice);
     }

@@ -18,7 +18,7 @@ GameNarrator::GameNarrator(GameSession &session, Announcer &announcer, QObject *
     connect(&session, &GameSession::notice, &announcer, &Announcer::announce);
     connect(&session, &GameSession::creditsNeeded, this,
             [this] { m_announcer.announce(tr("Not enough credits for this bet: the Player Menu is open")); });
-    DoubleUpGamble &gamble = session.doubleUp();
+    const DoubleUpGamble &gamble = session.doubleUp();
     connect(&gamble, &DoubleUpGamble::guessed, this, [this, &gamble] {
         m_announcer.announce(guessResult(gamble.lastCard(), gamble.lastGuessWon(), gamble.amount()));
     });
