@@ -119,6 +119,19 @@ qint64 MachineState::collectWin()
     return moved;
 }
 
+void MachineState::setLines(int lines)
+{
+    m_values.linesPlayed = lines;
+    announce();
+}
+
+void MachineState::setBet(int bet, bool chosen)
+{
+    m_values.betPerLine = bet;
+    m_betChosen = chosen;
+    announce();
+}
+
 void MachineState::setAutoPlay(bool on)
 {
     m_autoPlayOn = on;

@@ -93,8 +93,11 @@ public:
     // the credits moved. Only a win actually moved withdraws the double-up offer on show.
     qint64 collectWin();
 
-    void setLines(int lines) { m_values.linesPlayed = lines; }
-    void setBet(int bet) { m_values.betPerLine = bet; }
+    void setLines(int lines);
+    // `chosen`: the bet is marked on the screen. A fresh machine plays at the first bet with
+    // none marked until the player or the last game chooses one.
+    void setBet(int bet, bool chosen = true);
+    bool betChosen() const { return m_betChosen; }
     void setAutoPlay(bool on);
     // The game cycle's own step: Starting, Idle, Spinning or EndPause. The count-up and the
     // double-up follow from the figures.
@@ -152,4 +155,5 @@ private:
     qint32 m_countUpRemaining = 0;
     qint32 m_countUpStep = 0;
     bool m_autoPlayOn = false;
+    bool m_betChosen = false;
 };

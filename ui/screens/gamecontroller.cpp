@@ -54,10 +54,6 @@ GameController::GameController(const Services &services, QObject *parent)
             if (wins.won(line))
                 m_winLines->drawWinLine(line);
     });
-    connect(&m_session, &GameSession::gameResumed, this, [this](const GameInFlight &game) {
-        markLines(GameTables::choiceIndex(GameTables::LineChoices, game.lines) + 1);
-        markBet(GameTables::choiceIndex(GameTables::BetChoices, game.bet) + 1);
-    });
     connect(&m_session, &GameSession::notice, this, &GameController::showNotice);
     // Listed among the window's accessible children, so it belongs to the view.
     m_announcer = std::make_unique<Announcer>(services.view);
@@ -66,8 +62,6 @@ GameController::GameController(const Services &services, QObject *parent)
     connect(&m_session, &GameSession::storeFailed, this, &GameController::noticeElapsed);
     connect(&m_session, &GameSession::storeWorks, this, &GameController::noticeElapsed);
     connect(&m_session, &GameSession::lastGameRestored, this, [this](const GameRecord &last, const LineWins &wins) {
-        markLines(GameTables::choiceIndex(GameTables::LineChoices, last.lines) + 1);
-        markBet(GameTables::choiceIndex(GameTables::BetChoices, last.bet) + 1);
         if (m_session.isQuietWin(wins.total, qint64(last.lines) * last.bet))
             return;
         for (int line = 1; line <= GameTables::LineCount; ++line)
@@ -100,6 +94,7 @@ void GameController::start()
     plate(1)->setVisible(true);
     m_payLineMarkers.arrange();
     m_payLineMarkers.show(1);
+    showMachine();
 
     m_session.start();
     showSessionLine();
@@ -130,7 +125,6 @@ void GameController::initGame()
     connect(s.menuButton, &PictureButton::clicked, this, &GameController::menuClicked);
     connect(s.doubleUpButton, &PictureButton::clicked, this, &GameController::doubleUpClicked);
     connect(s.quitButton, &PictureButton::clicked, this, &GameController::quitClicked);
-    showMachine();
 }
 
 // ---- the machine's figures on the screen ----------------------------------------------
@@ -141,6 +135,9 @@ void GameController::showMachine()
         return;
     MainScreen &s = *m_screen;
     const MachineState &m = m_session.machine();
+    // The chosen bet and lines are marked as the machine holds them, whoever chose them.
+    markBet(m.betChosen() ? GameTables::choiceIndex(GameTables::BetChoices, m.values().betPerLine) + 1 : 0);
+    markLines(std::max(1, GameTables::choiceIndex(GameTables::LineChoices, m.values().linesPlayed) + 1));
     const bool percentType = !m.isCredits();
     s.stakeValue->setText(CaptionNumber::text(qint64(m.lastStake())));
     s.winValue->setText(CaptionNumber::text(m.uncollectedWin()));
@@ -258,12 +255,14 @@ void GameController::betClicked(int button)
 {
     if (button < 1 || button > 5 || !m_session.chooseBet(GameTables::BetChoices[std::size_t(button - 1)]))
         return;
-    markBet(button);
     m_session.playGame();
 }
 
 void GameController::markBet(int button)
 {
+    if (button == m_markedBet)
+        return;
+    m_markedBet = button;
     MainScreen &s = *m_screen;
     for (int i = 1; i <= 5; ++i)
         s.betButtons[i]->setPicture(i == button ? s.betSelectedPictures[i] : s.betPictures[i]);
@@ -273,13 +272,15 @@ void GameController::markBet(int button)
 
 void GameController::linesClicked(int button)
 {
-    if (button < 1 || button > 5 || !m_session.chooseLines(GameTables::LineChoices[std::size_t(button - 1)]))
-        return;
-    markLines(button);
+    if (button >= 1 && button <= 5)
+        m_session.chooseLines(GameTables::LineChoices[std::size_t(button - 1)]);
 }
 
 void GameController::markLines(int button)
 {
+    if (button == m_markedLines)
+        return;
+    m_markedLines = button;
     MainScreen &s = *m_screen;
     for (int i = 1; i <= 5; ++i) {
         s.lineButtons[i]->setEnabled(i != button);
@@ -335,9 +336,8 @@ void GameController::quitClicked()
 
 void GameController::chooseBet(int button)
 {
-    if (button < 1 || button > 5 || !m_session.chooseBet(GameTables::BetChoices[std::size_t(button - 1)]))
-        return;
-    markBet(button);
+    if (button >= 1 && button <= 5)
+        m_session.chooseBet(GameTables::BetChoices[std::size_t(button - 1)]);
 }
 
 ImageItem *GameController::plate(int line) const

@@ -141,6 +141,8 @@ private:
     QPixmap m_payTableOnScreen; // the same, drawn at the size the screen last showed it
 
     Screen m_shown = Screen::Main;
+    int m_markedBet = -1; // the buttons as last marked: 0 none, 1..5
+    int m_markedLines = -1;
     std::unique_ptr<GameWindows> m_windows;
     std::unique_ptr<DoubleUpScreen> m_doubleUp;
     std::unique_ptr<Announcer> m_announcer;
