@@ -159,14 +159,19 @@ bool KeyboardControls::press(int key, Qt::KeyboardModifiers modifiers, bool auto
     return autoRepeat && held == Qt::NoModifier;
 }
 
+int KeyboardControls::betButton() const
+{
+    return indexOf(GameTables::BetChoices, m_game.session().machine().values().betPerLine);
+}
+
 void KeyboardControls::play()
 {
-    m_game.betClicked(indexOf(GameTables::BetChoices, m_game.session().machine().values().betPerLine));
+    m_game.betClicked(betButton());
 }
 
 void KeyboardControls::stepBet(int by)
 {
-    const int bet = indexOf(GameTables::BetChoices, m_game.session().machine().values().betPerLine) + by;
+    const int bet = betButton() + by;
     if (bet >= 1 && bet <= 5)
         m_game.chooseBet(bet);
 }

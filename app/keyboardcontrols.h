@@ -55,6 +55,8 @@ protected:
 private:
     struct Binding;
     static const QList<Binding> &bindings();
+    // The bet button of the bet per line in play.
+    int betButton() const;
     void play();
     void stepBet(int by);
     void stepLines(int by);

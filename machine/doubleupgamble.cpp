@@ -58,7 +58,7 @@ bool DoubleUpGamble::guess(int value, bool onSuit)
     // Stored before anyone is told: a run cut off from here on keeps this outcome.
     m_host.guessSettled(guessName, CardGamble::suitName(card), after);
     m_step = Step::Revealing;
-    m_wake.wakeAfter(RevealMs * qint64(1'000'000));
+    m_wake.wakeAfterMs(RevealMs);
     emit guessed();
     return true;
 }
@@ -68,7 +68,7 @@ void DoubleUpGamble::stepDue()
     switch (m_step) {
     case Step::Revealing:
         m_step = Step::Result;
-        m_wake.wakeAfter(ResultMs * qint64(1'000'000));
+        m_wake.wakeAfterMs(ResultMs);
         emit revealed();
         return;
     case Step::Result:

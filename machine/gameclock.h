@@ -37,6 +37,7 @@ public:
 
     void wakeAt(qint64 deadline);
     void wakeAfter(qint64 nanoseconds) { wakeAt(m_clock.now() + nanoseconds); }
+    void wakeAfterMs(qint64 milliseconds) { wakeAfter(milliseconds * 1'000'000); }
     void cancel();
     bool isPending() const { return m_pending; }
     qint64 deadline() const { return m_deadline; }

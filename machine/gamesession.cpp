@@ -75,7 +75,7 @@ void GameSession::start()
     if (found.damaged)
         emit notice(tr("The stored credits were damaged or edited: the machine's books were used"));
     emit figuresChanged();
-    m_sessionClockStore.wakeAfter(SessionClockStoreMs * qint64(1'000'000));
+    m_sessionClockStore.wakeAfterMs(SessionClockStoreMs);
     armRealityCheck();
 }
 
@@ -110,14 +110,14 @@ void GameSession::storeChanged()
         return;
     }
     m_machine.setAutoPlay(false);
-    m_storeRetry.wakeAfter(StoreRetryMs * qint64(1'000'000));
+    m_storeRetry.wakeAfterMs(StoreRetryMs);
     emit storeFailed(storeProblem());
 }
 
 void GameSession::retryStore()
 {
-    if (!m_accounts.retryStore() && !m_accounts.canMoveMoney())
-        m_storeRetry.wakeAfter(StoreRetryMs * qint64(1'000'000));
+    if (!m_accounts.retryStore())
+        m_storeRetry.wakeAfterMs(StoreRetryMs);
 }
 
 void GameSession::phaseMovedOn(Phase now)
@@ -264,7 +264,7 @@ void GameSession::spinEndDue()
     m_lastStep = stepDueAt(ReelOutcome::spinSteps());
     qCDebug(lcFrames) << "stopped" << m_services.clock.now();
     m_machine.reelsStopped(m_outcome.total);
-    m_endPause.wakeAfter(EndPauseMs * qint64(1'000'000));
+    m_endPause.wakeAfterMs(EndPauseMs);
 }
 
 void GameSession::endPauseDue()
@@ -290,7 +290,7 @@ void GameSession::endPauseDue()
 void GameSession::startCountUp()
 {
     if (m_machine.countUpRemaining() > 0)
-        m_countUp.wakeAfter(CountUpMs * qint64(1'000'000));
+        m_countUp.wakeAfterMs(CountUpMs);
     else
         m_machine.countUpTick();
 }
@@ -298,7 +298,7 @@ void GameSession::startCountUp()
 void GameSession::countUpDue()
 {
     if (m_machine.countUpTick())
-        m_countUp.wakeAfter(CountUpMs * qint64(1'000'000));
+        m_countUp.wakeAfterMs(CountUpMs);
 }
 
 // ---- the player's figures and session ----------------------------------------------------
@@ -324,7 +324,7 @@ void GameSession::storeSessionClock()
     // A store that fails is tried again on its own wake; this only keeps the clock.
     if (m_accounts.canMoveMoney())
         m_accounts.storeNow();
-    m_sessionClockStore.wakeAfter(SessionClockStoreMs * qint64(1'000'000));
+    m_sessionClockStore.wakeAfterMs(SessionClockStoreMs);
 }
 
 // ---- safer play -------------------------------------------------------------------------
@@ -380,7 +380,7 @@ void GameSession::armRealityCheck()
         m_realityWake.cancel();
         return;
     }
-    m_realityWake.wakeAt(m_services.clock.now() + std::max<qint64>(0, due - sessionElapsedMs()) * 1'000'000);
+    m_realityWake.wakeAfterMs(std::max<qint64>(0, due - sessionElapsedMs()));
 }
 
 void GameSession::realityCheckWoke()

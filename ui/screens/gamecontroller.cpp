@@ -48,11 +48,8 @@ GameController::GameController(const Services &services, QObject *parent)
     connect(&m_session, &GameSession::spinStarted, this, [this] { m_winLines->eraseAllWinLines(); });
     connect(&m_session, &GameSession::gameEnded, this, [this](const LineWins &wins) {
         // A small return is not celebrated: its amount shows, its lines do not.
-        if (m_session.lastWinQuiet())
-            return;
-        for (int line = 1; line <= GameTables::LineCount; ++line)
-            if (wins.won(line))
-                m_winLines->drawWinLine(line);
+        if (!m_session.lastWinQuiet())
+            drawWinLines(wins);
     });
     connect(&m_session, &GameSession::notice, this, &GameController::showNotice);
     // Listed among the window's accessible children, so it belongs to the view.
@@ -62,11 +59,8 @@ GameController::GameController(const Services &services, QObject *parent)
     connect(&m_session, &GameSession::storeFailed, this, &GameController::noticeElapsed);
     connect(&m_session, &GameSession::storeWorks, this, &GameController::noticeElapsed);
     connect(&m_session, &GameSession::lastGameRestored, this, [this](const GameRecord &last, const LineWins &wins) {
-        if (m_session.isQuietWin(wins.total, qint64(last.lines) * last.bet))
-            return;
-        for (int line = 1; line <= GameTables::LineCount; ++line)
-            if (wins.won(line))
-                m_winLines->drawWinLine(line);
+        if (!m_session.isQuietWin(wins.total, qint64(last.lines) * last.bet))
+            drawWinLines(wins);
     });
     // The session line: at each game's end and each second of the session, nothing faster.
     m_sessionLineTimer.setSingleShot(true);
@@ -91,10 +85,8 @@ void GameController::start()
     MainScreen &s = *m_screen;
     for (int line = 1; line <= 10; ++line)
         m_payLineMarkers.add(line, plate(line), s.platePictures[line], s.plateOffPictures[line]);
-    plate(1)->setVisible(true);
     m_payLineMarkers.arrange();
-    m_payLineMarkers.show(1);
-    showMachine();
+    showMachine(); // the lines chosen, their plates and markers
 
     m_session.start();
     showSessionLine();
@@ -128,6 +120,13 @@ void GameController::initGame()
 }
 
 // ---- the machine's figures on the screen ----------------------------------------------
+
+void GameController::drawWinLines(const LineWins &wins)
+{
+    for (int line = 1; line <= GameTables::LineCount; ++line)
+        if (wins.won(line))
+            m_winLines->drawWinLine(line);
+}
 
 void GameController::showMachine()
 {

@@ -125,6 +125,7 @@ private:
     ImageItem *plate(int line) const;
     // Puts the machine's figures into the main screen's captions.
     void showMachine();
+    void drawWinLines(const LineWins &wins);
 
     Services m_services;
     GameSession m_session;
