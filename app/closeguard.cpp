@@ -1,26 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include "app/closeguard.h"
 
+#include "app/gameassembly.h"
 #include "ui/screens/doubleupscreen.h"
-#include "ui/screens/gamecontroller.h"
 #include "ui/stage/stageview.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 
-CloseGuard::CloseGuard(GameController &game, StageView &view, QObject *parent)
+CloseGuard::CloseGuard(GameAssembly &game, StageView &view, QObject *parent)
     : QObject(parent)
     , m_game(game)
     , m_view(view)
 {
     // The game's phases and the double-up's return to a choice say when a wait is over.
-    connect(&m_game, &GameController::quitRequested, this, &CloseGuard::quitNow);
+    connect(&m_game.navigator(), &GameNavigator::quitRequested, this, &CloseGuard::quitNow);
     const auto retry = [this] {
         if (m_closePending)
             tryToQuit();
     };
     connect(&m_game.session(), &GameSession::phaseChanged, this, retry);
-    connect(&m_game, &GameController::doubleUpReadyForChoice, this, retry);
+    connect(&m_game.navigator(), &GameNavigator::doubleUpReadyForChoice, this, retry);
     m_view.installEventFilter(this);
 }
 
@@ -56,8 +56,8 @@ void CloseGuard::tryToQuit()
     GameSession &session = m_game.session();
     if (session.machine().autoPlayOn())
         session.setAutoPlay(false);
-    if (m_game.shownScreen() == GameController::Screen::DoubleUp) {
-        DoubleUpScreen &gamble = m_game.doubleUpScreen();
+    if (m_game.navigator().shown() == GameNavigator::Screen::DoubleUp) {
+        DoubleUpScreen &gamble = m_game.navigator().doubleUpScreen();
         if (gamble.isShown()) {
             gamble.takeWin(); // does nothing while a card is showing: readyForChoice tries again
             if (m_quitting || gamble.isShown())
@@ -66,5 +66,5 @@ void CloseGuard::tryToQuit()
     }
     if (!session.canQuit())
         return;
-    m_game.quitClicked(); // emits quitRequested, which comes back to quitNow()
+    m_game.navigator().quit(); // emits quitRequested, which comes back to quitNow()
 }

@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-class GameController;
+class GameAssembly;
 class StageView;
 
 // Where QUIT is allowed, closing the window quits. Otherwise the close waits: autoplay is
@@ -14,7 +14,7 @@ class CloseGuard : public QObject
 {
     Q_OBJECT
 public:
-    CloseGuard(GameController &game, StageView &view, QObject *parent = nullptr);
+    CloseGuard(GameAssembly &game, StageView &view, QObject *parent = nullptr);
     ~CloseGuard() override;
 
     // Closes every window and ends the event loop: what QUIT does.
@@ -30,7 +30,7 @@ protected:
 private:
     void tryToQuit();
 
-    GameController &m_game;
+    GameAssembly &m_game;
     StageView &m_view;
     bool m_quitting = false;
     bool m_closePending = false;

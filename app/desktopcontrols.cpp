@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/desktopcontrols.h"
 
+#include "app/gameassembly.h"
 #include "app/preferences.h"
 #include "app/windowmode.h"
-#include "ui/screens/gamecontroller.h"
 #include "ui/sound/sounds.h"
 #include "ui/stage/speakermark.h"
 #include "ui/stage/stageaccess.h"
@@ -11,7 +11,7 @@
 
 #include <QApplication>
 
-DesktopControls::DesktopControls(GameController &game, StageView &view, Sounds &sounds, Preferences &preferences,
+DesktopControls::DesktopControls(GameAssembly &game, StageView &view, Sounds &sounds, Preferences &preferences,
                                  WindowMode &windowMode, QObject *parent)
     : QObject(parent)
     , m_view(view)

@@ -8,14 +8,14 @@
 #include <QPointF>
 #include <QTimer>
 
-class GameController;
+class GameAssembly;
 class Preferences;
 class Sounds;
 class SpeakerMark;
 class StageView;
 class WindowMode;
 
-// Made once the controller has started. Muting (M or the speaker mark) and the window's mode
+// Made once the game has started. Muting (M or the speaker mark) and the window's mode
 // and size are kept in the preferences; the window's size is written once it has stopped
 // changing, and at the end.
 class DesktopControls : public QObject
@@ -26,7 +26,7 @@ public:
     static constexpr QPointF SpeakerPlace {4, 572};
     static constexpr int SaveWindowAfterMs = 500;
 
-    DesktopControls(GameController &game, StageView &view, Sounds &sounds, Preferences &preferences,
+    DesktopControls(GameAssembly &game, StageView &view, Sounds &sounds, Preferences &preferences,
                     WindowMode &windowMode, QObject *parent = nullptr);
     ~DesktopControls() override;
 

@@ -3,7 +3,6 @@
 
 #include "rules/cardgamble.h"
 #include "ui/screens/doubleupscreen.h"
-#include "ui/screens/gamecontroller.h"
 #include "ui/stage/stageitems.h"
 #include "ui/stage/stageview.h"
 
@@ -53,10 +52,13 @@ const QList<KeyboardControls::Binding> &KeyboardControls::bindings()
 {
     using S = Screen;
     const auto guess = [](int colour) {
-        return [colour](KeyboardControls &k) { k.m_game.doubleUpScreen().guessColour(colour); };
+        return [colour](KeyboardControls &k) { k.m_game.navigator().doubleUpScreen().guessColour(colour); };
     };
     const auto suit = [](int card) {
-        return [card](KeyboardControls &k) { k.m_game.doubleUpScreen().guessSuit(card); };
+        return [card](KeyboardControls &k) { k.m_game.navigator().doubleUpScreen().guessSuit(card); };
+    };
+    const auto press = [](PictureButton *MainScreen::*button) {
+        return [button](KeyboardControls &k) { (k.m_game.screen().*button)->click(); };
     };
     const auto window = [](std::function<void()> WindowActions::*which) {
         return [which](KeyboardControls &k) {
@@ -71,14 +73,12 @@ const QList<KeyboardControls::Binding> &KeyboardControls::bindings()
         {S::Main, QKeySequence(Qt::Key_Right), true, "raiseBet", [](KeyboardControls &k) { k.stepBet(1); }},
         {S::Main, QKeySequence(Qt::Key_Up), true, "moreLines", [](KeyboardControls &k) { k.stepLines(1); }},
         {S::Main, QKeySequence(Qt::Key_Down), true, "fewerLines", [](KeyboardControls &k) { k.stepLines(-1); }},
-        {S::Main, QKeySequence(Qt::Key_A), false, "autoPlay", [](KeyboardControls &k) { k.m_game.autoPlayClicked(); }},
-        {S::Main, QKeySequence(Qt::Key_D), false, "doubleUp", [](KeyboardControls &k) { k.m_game.doubleUpClicked(); }},
-        {S::Main, QKeySequence(Qt::Key_S), false, "scoreCard",
-         [](KeyboardControls &k) { k.m_game.scoreCardClicked(); }},
-        {S::Main, QKeySequence(Qt::Key_P), false, "playerMenu", [](KeyboardControls &k) { k.m_game.menuClicked(); }},
+        {S::Main, QKeySequence(Qt::Key_A), false, "autoPlay", press(&MainScreen::autoPlayButton)},
+        {S::Main, QKeySequence(Qt::Key_D), false, "doubleUp", press(&MainScreen::doubleUpButton)},
+        {S::Main, QKeySequence(Qt::Key_S), false, "scoreCard", press(&MainScreen::scoreCardButton)},
+        {S::Main, QKeySequence(Qt::Key_P), false, "playerMenu", press(&MainScreen::menuButton)},
         // QUIT is a button of the main screen only.
-        {S::Main, QKeySequence(Qt::CTRL | Qt::Key_Q), false, "quit",
-         [](KeyboardControls &k) { k.m_game.quitClicked(); }},
+        {S::Main, QKeySequence(Qt::CTRL | Qt::Key_Q), false, "quit", press(&MainScreen::quitButton)},
         {S::Main, QKeySequence(Qt::Key_Escape), false, "leaveFullScreen", window(&WindowActions::leaveFullScreen)},
         {S::DoubleUp, QKeySequence(Qt::Key_R), false, "red", guess(CardGamble::Red)},
         {S::DoubleUp, QKeySequence(Qt::Key_B), false, "black", guess(CardGamble::Black)},
@@ -87,7 +87,7 @@ const QList<KeyboardControls::Binding> &KeyboardControls::bindings()
         {S::DoubleUp, QKeySequence(Qt::Key_S), false, "spades", suit(CardGamble::Spades)},
         {S::DoubleUp, QKeySequence(Qt::Key_C), false, "clubs", suit(CardGamble::Clubs)},
         {S::DoubleUp, QKeySequence(Qt::Key_T), false, "takeWin",
-         [](KeyboardControls &k) { k.m_game.doubleUpScreen().takeWin(); }},
+         [](KeyboardControls &k) { k.m_game.navigator().doubleUpScreen().takeWin(); }},
         {S::DoubleUp, QKeySequence(Qt::Key_Escape), false, "leaveFullScreen", window(&WindowActions::leaveFullScreen)},
         // As "Exit Scorecard" does.
         {S::ScoreCard, QKeySequence(Qt::Key_Escape), false, "closeScoreCard",
@@ -98,7 +98,7 @@ const QList<KeyboardControls::Binding> &KeyboardControls::bindings()
     return all;
 }
 
-KeyboardControls::KeyboardControls(GameController &game, StageView &view, WindowActions actions, QObject *parent)
+KeyboardControls::KeyboardControls(GameAssembly &game, StageView &view, WindowActions actions, QObject *parent)
     : QObject(parent)
     , m_game(game)
     , m_view(view)
@@ -130,7 +130,7 @@ KeyboardControls::~KeyboardControls()
 
 KeyboardControls::Screen KeyboardControls::screenShown() const
 {
-    return m_game.shownScreen();
+    return m_game.navigator().shown();
 }
 
 QList<QAction *> KeyboardControls::actions(std::optional<Screen> screen) const
@@ -166,21 +166,21 @@ int KeyboardControls::betButton() const
 
 void KeyboardControls::play()
 {
-    m_game.betClicked(betButton());
+    m_game.screen().betButtons[betButton()]->click();
 }
 
 void KeyboardControls::stepBet(int by)
 {
     const int bet = betButton() + by;
     if (bet >= 1 && bet <= 5)
-        m_game.chooseBet(bet);
+        m_game.session().chooseBet(GameTables::BetChoices[std::size_t(bet - 1)]);
 }
 
 void KeyboardControls::stepLines(int by)
 {
     const int lines = indexOf(GameTables::LineChoices, m_game.session().machine().values().linesPlayed) + by;
     if (lines >= 1 && lines <= 5)
-        m_game.linesClicked(lines);
+        m_game.screen().lineButtons[lines]->click();
 }
 
 bool KeyboardControls::eventFilter(QObject *watched, QEvent *event)
@@ -212,7 +212,7 @@ void KeyboardControls::labelMainButtons()
 
 void KeyboardControls::labelDoubleUpButtons(QGraphicsScene *scene)
 {
-    DoubleUpScreen &d = m_game.doubleUpScreen();
+    DoubleUpScreen &d = m_game.navigator().doubleUpScreen();
     if (d.scene() != scene)
         return;
     for (const Label &label : DoubleUpLabels)

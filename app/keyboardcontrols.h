@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The keys of each screen, acting through the same handlers as the buttons they stand for.
+// The keys of each screen, pressing the buttons they stand for.
 #pragma once
 
-#include "ui/screens/gamecontroller.h"
+#include "app/gameassembly.h"
 
 #include <QList>
 #include <QObject>
@@ -30,7 +30,7 @@ class KeyboardControls : public QObject
 {
     Q_OBJECT
 public:
-    using Screen = GameController::Screen;
+    using Screen = GameNavigator::Screen;
 
     struct WindowActions
     {
@@ -39,7 +39,7 @@ public:
         std::function<void()> toggleMute;
     };
 
-    KeyboardControls(GameController &game, StageView &view, WindowActions actions, QObject *parent = nullptr);
+    KeyboardControls(GameAssembly &game, StageView &view, WindowActions actions, QObject *parent = nullptr);
     ~KeyboardControls() override;
 
     Screen screenShown() const;
@@ -63,7 +63,7 @@ private:
     void labelMainButtons();
     void labelDoubleUpButtons(QGraphicsScene *scene);
 
-    GameController &m_game;
+    GameAssembly &m_game;
     StageView &m_view;
     WindowActions m_window;
     QList<std::pair<std::optional<Screen>, QAction *>> m_keys;

@@ -4,6 +4,7 @@
 #include "app/desktopcontrols.h"
 #include "app/displaycheck.h"
 #include "app/fatalmessage.h"
+#include "app/gameassembly.h"
 #include "app/logging.h"
 #include "app/preferences.h"
 #include "app/quitsignals.h"
@@ -17,7 +18,6 @@
 #include "rules/randomsource.h"
 #include "ui/art/artwork.h"
 #include "ui/dialogs/gamelook.h"
-#include "ui/screens/gamecontroller.h"
 #include "ui/screens/gamelanguage.h"
 #include "ui/sound/sounds.h"
 #include "ui/stage/stageaccess.h"
@@ -115,7 +115,7 @@ int main(int argc, char *argv[])
         preferences.setFullScreen(*commandLine.fullScreen());
     windowMode.show(preferences.fullScreen(), preferences.windowGeometry());
 
-    GameController game({art, random, clock, &sounds, store, &view});
+    GameAssembly game({art, random, clock, &sounds, store, &view});
     // The player's safer-play choices are the session's from the start, and kept as they change.
     game.session().setSaferPlay(preferences.saferPlay());
     QObject::connect(&game.session(), &GameSession::saferPlayChanged, &game,

@@ -21,6 +21,7 @@ GameSession::GameSession(const Services &services, QObject *parent)
     , m_autoPlayNext(services.clock)
     , m_storeRetry(services.clock)
     , m_sessionClockStore(services.clock)
+    , m_noticeEnd(services.clock)
     , m_runStart(services.clock.now())
     , m_realityWake(services.clock)
     , m_gamble(m_gambleBooks, services.random, services.clock)
@@ -36,6 +37,7 @@ GameSession::GameSession(const Services &services, QObject *parent)
     m_accounts.setRunClock([this] { return (m_services.clock.now() - m_runStart) / 1'000'000; });
     connect(&m_realityWake, &ClockWake::woke, this, &GameSession::realityCheckWoke);
     connect(&m_sessionClockStore, &ClockWake::woke, this, &GameSession::storeSessionClock);
+    connect(&m_noticeEnd, &ClockWake::woke, this, &GameSession::noticeDue);
 }
 
 GameSession::~GameSession() = default;
@@ -66,14 +68,14 @@ void GameSession::start()
         emit gameResumed(*found.game);
         qCDebug(lcFrames) << "resume" << m_services.clock.now();
         spinFrom(*found.game);
-        emit notice(tr("An interrupted game was completed"));
+        tell(tr("An interrupted game was completed"));
     } else {
         restoreLastGame();
         if (found.gambleSettled)
-            emit notice(tr("An interrupted double-up was taken"));
+            tell(tr("An interrupted double-up was taken"));
     }
     if (found.damaged)
-        emit notice(tr("The stored credits were damaged or edited: the machine's books were used"));
+        tell(tr("The stored credits were damaged or edited: the machine's books were used"));
     emit figuresChanged();
     m_sessionClockStore.wakeAfterMs(SessionClockStoreMs);
     armRealityCheck();
@@ -102,16 +104,42 @@ QString GameSession::storeProblem() const
         .arg(m_accounts.storeFolder(), m_accounts.storeError());
 }
 
+QString GameSession::shownNotice() const
+{
+    if (!m_notice.isEmpty() || m_accounts.canMoveMoney())
+        return m_notice;
+    return storeProblem();
+}
+
+void GameSession::tell(const QString &text)
+{
+    m_notice = text;
+    m_noticeEnd.wakeAfterMs(NoticeMs);
+    emit notice(text);
+    emit noticeChanged();
+}
+
+void GameSession::noticeDue()
+{
+    m_notice.clear();
+    emit noticeChanged();
+}
+
 void GameSession::storeChanged()
 {
     if (m_accounts.canMoveMoney()) {
         m_storeRetry.cancel();
         emit storeWorks();
+        emit noticeChanged();
         return;
     }
     m_machine.setAutoPlay(false);
     m_storeRetry.wakeAfterMs(StoreRetryMs);
+    // The failure takes the notice line at once, and keeps it until a write succeeds.
+    m_notice.clear();
+    m_noticeEnd.cancel();
     emit storeFailed(storeProblem());
+    emit noticeChanged();
 }
 
 void GameSession::retryStore()
@@ -363,7 +391,7 @@ void GameSession::stopAutoPlay(AutoPlayWatch::Stop limit, qint64 win)
         break;
     }
     m_machine.setAutoPlay(false);
-    emit notice(why);
+    tell(why);
 }
 
 qint64 GameSession::nextRealityCheckMs() const

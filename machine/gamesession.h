@@ -47,6 +47,8 @@ public:
     // How often the session's clock is stored while nothing else is: a kill loses at most
     // this much of the session's time.
     static constexpr int SessionClockStoreMs = 60'000;
+    // How long a notice stays on show; play never waits for it.
+    static constexpr int NoticeMs = 6000;
 
     struct Services
     {
@@ -116,6 +118,9 @@ public:
     bool canMoveMoney() const { return m_accounts.canMoveMoney(); }
     // What the player is told while the store fails: the folder and the reason.
     QString storeProblem() const;
+    // What the notice line shows: the last notice until it goes by itself, else, while the
+    // store fails, why; empty when there is nothing to tell.
+    QString shownNotice() const;
 
     // ---- the player's figures and session ----
     const PlayFigures &sessionFigures() const { return m_accounts.play().session; }
@@ -159,6 +164,8 @@ signals:
     void creditsNeeded();
     // A short message for the player that goes by itself.
     void notice(const QString &text);
+    // shownNotice() changed.
+    void noticeChanged();
     // The stored files cannot be written (storeProblem() says why), or can again.
     void storeFailed(const QString &text);
     void storeWorks();
@@ -210,6 +217,8 @@ private:
     // Autoplay stops at a limit it reached, and a notice says which.
     void stopAutoPlay(AutoPlayWatch::Stop limit, qint64 win);
     void storeSessionClock();
+    void tell(const QString &text);
+    void noticeDue();
 
     CreditMeters &loadedMeters() const;
 
@@ -228,6 +237,8 @@ private:
     ClockWake m_autoPlayNext;
     ClockWake m_storeRetry;
     ClockWake m_sessionClockStore;
+    QString m_notice;
+    ClockWake m_noticeEnd;
     const qint64 m_runStart;
     SaferPlaySettings m_saferPlay;
     AutoPlayWatch m_autoPlayWatch;

@@ -198,21 +198,6 @@ Vollbild oder Fenster bleibt für den nächsten Start gespeichert.
     </message>
 </context>
 <context>
-    <name>GameController</name>
-    <message>
-        <source>Played</source>
-        <translation>Gespielt</translation>
-    </message>
-    <message>
-        <source>Credits</source>
-        <translation>Kredit</translation>
-    </message>
-    <message>
-        <source>Session %1   Net %2</source>
-        <translation>Sitzung %1   Saldo %2</translation>
-    </message>
-</context>
-<context>
     <name>GameHistoryDialog</name>
     <message>
         <source>Game History</source>
@@ -495,6 +480,17 @@ Hoch/Runter: mehr oder weniger Linien</translation>
     </message>
 </context>
 <context>
+    <name>MainScreenPresenter</name>
+    <message>
+        <source>Played</source>
+        <translation>Gespielt</translation>
+    </message>
+    <message>
+        <source>Credits</source>
+        <translation>Kredit</translation>
+    </message>
+</context>
+<context>
     <name>MetersWindow</name>
     <message>
         <source>Meters</source>
@@ -764,6 +760,13 @@ Saldo: %5</translation>
     <message>
         <source>Pay table</source>
         <translation>Gewinnplan</translation>
+    </message>
+</context>
+<context>
+    <name>SessionLine</name>
+    <message>
+        <source>Session %1   Net %2</source>
+        <translation>Sitzung %1   Saldo %2</translation>
     </message>
 </context>
 <context>

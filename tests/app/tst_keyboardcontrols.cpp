@@ -21,9 +21,9 @@ struct KeyedGame : Game
     int fullScreenLeaves = 0;
     int muteToggles = 0;
     KeyboardControls keys {
-        controller, view, {[this] { ++fullScreenToggles; }, [this] { ++fullScreenLeaves; }, [this] { ++muteToggles; }}};
+        assembly, view, {[this] { ++fullScreenToggles; }, [this] { ++fullScreenLeaves; }, [this] { ++muteToggles; }}};
 
-    KeyedGame() { controller.session().addCredits(1000); }
+    KeyedGame() { session().addCredits(1000); }
 
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -76,13 +76,13 @@ private slots:
     void spacePlaysAgainAtTheChosenBet()
     {
         KeyedGame g;
-        g.controller.betClicked(3); // 5 a line, one game
+        g.clickBet(3); // 5 a line, one game
         g.spin();
         g.endPause();
         QCOMPARE(g.games(), QStringLiteral(" 1"));
         g.spaceGame(Outcome::NoWin);
         QCOMPARE(g.games(), QStringLiteral(" 2"));
-        QCOMPARE(g.controller.session().machine().values().betPerLine, 5);
+        QCOMPARE(g.session().machine().values().betPerLine, 5);
         QCOMPARE(g.num(g.s().balanceValue), 990);
     }
 
@@ -91,21 +91,21 @@ private slots:
         KeyedGame g;
         g.key(Qt::Key_Right);
         g.key(Qt::Key_Right);
-        QCOMPARE(g.controller.session().machine().values().betPerLine, 5);
+        QCOMPARE(g.session().machine().values().betPerLine, 5);
         QVERIFY(g.selected(3) && !g.selected(1));
         g.key(Qt::Key_Left);
-        QCOMPARE(g.controller.session().machine().values().betPerLine, 2);
+        QCOMPARE(g.session().machine().values().betPerLine, 2);
         g.key(Qt::Key_Left);
         g.key(Qt::Key_Left); // past the first: stays
-        QCOMPARE(g.controller.session().machine().values().betPerLine, 1);
+        QCOMPARE(g.session().machine().values().betPerLine, 1);
         for (int i = 0; i < 6; ++i)
             g.key(Qt::Key_Up);
-        QCOMPARE(g.controller.session().machine().values().linesPlayed, 10);
+        QCOMPARE(g.session().machine().values().linesPlayed, 10);
         QVERIFY(!g.s().lineButtons[5]->isEnabled());
         g.key(Qt::Key_Down);
-        QCOMPARE(g.controller.session().machine().values().linesPlayed, 7);
+        QCOMPARE(g.session().machine().values().linesPlayed, 7);
         QCOMPARE(g.games(), QStringLiteral("0"));
-        QVERIFY(!g.controller.session().spinning());
+        QVERIFY(!g.session().spinning());
     }
 
     // A key does nothing where its button does nothing: here, while the reels spin.
@@ -124,15 +124,15 @@ private slots:
         KeyedGame g;
         g.script(Outcome::NoWin);
         g.key(Qt::Key_Space);
-        QVERIFY(g.controller.session().spinning());
+        QVERIFY(g.session().spinning());
         g.key(key);
-        QCOMPARE(g.controller.session().machine().values().betPerLine, 1);
-        QCOMPARE(g.controller.session().machine().values().linesPlayed, 1);
+        QCOMPARE(g.session().machine().values().betPerLine, 1);
+        QCOMPARE(g.session().machine().values().linesPlayed, 1);
         QCOMPARE(g.games(), QStringLiteral(" 1"));
-        QVERIFY(!g.controller.scoreCardOpen());
-        QVERIFY(!g.controller.doubleUpScreen().isShown());
+        QVERIFY(!g.scoreCardOpen());
+        QVERIFY(!g.doubleUp().isShown());
         g.key(Qt::Key_Q, Qt::ControlModifier);
-        QSignalSpy unload(&g.controller, &GameController::quitRequested);
+        QSignalSpy unload(&g.navigator(), &GameNavigator::quitRequested);
         g.key(Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(unload.size(), 0);
     }
@@ -141,11 +141,11 @@ private slots:
     {
         KeyedGame g;
         g.key(Qt::Key_D); // nothing offered yet
-        QVERIFY(!g.controller.doubleUpScreen().isShown());
+        QVERIFY(!g.doubleUp().isShown());
         g.spaceGame(Outcome::Line1Pays5);
         QVERIFY(g.s().doubleUpButton->isVisible());
         g.key(Qt::Key_D);
-        DoubleUpScreen &d = g.controller.doubleUpScreen();
+        DoubleUpScreen &d = g.doubleUp();
         QVERIFY(d.isShown());
         QCOMPARE(g.keys.screenShown(), KeyboardControls::Screen::DoubleUp);
         QCOMPARE(d.control(QStringLiteral("diamond"))->toolTip(), QStringLiteral("Diamonds (D)"));
@@ -171,7 +171,7 @@ private slots:
         g.spaceGame(Outcome::Line1Pays5);
         g.key(Qt::Key_D);
         g.key(Qt::Key_T);
-        QVERIFY(!g.controller.doubleUpScreen().isShown());
+        QVERIFY(!g.doubleUp().isShown());
         QCOMPARE(g.s().winValue->text(), QStringLiteral("5"));
     }
 
@@ -183,7 +183,7 @@ private slots:
             g.key(Qt::Key_Escape);
         });
         g.key(Qt::Key_S); // returns once the scorecard is closed
-        QVERIFY(!g.controller.scoreCardOpen());
+        QVERIFY(!g.scoreCardOpen());
         QCOMPARE(g.fullScreenLeaves, 0);
         g.key(Qt::Key_Escape); // on the main screen Esc leaves full screen
         QCOMPARE(g.fullScreenLeaves, 1);
@@ -206,16 +206,16 @@ private slots:
     {
         KeyedGame g;
         QVERIFY(g.keys.press(Qt::Key_A, Qt::NoModifier, false));
-        QVERIFY(g.controller.session().machine().autoPlayOn());
+        QVERIFY(g.session().machine().autoPlayOn());
         g.keys.press(Qt::Key_A, Qt::NoModifier, true);
-        QVERIFY(g.controller.session().machine().autoPlayOn());
-        g.controller.autoPlayClicked();
+        QVERIFY(g.session().machine().autoPlayOn());
+        g.s().autoPlayButton->click();
     }
 
     void quitKeyQuitsWhenQuitWould()
     {
         KeyedGame g;
-        QSignalSpy unload(&g.controller, &GameController::quitRequested);
+        QSignalSpy unload(&g.navigator(), &GameNavigator::quitRequested);
         g.key(Qt::Key_Q); // without Ctrl: nothing
         QCOMPARE(unload.size(), 0);
         g.key(Qt::Key_Q, Qt::ControlModifier);
@@ -237,16 +237,16 @@ private slots:
     void closingWaitsForTheGameToEnd()
     {
         KeyedGame g;
-        CloseGuard guard(g.controller, g.view);
-        QSignalSpy unload(&g.controller, &GameController::quitRequested);
-        g.controller.autoPlayClicked(); // autoplay must not start another game meanwhile
+        CloseGuard guard(g.assembly, g.view);
+        QSignalSpy unload(&g.navigator(), &GameNavigator::quitRequested);
+        g.s().autoPlayButton->click(); // autoplay must not start another game meanwhile
         g.script(Outcome::NoWin);
-        QVERIFY(g.controller.session().spinning());
+        QVERIFY(g.session().spinning());
         QCloseEvent close;
         QApplication::sendEvent(&g.view, &close);
         QVERIFY(!close.isAccepted());
         QVERIFY(guard.closePending());
-        QVERIFY(!g.controller.session().machine().autoPlayOn());
+        QVERIFY(!g.session().machine().autoPlayOn());
         QTest::qWait(50);
         QCOMPARE(unload.size(), 0);
         g.spin();
@@ -261,8 +261,8 @@ private slots:
     void closingADoubleUpTakesTheWin()
     {
         KeyedGame g;
-        CloseGuard guard(g.controller, g.view);
-        QSignalSpy unload(&g.controller, &GameController::quitRequested);
+        CloseGuard guard(g.assembly, g.view);
+        QSignalSpy unload(&g.navigator(), &GameNavigator::quitRequested);
         g.spaceGame(Outcome::Line1Pays5);
         g.key(Qt::Key_D);
         g.random.append({0.6}); // hearts
@@ -270,7 +270,7 @@ private slots:
         QCloseEvent close;
         QApplication::sendEvent(&g.view, &close);
         QVERIFY(!close.isAccepted());
-        DoubleUpScreen &d = g.controller.doubleUpScreen();
+        DoubleUpScreen &d = g.doubleUp();
         g.clock.advanceMs(600);
         QTRY_COMPARE(d.gamble().step(), Phase::Result);
         QTest::qWait(50);

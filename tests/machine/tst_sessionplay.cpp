@@ -207,6 +207,10 @@ private slots:
             }
             QCOMPARE(session.sessionFigures().games - gamesBefore, 100);
             QCOMPARE(notices.last(), QStringLiteral("Autoplay stopped: 100 games played, your limit"));
+            // The notice is on show until its time on the clock has run.
+            QCOMPARE(session.shownNotice(), notices.last());
+            clock.advanceMs(GameSession::NoticeMs);
+            QCOMPARE(session.shownNotice(), QString());
         }
         QVERIFY(realityChecks >= 1);
         QVERIFY(doubleUps > 10);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// A whole main window on a hand-moved clock and scripted draws, driven through its handlers.
+// A whole main window on a hand-moved clock and scripted draws, driven through its controls.
 #pragma once
 
 #include "support/configfolder.h"
@@ -8,14 +8,18 @@
 #include "support/sessionclock.h"
 #include "support/soundlog.h"
 
+#include "app/gameassembly.h"
 #include "machine/gameclock.h"
 #include "machine/machinestore.h"
 #include "machine/settingsstore.h"
 #include "rules/captionnumber.h"
 #include "rules/randomsource.h"
 #include "ui/art/artwork.h"
-#include "ui/screens/gamecontroller.h"
+#include "ui/dialogs/playermenu.h"
+#include "ui/screens/doubleupscreen.h"
 #include "ui/screens/reelwindowitem.h"
+#include "ui/screens/winlinestrokes.h"
+#include "ui/stage/announcer.h"
 #include "ui/stage/stageitems.h"
 #include "ui/stage/stageview.h"
 
@@ -59,11 +63,37 @@ struct Game
     SoundLog sound;
     SettingsStore store;
     StageView view;
-    GameController controller {{sharedArtwork(), random, clock, &sound, store, &view}};
+    GameAssembly assembly {{sharedArtwork(), random, clock, &sound, store, &view}};
 
-    Game() { controller.start(); }
+    Game() { assembly.start(); }
 
-    MainScreen &s() { return controller.screen(); }
+    MainScreen &s() { return assembly.screen(); }
+    GameSession &session() { return assembly.session(); }
+    GameNavigator &navigator() { return assembly.navigator(); }
+    bool scoreCardOpen() { return navigator().shown() == GameNavigator::Screen::ScoreCard; }
+    DoubleUpScreen &doubleUp() { return navigator().doubleUpScreen(); }
+    // The buttons are numbered 1 to 5 from the left.
+    void clickBet(int button) { s().betButtons[button]->click(); }
+    void clickLines(int button) { s().lineButtons[button]->click(); }
+    // Whether the reel window shows this pay line's stroke.
+    bool lineDrawn(int line) { return s().reelWindow->winLines()->isShown(line); }
+    // What screen readers are told; it belongs to the window.
+    Announcer &announcer() { return *view.findChild<Announcer *>(); }
+    // The Player Menu, opened by its button the first time it is asked for.
+    PlayerMenu &menu()
+    {
+        if (!view.findChild<PlayerMenu *>())
+            s().menuButton->click();
+        auto *menu = view.findChild<PlayerMenu *>();
+        if (!menu)
+            qFatal("the Player Menu cannot be opened now");
+        return *menu;
+    }
+    bool menuShown()
+    {
+        const auto *menu = view.findChild<PlayerMenu *>();
+        return menu && menu->isVisible();
+    }
     qint64 num(const TextLabel *label) const { return CaptionNumber::toInt64(CaptionNumber::value(label->text())); }
     QString meter(const QString &key) const { return store.read("Ostravel", "meters", key, "0"); }
     QString games() const { return store.read("Games", "Farrowind", "GamesPlayed", "0"); }
@@ -77,7 +107,7 @@ struct Game
     {
         const ReelSpin &reels = *s().reelWindow->reels();
         const quint32 before = reels.scrollCount(5);
-        for (int polls = 0; (controller.session().spinning() || !reels.resting()) && polls < 2000; ++polls)
+        for (int polls = 0; (session().spinning() || !reels.resting()) && polls < 2000; ++polls)
             clock.fireNext();
         return int(reels.scrollCount(5) - before);
     }
@@ -86,26 +116,26 @@ struct Game
     void play(const Tops &tops, int betIndex = 1)
     {
         script(tops);
-        controller.betClicked(betIndex);
+        clickBet(betIndex);
         spin();
         endPause();
     }
 
     // The pause after the reels rest runs out.
-    void endPause() { SessionClock::endPause(controller.session(), clock); }
+    void endPause() { SessionClock::endPause(session(), clock); }
     // What is due now runs: autoplay's next game.
     void due() { SessionClock::due(clock); }
     // One step of the win's count-up.
     void countUpStep()
     {
-        QVERIFY(controller.session().machine().countUpRemaining() > 0);
+        QVERIFY(session().machine().countUpRemaining() > 0);
         clock.fireNext();
     }
     // The win is counted up to the end; returns what each step added to the return.
     QList<qint32> countUp()
     {
         QList<qint32> steps;
-        while (controller.session().machine().countUpRemaining() > 0 && steps.size() < 1000) {
+        while (session().machine().countUpRemaining() > 0 && steps.size() < 1000) {
             const qint64 before = num(s().returnValue);
             clock.fireNext();
             steps << qint32(num(s().returnValue) - before);
@@ -113,5 +143,5 @@ struct Game
         return steps;
     }
     // A guess's card is revealed and turned back, or the gamble ends by itself.
-    void revealCard() { SessionClock::revealCard(controller.session(), clock); }
+    void revealCard() { SessionClock::revealCard(session(), clock); }
 };

@@ -32,8 +32,8 @@ void answerNextBox(QMessageBox::StandardButton answer)
 // the screen end; returns the amount it handed back.
 qint64 gamble(Game &g, const QList<bool> &wins, bool takeBack)
 {
-    g.controller.doubleUpClicked();
-    DoubleUpScreen &d = g.controller.doubleUpScreen();
+    g.s().doubleUpButton->click();
+    DoubleUpScreen &d = g.doubleUp();
     for (bool win : wins) {
         g.random.push(win ? 0.6 : 0.1); // hearts, or spades, against a guess of red
         d.guessColour(1);
@@ -65,16 +65,16 @@ private slots:
     void doubleUpAmountReachesTheBalanceAtTheNextGame()
     {
         Game g;
-        g.controller.session().addCredits(100);
+        g.session().addCredits(100);
         g.play(Outcome::Line1Pays2, 5); // 1 line at 20: the win is 40
-        QCOMPARE(g.controller.session().machine().doubleUpStake(), 40);
+        QCOMPARE(g.session().machine().doubleUpStake(), 40);
         QCOMPARE(gamble(g, {true}, true), 80);
         QCOMPARE(g.view.scene(), g.s().scene()); // back on the main screen
         QCOMPARE(g.s().winValue->text(), QStringLiteral("80"));
-        QCOMPARE(g.controller.session().machine().countUpRemaining(), 80);
+        QCOMPARE(g.session().machine().countUpRemaining(), 80);
         g.countUp();
         g.script(Outcome::NoWin);
-        g.controller.betClicked(1);
+        g.clickBet(1);
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("159")); // 100 - 20 + 80 - 1
         QCOMPARE(g.meter("CredWon"), QStringLiteral("80"));
         QCOMPARE(g.meter("CredPlayed"), QStringLiteral("21"));
@@ -85,26 +85,26 @@ private slots:
     void gambledWinIsPaidOnceUnderAutoplay()
     {
         Game h;
-        h.controller.session().addCredits(100);
-        h.controller.menuClicked();
+        h.session().addCredits(100);
+        h.s().menuButton->click();
         h.play(Outcome::Line1Pays2, 5);
-        h.controller.doubleUpClicked();
-        QVERIFY(h.controller.doubleUpScreen().isShown());
-        QVERIFY(!h.controller.menuShown());
-        h.controller.autoPlayClicked();
+        h.s().doubleUpButton->click();
+        QVERIFY(h.doubleUp().isShown());
+        QVERIFY(!h.menuShown());
+        h.s().autoPlayButton->click();
         h.countUp();
         h.due();
-        QVERIFY(!h.controller.session().spinning());
+        QVERIFY(!h.session().spinning());
         QCOMPARE(h.s().balanceValue->text(), QStringLiteral("80"));
         QCOMPARE(h.meter("CredWon"), QStringLiteral("0"));
         h.random.push(0.6);
-        h.controller.doubleUpScreen().guessColour(1); // red, and the card is a heart
+        h.doubleUp().guessColour(1); // red, and the card is a heart
         h.revealCard();
-        h.controller.doubleUpScreen().takeWin();
+        h.doubleUp().takeWin();
         h.countUp();
         h.script(Outcome::NoWin);
         h.due(); // autoplay's next game collects the 80 once
-        QVERIFY(h.controller.session().spinning());
+        QVERIFY(h.session().spinning());
         QCOMPARE(h.s().balanceValue->text(), QStringLiteral("140")); // 80 + 80 - a stake of 20
         QCOMPARE(h.meter("CredWon"), QStringLiteral("80"));
     }
@@ -112,14 +112,14 @@ private slots:
     void lostDoubleUpLeavesNothingPending()
     {
         Game g;
-        g.controller.session().addCredits(100);
+        g.session().addCredits(100);
         g.play(Outcome::Line1Pays2, 5);
         QCOMPARE(gamble(g, {false}, true), 0);
-        QVERIFY(!g.controller.doubleUpScreen().isShown()); // a lost guess ends the screen by itself
+        QVERIFY(!g.doubleUp().isShown()); // a lost guess ends the screen by itself
         QCOMPARE(g.s().winValue->text(), QStringLiteral("0"));
         g.countUp();
         g.script(Outcome::NoWin);
-        g.controller.betClicked(1);
+        g.clickBet(1);
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("79"));
         QCOMPARE(g.meter("CredWon"), QStringLiteral("0"));
     }
@@ -127,7 +127,7 @@ private slots:
     void percentTypeCountsTheGambleIntoTheReturn()
     {
         Game g;
-        g.controller.setGameType(-1);
+        g.session().setGameType(-1);
         g.play(Outcome::Line1Pays2, 5); // win 40, counting up
         g.countUpStep();
         QCOMPARE(g.s().returnValue->text(), QStringLiteral("4"));
@@ -147,7 +147,7 @@ private slots:
     void percentFollowsAReturnOfNothing()
     {
         Game g;
-        g.controller.setGameType(-1);
+        g.session().setGameType(-1);
         g.play(Outcome::Line1Pays2, 5); // win 40 of 20 played
         g.countUp();
         QCOMPARE(g.s().percentValue->text(), QStringLiteral("200"));
@@ -164,7 +164,7 @@ private slots:
     void percentTypeLostGambleAfterTheCountUp()
     {
         Game g;
-        g.controller.setGameType(-1);
+        g.session().setGameType(-1);
         g.play(Outcome::Line1Pays5, 1); // a return of 5 already counted
         g.countUp();
         g.play(Outcome::Line1Pays2, 4); // win 20
@@ -180,20 +180,20 @@ private slots:
     void percentWinNeverBecomesCredits()
     {
         Game g;
-        g.controller.setGameType(-1);
-        g.controller.menuClicked();
+        g.session().setGameType(-1);
+        g.s().menuButton->click();
         g.play(Outcome::Line1Pays2, 5); // win 40
         g.countUp();
         QVERIFY(g.s().doubleUpButton->isVisible());
-        QVERIFY(g.controller.session().setGameType(0));
+        QVERIFY(g.session().setGameType(0));
         QVERIFY(!g.s().doubleUpButton->isVisible()); // the switch withdraws the offer
-        QCOMPARE(g.controller.session().machine().doubleUpStake(), 0);
-        g.controller.doubleUpClicked();
-        QVERIFY(!g.controller.doubleUpScreen().isShown());
-        QCOMPARE(g.controller.session().machine().uncollectedWin(), 0);
-        g.controller.session().addCredits(100);
+        QCOMPARE(g.session().machine().doubleUpStake(), 0);
+        g.s().doubleUpButton->click();
+        QVERIFY(!g.doubleUp().isShown());
+        QCOMPARE(g.session().machine().uncollectedWin(), 0);
+        g.session().addCredits(100);
         g.script(Outcome::NoWin);
-        g.controller.betClicked(1);
+        g.clickBet(1);
         QCOMPARE(g.meter("CredWon"), QStringLiteral("0"));
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("99"));
     }
@@ -209,25 +209,25 @@ private slots:
     {
         QFETCH(int, stage);
         Game g;
-        g.controller.setGameType(-1);
-        g.controller.menuClicked();
+        g.session().setGameType(-1);
+        g.s().menuButton->click();
         g.script(Outcome::Line1Pays2);
-        g.controller.betClicked(5);
+        g.clickBet(5);
         if (stage >= 1)
             g.spin();
         if (stage >= 2)
             g.endPause();
-        auto *credits = g.controller.menu().findChild<QAbstractButton *>(QStringLiteral("creditsOption"));
+        auto *credits = g.menu().findChild<QAbstractButton *>(QStringLiteral("creditsOption"));
         credits->click();
-        QCOMPARE(g.controller.session().machine().gameType(), int(-1));
+        QCOMPARE(g.session().machine().gameType(), int(-1));
         QVERIFY(!credits->isChecked());
         g.spin();
-        if ((g.controller.session().phase() == GameSession::Phase::EndPause))
+        if ((g.session().phase() == GameSession::Phase::EndPause))
             g.endPause();
         g.countUp();
-        QCOMPARE(g.controller.session().machine().returned(), 40);
+        QCOMPARE(g.session().machine().returned(), 40);
         credits->click(); // the game is over: now the switch is taken
-        QCOMPARE(g.controller.session().machine().gameType(), int(0));
+        QCOMPARE(g.session().machine().gameType(), int(0));
         for (const char *key : {"CredOut", "CredPlayed", "CredWon"})
             QCOMPARE(g.meter(key), QStringLiteral("0"));
     }
@@ -249,15 +249,15 @@ private slots:
         storeCredits(balance, pending);
         Game g;
         g.script(Outcome::Line1Pays2);
-        g.controller.betClicked(5);
+        g.clickBet(5);
         g.spin();
-        g.controller.autoPlayClicked();
-        g.controller.betClicked(1);
+        g.s().autoPlayButton->click();
+        g.clickBet(1);
         g.endPause();
         QVERIFY(g.s().doubleUpButton->isVisible());
-        QCOMPARE(g.controller.session().machine().doubleUpStake(), 40);
+        QCOMPARE(g.session().machine().doubleUpStake(), 40);
         // Every credit won is in the won meter or still to be collected, once.
-        QCOMPARE(g.meter("CredWon").toLongLong() + g.controller.session().machine().uncollectedWin(), pending + 40);
+        QCOMPARE(g.meter("CredWon").toLongLong() + g.session().machine().uncollectedWin(), pending + 40);
     }
 
     // A take-out in the pause after a win pays what the player held; the win of the game that
@@ -265,26 +265,26 @@ private slots:
     void takeOutDuringThePauseKeepsTheOffer()
     {
         Game g;
-        g.controller.session().addCredits(100);
-        g.controller.menuClicked();
+        g.session().addCredits(100);
+        g.s().menuButton->click();
         g.script(Outcome::Line1Pays2);
-        g.controller.betClicked(5); // 1 line at 20: the win is 40
+        g.clickBet(5); // 1 line at 20: the win is 40
         g.spin();
-        QVERIFY((g.controller.session().phase() == GameSession::Phase::EndPause));
+        QVERIFY((g.session().phase() == GameSession::Phase::EndPause));
         answerNextBox(QMessageBox::Yes);
-        g.controller.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
+        g.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
         QCOMPARE(g.meter("CredOut"), QStringLiteral("80"));
         g.endPause();
         QVERIFY(g.s().doubleUpButton->isVisible());
-        QCOMPARE(g.controller.session().machine().doubleUpStake(), 40);
+        QCOMPARE(g.session().machine().doubleUpStake(), 40);
         QCOMPARE(g.s().winValue->text(), QStringLiteral("40"));
 
         // A take-out now pays that win too, and the offer goes with it.
         answerNextBox(QMessageBox::Yes);
-        g.controller.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
+        g.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
         QVERIFY(!g.s().doubleUpButton->isVisible());
-        g.controller.doubleUpClicked();
-        QVERIFY(!g.controller.doubleUpScreen().isShown());
+        g.s().doubleUpButton->click();
+        QVERIFY(!g.doubleUp().isShown());
         QCOMPARE(g.meter("CredOut"), QStringLiteral("120"));
         QCOMPARE(g.meter("CredWon"), QStringLiteral("40"));
     }
@@ -296,16 +296,16 @@ private slots:
         storeCredits(top - 5, 30);
         Game g;
         g.script(Outcome::Line1Pays2);
-        g.controller.betClicked(5); // collects 5 of the 30, then stakes 20
-        QCOMPARE(g.controller.session().machine().balance(), top - 20);
-        QCOMPARE(g.controller.session().machine().uncollectedWin(), 25);
+        g.clickBet(5); // collects 5 of the 30, then stakes 20
+        QCOMPARE(g.session().machine().balance(), top - 20);
+        QCOMPARE(g.session().machine().uncollectedWin(), 25);
         g.spin();
         g.endPause(); // wins 40
-        QCOMPARE(g.controller.session().machine().uncollectedWin(), 65);
+        QCOMPARE(g.session().machine().uncollectedWin(), 65);
         QCOMPARE(g.s().winValue->text(), QStringLiteral("65"));
         QCOMPARE(g.meter("CredWon"), QStringLiteral("5"));
         answerNextBox(QMessageBox::Yes);
-        g.controller.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
+        g.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
         QCOMPARE(g.meter("CredOut"), QString::number(top - 20 + 65));
         QCOMPARE(g.meter("CredWon"), QStringLiteral("70"));
     }
@@ -323,12 +323,12 @@ private slots:
         QFETCH(bool, takeOut);
         Game g;
         if (takeOut) {
-            g.controller.menuClicked();
+            g.s().menuButton->click();
             answerNextBox(QMessageBox::Yes);
-            g.controller.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
+            g.menu().findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
         } else {
-            g.controller.betClicked(1); // nothing to stake: the menu opens instead
-            QVERIFY(g.controller.menuShown());
+            g.clickBet(1); // nothing to stake: the menu opens instead
+            QVERIFY(g.menuShown());
         }
         for (const char *key : {"CredIn", "CredOut", "CredPlayed", "CredWon"})
             QCOMPARE(g.store.read(QStringLiteral("Ostravel"), QStringLiteral("meters"), QLatin1String(key),
@@ -341,7 +341,7 @@ private slots:
     void theBooksBalance()
     {
         Game g;
-        PlayerMenu &menu = g.controller.menu();
+        PlayerMenu &menu = g.menu();
         auto *add = menu.findChild<QAbstractButton *>(QStringLiteral("addCreditsButton"));
         auto *clear = menu.findChild<QAbstractButton *>(QStringLiteral("takeOutButton"));
         QVERIFY(add && clear);
@@ -373,22 +373,22 @@ private slots:
             }
             QVERIFY2(booksBalance(), qPrintable(QStringLiteral("before game %1").arg(game)));
 
-            g.controller.linesClicked(1 + int(pick() % 5));
+            g.clickLines(1 + int(pick() % 5));
             Tops tops {};
             for (int k = 1; k <= 5; ++k)
                 tops[k] = 1 + int(pick() % 20);
             g.script(tops);
             const int betIndex = 1 + int(pick() % 3);
-            const qint64 stake = qint64(g.controller.session().machine().values().linesPlayed)
-                                 * GameTables::BetChoices[std::size_t(betIndex - 1)];
-            g.controller.betClicked(betIndex);
-            QVERIFY(g.controller.session().spinning());
+            const qint64 stake =
+                qint64(g.session().machine().values().linesPlayed) * GameTables::BetChoices[std::size_t(betIndex - 1)];
+            g.clickBet(betIndex);
+            QVERIFY(g.session().spinning());
             won += pending;
             pending = 0;
             played += stake;
             g.spin();
             g.endPause();
-            pending = g.controller.session().machine().doubleUpStake();
+            pending = g.session().machine().doubleUpStake();
             if (pending > 0 && pick() % 4 == 0) {
                 QList<bool> guesses;
                 for (int i = 0; i < 3; ++i)

@@ -41,18 +41,18 @@ private slots:
         QFETCH(QString, heard);
 
         Game g;
-        g.controller.session().addCredits(1000);
-        g.controller.linesClicked(linesButton);
-        QSignalSpy said(&g.controller.announcer(), &Announcer::announced);
+        g.session().addCredits(1000);
+        g.clickLines(linesButton);
+        QSignalSpy said(&g.announcer(), &Announcer::announced);
 
         g.script(tops);
-        g.controller.betClicked(betButton);
+        g.clickBet(betButton);
         QVERIFY(g.spin() > 10);
         QCOMPARE(said.count(), 0); // nothing per reel step, nor when the reels stop
         g.endPause();
         QCOMPARE(said.count(), 1);
         QCOMPARE(said.at(0).at(0).toString(), heard);
-        QCOMPARE(g.controller.announcer().lastText(), heard);
+        QCOMPARE(g.announcer().lastText(), heard);
         g.countUp();
         QCOMPARE(said.count(), 1);
 
@@ -66,9 +66,9 @@ private slots:
     void autoplayAnnouncesEveryGameOnce()
     {
         Game g;
-        g.controller.session().addCredits(1000);
-        QSignalSpy said(&g.controller.announcer(), &Announcer::announced);
-        g.controller.autoPlayClicked();
+        g.session().addCredits(1000);
+        QSignalSpy said(&g.announcer(), &Announcer::announced);
+        g.s().autoPlayButton->click();
         for (int game = 0; game < 3; ++game) {
             g.script(Outcome::NoWin);
             g.due();
@@ -81,11 +81,11 @@ private slots:
     void everyDoubleUpCardIsAnnounced()
     {
         Game g;
-        g.controller.session().addCredits(1000);
+        g.session().addCredits(1000);
         g.play(Outcome::Line1Pays5); // 5 to gamble
-        QSignalSpy said(&g.controller.announcer(), &Announcer::announced);
-        g.controller.doubleUpClicked();
-        DoubleUpScreen &d = g.controller.doubleUpScreen();
+        QSignalSpy said(&g.announcer(), &Announcer::announced);
+        g.s().doubleUpButton->click();
+        DoubleUpScreen &d = g.doubleUp();
         QVERIFY(d.isShown());
 
         g.random.push(0.6); // hearts
@@ -108,9 +108,9 @@ private slots:
     void noticesAreAnnounced()
     {
         Game g;
-        QSignalSpy said(&g.controller.announcer(), &Announcer::announced);
+        QSignalSpy said(&g.announcer(), &Announcer::announced);
         // No credits: the bet is refused and the Player Menu opens.
-        g.controller.betClicked(1);
+        g.clickBet(1);
         QCOMPARE(said.count(), 1);
         QVERIFY(said.at(0).at(0).toString().startsWith(QLatin1String("Not enough credits")));
     }

@@ -67,7 +67,7 @@ struct Machine : EmptyStore, Game
     explicit Machine(const std::function<void()> &stored = {})
         : EmptyStore(stored)
     {
-        QObject::connect(&controller, &GameController::quitRequested, [this] { ++unloads; });
+        QObject::connect(&navigator(), &GameNavigator::quitRequested, [this] { ++unloads; });
     }
 
     qint64 stored(int k) const
@@ -79,19 +79,19 @@ struct Machine : EmptyStore, Game
 
     template<typename T = QAbstractButton> T *menuControl(const QString &name)
     {
-        auto *control = controller.menu().findChild<T *>(name);
+        auto *control = menu().findChild<T *>(name);
         if (!control)
             qFatal("the menu has no %s", qPrintable(name));
         return control;
     }
     PictureButton *gambleControl(const QString &name)
     {
-        auto *control = qobject_cast<PictureButton *>(controller.doubleUpScreen().control(name));
+        auto *control = qobject_cast<PictureButton *>(doubleUp().control(name));
         if (!control)
             qFatal("the double-up has no button %s", qPrintable(name));
         return control;
     }
-    bool gambling() { return controller.doubleUpScreen().isShown(); }
+    bool gambling() { return doubleUp().isShown(); }
 
     // The take-out box answered from inside its own event loop.
     void takeOut(QMessageBox::StandardButton answer)
@@ -110,7 +110,7 @@ struct Machine : EmptyStore, Game
     bool canReach(const QString &control)
     {
         if (MenuControls.contains(control))
-            return controller.menuShown();
+            return menuShown();
         return GambleControls.contains(control) == gambling();
     }
 
@@ -145,9 +145,9 @@ struct Machine : EmptyStore, Game
                         exit->click();
             });
             m.scoreCardButton->click();
-            QVERIFY(!controller.scoreCardOpen());
+            QVERIFY(!scoreCardOpen());
         } else if (control == QStringLiteral("quit")) {
-            const bool allowed = controller.session().machine().readyToPlay();
+            const bool allowed = session().machine().readyToPlay();
             const int before = unloads;
             m.quitButton->click();
             QCOMPARE(unloads - before, allowed ? 1 : 0);
@@ -178,7 +178,7 @@ struct Machine : EmptyStore, Game
                  qPrintable(QStringLiteral("%1: percent shows %2").arg(when, m.percentValue->text())));
 
         // Percent play is free: it never moves the out, played or won meter.
-        const bool percentNow = controller.session().machine().gameType() == -1;
+        const bool percentNow = session().machine().gameType() == -1;
         if (percentNow && wasPercent) {
             for (int k = 1; k < 4; ++k)
                 QVERIFY2(stored(k) == lastStored[k],
@@ -204,7 +204,7 @@ struct Machine : EmptyStore, Game
                                       .arg(lastStored[3])));
         }
         shownGambling = gambling();
-        if (controller.session().machine().gameType() == 0) {
+        if (session().machine().gameType() == 0) {
             const qint64 books = lastStored[0] - lastStored[1] - lastStored[2] + lastStored[3];
             QVERIFY2(balance() == books, qPrintable(QStringLiteral("%1: balance %2, but in - out - played + won = %3")
                                                         .arg(when)
@@ -219,7 +219,7 @@ struct Machine : EmptyStore, Game
     {
         int autoGames = 0;
         for (int step = 0; step < 300; ++step) {
-            GameSession &session = controller.session();
+            GameSession &session = Game::session();
             if (session.machine().autoPlayOn() && autoGames >= 1)
                 s().autoPlayButton->click();
             const bool spinning = session.spinning();
@@ -252,7 +252,7 @@ struct Machine : EmptyStore, Game
     // one line (50 credits), its count-up, the double-up and a red guess that wins.
     void reach(State state, bool percent, bool autoplay)
     {
-        controller.menuClicked();
+        s().menuButton->click();
         click(percent ? QStringLiteral("percentOption") : QStringLiteral("addCreditsButton")); // or 1000 credits in
         check(QStringLiteral("start"));
         if (state == State::Idle)
@@ -355,9 +355,9 @@ private slots:
     void winOnABalanceAtTheTop()
     {
         Machine m;
-        m.controller.menuClicked();
+        m.s().menuButton->click();
         // Where two million clicks of the up arrow would leave the amount.
-        m.controller.menu().setAmount(2147482600);
+        m.menu().setAmount(2147482600);
         for (const char *control :
              {"raiseButton", "increment100", "raiseButton", "raiseButton", "addCreditsButton", "addCreditsButton"}) {
             m.click(QLatin1String(control));
@@ -366,7 +366,7 @@ private slots:
         QCOMPARE(m.s().balanceValue->text(), QStringLiteral("2147483600")); // the second add did not fit
         QCOMPARE(m.stored(0), 2147483600);
 
-        m.controller.linesClicked(5);
+        m.clickLines(5);
         m.script(Outcome::Lines1289); // 37 a credit on ten lines
         m.s().betButtons[5]->click(); // at 20 a line: 200 staked, 740 won
         m.settle(QStringLiteral("winning game"));
@@ -395,7 +395,7 @@ private slots:
     {
         // As the end of such a game leaves the machine.
         Machine m([] { storeCredits(0, 76000, 76000); });
-        m.controller.menuClicked();
+        m.s().menuButton->click();
         m.click(QStringLiteral("addCreditsButton"));
         m.s().doubleUpButton->click();
         for (int guess = 0; guess < DoubleUpGamble::MaxGuesses; ++guess) {
@@ -405,7 +405,7 @@ private slots:
         }
         QVERIFY(!m.gambling());
         QCOMPARE(m.s().winValue->text(), QStringLiteral("77824000"));
-        QCOMPARE(m.controller.session().machine().countUpRemaining(), 77824000);
+        QCOMPARE(m.session().machine().countUpRemaining(), 77824000);
         m.settle(QStringLiteral("count-up"));
         m.s().betButtons[1]->click();
         m.check(QStringLiteral("collected"));
@@ -418,7 +418,7 @@ private slots:
     {
         Machine m;
         m.reach(State::CountingUp, false, false);
-        const MachineState &machine = m.controller.session().machine();
+        const MachineState &machine = m.session().machine();
         const qint64 balance = m.balance();
         const qint64 uncollected = machine.uncollectedWin();
         QVERIFY(machine.countUpRemaining() > 0);

@@ -16,19 +16,19 @@ namespace {
 // The shared main window, with credits to play.
 struct Screen : Game
 {
-    Screen() { controller.session().addCredits(100000); }
+    Screen() { session().addCredits(100000); }
 
     // A bet click that starts a game, played to its end with no win.
     void bet(int index)
     {
         script(Outcome::NoWin);
-        controller.betClicked(index);
-        QVERIFY(controller.session().spinning());
+        clickBet(index);
+        QVERIFY(session().spinning());
         spin();
-        QVERIFY(!controller.session().spinning());
+        QVERIFY(!session().spinning());
         endPause();
-        QVERIFY(controller.session().machine().readyToPlay());
-        QCOMPARE(controller.session().machine().countUpRemaining(), 0);
+        QVERIFY(session().machine().readyToPlay());
+        QCOMPARE(session().machine().countUpRemaining(), 0);
     }
 
     // The whole screen as the player sees it.
@@ -95,8 +95,8 @@ void TestMainScreenPictures::buttonsAtStart()
                  i == 1 ? QStringLiteral("yellow") : QStringLiteral("red"));
         QCOMPARE(g.s().lineButtons[i]->isEnabled(), i != 1);
     }
-    QCOMPARE(g.controller.session().machine().values().betPerLine, int(1));
-    QCOMPARE(g.controller.session().machine().values().linesPlayed, int(1));
+    QCOMPARE(g.session().machine().values().betPerLine, int(1));
+    QCOMPARE(g.session().machine().values().linesPlayed, int(1));
 }
 
 void TestMainScreenPictures::betButtonMarksTheChoice_data()
@@ -124,7 +124,7 @@ void TestMainScreenPictures::betButtonMarksTheChoice()
     g.bet(index);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(g.controller.session().machine().values().betPerLine, int(bet));
+    QCOMPARE(g.session().machine().values().betPerLine, int(bet));
     QCOMPARE(g.s().stakeValue->text(), QString::number(bet)); // one line played
     for (int i = 1; i <= 5; ++i) {
         const QPixmap shown = g.s().betButtons[i]->picture();
@@ -158,10 +158,10 @@ void TestMainScreenPictures::linesButtonMarksTheChoice()
     QFETCH(int, index);
     QFETCH(int, lines);
     Screen g;
-    g.controller.linesClicked(before);
-    g.controller.linesClicked(index);
-    QCOMPARE(g.controller.session().machine().values().linesPlayed, int(lines));
-    QVERIFY(!g.controller.session().spinning());
+    g.clickLines(before);
+    g.clickLines(index);
+    QCOMPARE(g.session().machine().values().linesPlayed, int(lines));
+    QVERIFY(!g.session().spinning());
     for (int i = 1; i <= 5; ++i) {
         const QPixmap shown = g.s().lineButtons[i]->picture();
         const bool chosen = i == index;

@@ -40,14 +40,14 @@ qint64 books(const Game &g)
 
 qint64 balance(Game &g)
 {
-    return g.controller.session().machine().balance();
+    return g.session().machine().balance();
 }
 
 // Lets a running game, its pause and its count-up end.
 void finish(Game &g)
 {
     g.spin();
-    if ((g.controller.session().phase() == GameSession::Phase::EndPause))
+    if ((g.session().phase() == GameSession::Phase::EndPause))
         g.endPause();
     g.countUp();
 }
@@ -56,8 +56,8 @@ void finish(Game &g)
 void guess(Game &g, bool win, bool revealed)
 {
     g.random.push(win ? 0.6 : 0.1); // a heart, or a spade
-    g.controller.doubleUpScreen().guessColour(1);
-    QCOMPARE(g.controller.doubleUpScreen().gamble().step(), DoubleUpGamble::Step::Revealing);
+    g.doubleUp().guessColour(1);
+    QCOMPARE(g.doubleUp().gamble().step(), DoubleUpGamble::Step::Revealing);
     if (revealed) {
         g.clock.advanceMs(501);
     }
@@ -103,15 +103,15 @@ private slots:
         QFETCH(qint64, uncollected);
         {
             Game a;
-            QVERIFY(a.controller.session().addCredits(1000));
+            QVERIFY(a.session().addCredits(1000));
             a.play(Outcome::NoWin, 1); // 1 staked
             a.script(Outcome::Line1Pays2);
-            a.controller.betClicked(5); // 20 staked, 40 to win
+            a.clickBet(5); // 20 staked, 40 to win
             if (cut == CutAt::MidSpin) {
                 for (int step = 0; step < 80; ++step) {
                     a.clock.fireNext();
                 }
-                QVERIFY(a.controller.session().spinning());
+                QVERIFY(a.session().spinning());
             } else if (cut != CutAt::SpinStart) {
                 a.spin();
                 if (cut != CutAt::EndPause) {
@@ -124,13 +124,13 @@ private slots:
             }
             if (cut == CutAt::Idle) {
                 a.script(Outcome::NoWin);
-                a.controller.betClicked(1); // collects the 40, stakes 1 more
+                a.clickBet(1); // collects the 40, stakes 1 more
                 finish(a);
                 uncollected = 0;
             }
             if (cut >= CutAt::GambleChoosing) {
-                a.controller.doubleUpClicked();
-                QVERIFY(a.controller.doubleUpScreen().isShown());
+                a.s().doubleUpButton->click();
+                QVERIFY(a.doubleUp().isShown());
                 if (cut != CutAt::GambleChoosing)
                     guess(a, cut == CutAt::GambleAfterWin || cut == CutAt::GambleRevealingWin,
                           cut == CutAt::GambleAfterWin || cut == CutAt::GambleAfterLoss);
@@ -139,23 +139,23 @@ private slots:
         }
         Game b;
         finish(b);
-        QVERIFY(!b.controller.session().spinning());
-        QVERIFY(b.controller.session().machine().readyToPlay());
-        QCOMPARE(b.controller.session().machine().uncollectedWin(), uncollected);
+        QVERIFY(!b.session().spinning());
+        QVERIFY(b.session().machine().readyToPlay());
+        QCOMPARE(b.session().machine().uncollectedWin(), uncollected);
         QCOMPARE(balance(b), books(b));
         const bool wasInFlight = cut == CutAt::SpinStart || cut == CutAt::MidSpin || cut == CutAt::EndPause;
         QCOMPARE(b.s().notice->isVisible(), wasInFlight || cut >= CutAt::GambleChoosing);
         QCOMPARE(b.games(), cut == CutAt::Idle ? QStringLiteral(" 3") : QStringLiteral(" 2"));
         if (wasInFlight) {
             // Finished exactly as it would have ended: the same line drawn, the same win shown.
-            QVERIFY(b.controller.winLines().isShown(1));
+            QVERIFY(b.lineDrawn(1));
             QCOMPARE(b.s().winValue->text(), QStringLiteral("40"));
             QCOMPARE(b.s().stakeValue->text(), QStringLiteral("20"));
             QVERIFY(b.s().doubleUpButton->isVisible());
         }
         if (cut > CutAt::GambleChoosing) {
             // The game's record keeps the guess and what the double-up came to.
-            const GameRecord &last = b.controller.session().accounts().history().last();
+            const GameRecord &last = b.session().accounts().history().last();
             QCOMPARE(last.guesses.size(), 1);
             QCOMPARE(last.guesses.first().amountAfter, qint32(uncollected));
             QCOMPARE(last.gambleResult, std::optional<qint32>(qint32(uncollected)));
@@ -165,11 +165,11 @@ private slots:
 
         // Everything out: the meters account for every credit.
         b.script(Outcome::NoWin);
-        b.controller.betClicked(1);
+        b.clickBet(1);
         finish(b);
-        b.controller.session().takeOutCredits();
+        b.session().takeOutCredits();
         QCOMPARE(books(b), 0);
-        QCOMPARE(b.controller.session().machine().balance() + b.controller.session().machine().uncollectedWin(), 0);
+        QCOMPARE(b.session().machine().balance() + b.session().machine().uncollectedWin(), 0);
     }
 
     // Restarted again and again in the middle of a game: nothing is paid twice.
@@ -177,18 +177,18 @@ private slots:
     {
         {
             Game a;
-            a.controller.session().addCredits(1000);
+            a.session().addCredits(1000);
             a.script(Outcome::Line1Pays2);
-            a.controller.betClicked(5);
+            a.clickBet(5);
         }
         for (int run = 0; run < 3; ++run) {
             Game again;
-            QVERIFY(again.controller.session().spinning());
+            QVERIFY(again.session().spinning());
         }
         Game last;
         finish(last);
-        QCOMPARE(last.controller.session().machine().uncollectedWin(), 40);
-        QCOMPARE(last.controller.session().machine().balance(), 980);
+        QCOMPARE(last.session().machine().uncollectedWin(), 40);
+        QCOMPARE(last.session().machine().balance(), 980);
         QCOMPARE(balance(last), books(last));
     }
 
@@ -197,12 +197,12 @@ private slots:
     {
         {
             Game a;
-            a.controller.session().addCredits(500);
+            a.session().addCredits(500);
         }
         rollBackTheInMeter();
         Game b;
         QCOMPARE(b.meter("CredIn"), QStringLiteral("500"));
-        QCOMPARE(b.controller.session().machine().balance(), 500);
+        QCOMPARE(b.session().machine().balance(), 500);
     }
 
     void damagedMachineFile_data()
@@ -226,10 +226,10 @@ private slots:
         QDir().mkpath(QFileInfo(MachineStore::filePath()).path());
         writeMachineFile(text);
         Game g;
-        QCOMPARE(g.controller.session().machine().balance(), balance);
-        QCOMPARE(g.controller.session().machine().uncollectedWin(), 0);
-        QVERIFY(!g.controller.session().spinning());
-        QVERIFY(g.controller.session().machine().readyToPlay());
+        QCOMPARE(g.session().machine().balance(), balance);
+        QCOMPARE(g.session().machine().uncollectedWin(), 0);
+        QVERIFY(!g.session().spinning());
+        QVERIFY(g.session().machine().readyToPlay());
         QCOMPARE(g.s().balanceValue->text(), QString::number(balance));
     }
 
@@ -238,15 +238,15 @@ private slots:
     {
         {
             Game a;
-            a.controller.setGameType(-1);
+            a.session().setGameType(-1);
             a.play(Outcome::Line1Pays2, 5);
             a.countUp();
         }
         Game b;
-        QCOMPARE(b.controller.session().machine().gameType(), int(-1));
+        QCOMPARE(b.session().machine().gameType(), int(-1));
         QCOMPARE(b.s().balanceTitle->text(), QStringLiteral("Played"));
-        QCOMPARE(b.controller.session().machine().played(), 0);
-        QCOMPARE(b.controller.session().machine().returned(), 0);
+        QCOMPARE(b.session().machine().played(), 0);
+        QCOMPARE(b.session().machine().returned(), 0);
         for (const char *key : {"CredOut", "CredPlayed", "CredWon"})
             QCOMPARE(b.meter(key), QStringLiteral("0"));
     }
@@ -257,14 +257,14 @@ private slots:
         const Tops outcomes[] = {Outcome::NoWin, Outcome::Line1Pays2, Outcome::Line1Pays5};
         {
             Game a;
-            a.controller.session().addCredits(1000);
+            a.session().addCredits(1000);
             for (int game = 0; game < 12; ++game) {
                 a.play(outcomes[game % 3], 1 + game % 2);
                 a.countUp();
             }
         }
         Game b;
-        const QList<GameRecord> &h = b.controller.session().accounts().history();
+        const QList<GameRecord> &h = b.session().accounts().history();
         QCOMPARE(h.size(), 10);
         for (int i = 0; i < 10; ++i) {
             const int game = i + 2;
@@ -282,21 +282,21 @@ private slots:
     void recallShowsTheGameAsItEnded()
     {
         Game g;
-        g.controller.session().addCredits(1000);
-        g.controller.linesClicked(5);
+        g.session().addCredits(1000);
+        g.clickLines(5);
         g.play(Outcome::Lines1289, 1);
-        g.controller.repaintNow();
+        g.s().reelWindow->repaintAll();
         const QImage seen = g.s().reelWindow->rendition(1.0);
         g.countUp();
         g.play(Outcome::NoWin, 2);
         g.countUp();
 
-        const QList<GameRecord> &h = g.controller.session().accounts().history();
+        const QList<GameRecord> &h = g.session().accounts().history();
         QCOMPARE(h.size(), 2);
         QCOMPARE(GameRecall::reelWindow(sharedArtwork(), h[0]), seen);
 
-        g.controller.menuClicked();
-        auto *historyButton = g.controller.menu().findChild<QPushButton *>(QStringLiteral("historyButton"));
+        g.s().menuButton->click();
+        auto *historyButton = g.menu().findChild<QPushButton *>(QStringLiteral("historyButton"));
         QVERIFY(historyButton && historyButton->isVisible());
         historyButton->click();
         auto *dialog = g.view.findChild<GameHistoryDialog *>();
@@ -319,37 +319,37 @@ private slots:
         QImage seen;
         {
             Game a;
-            a.controller.session().addCredits(1000);
-            a.controller.linesClicked(5);  // 10 lines
+            a.session().addCredits(1000);
+            a.clickLines(5);               // 10 lines
             a.play(Outcome::Lines1289, 2); // 2 a line: lines 1, 2, 8 and 9 win
             a.countUp();
-            a.controller.repaintNow();
+            a.s().reelWindow->repaintAll();
             seen = a.s().reelWindow->rendition(1.0);
             QVERIFY(a.s().doubleUpButton->isVisible());
             QCOMPARE(a.s().stakeValue->text(), QStringLiteral("20"));
         }
         Game b;
-        b.controller.repaintNow();
-        const MachineState &m = b.controller.session().machine();
+        b.s().reelWindow->repaintAll();
+        const MachineState &m = b.session().machine();
         QCOMPARE(m.values().linesPlayed, 10);
         QCOMPARE(m.values().betPerLine, 2);
         QCOMPARE(b.s().stakeValue->text(), QStringLiteral("20")); // the Bet figure as it was
         for (int line = 1; line <= 10; ++line)
-            QCOMPARE(b.controller.winLines().isShown(line), line == 1 || line == 2 || line == 8 || line == 9);
+            QCOMPARE(b.lineDrawn(line), line == 1 || line == 2 || line == 8 || line == 9);
         QCOMPARE(b.s().reelWindow->rendition(1.0), seen);
         QVERIFY(b.s().doubleUpButton->isVisible());
-        QVERIFY(b.controller.session().beginDoubleUp());
-        QCOMPARE(b.controller.session().doubleUp().amount(), qint32(m.amountInGamble()));
-        QCOMPARE(b.controller.session().doubleUp().amount(), 74);
+        QVERIFY(b.session().beginDoubleUp());
+        QCOMPARE(b.session().doubleUp().amount(), qint32(m.amountInGamble()));
+        QCOMPARE(b.session().doubleUp().amount(), 74);
     }
 
     // An open Game History shows a game as soon as it ends; a Percent game is worded as played.
     void openHistoryFollowsNewGames()
     {
         Game g;
-        QVERIFY(g.controller.setGameType(-1));
-        g.controller.menuClicked();
-        g.controller.menu().findChild<QPushButton *>(QStringLiteral("historyButton"))->click();
+        QVERIFY(g.session().setGameType(-1));
+        g.s().menuButton->click();
+        g.menu().findChild<QPushButton *>(QStringLiteral("historyButton"))->click();
         auto *dialog = g.view.findChild<GameHistoryDialog *>();
         QVERIFY(dialog && dialog->isVisible());
         auto *figures = dialog->findChild<QLabel *>(QStringLiteral("figures"));
@@ -366,28 +366,27 @@ private slots:
     void failingStoreStaysOnShow()
     {
         Game g;
-        QVERIFY(g.controller.session().addCredits(1000));
+        QVERIFY(g.session().addCredits(1000));
         // Nothing can be renamed over a folder.
         QVERIFY(QFile::remove(MachineStore::filePath()));
         QVERIFY(QDir().mkdir(MachineStore::filePath()));
-        QVERIFY(!g.controller.session().addCredits(100));
+        QVERIFY(!g.session().addCredits(100));
         const TextLabel *notice = g.s().notice;
         QVERIFY(notice->isVisible());
         QVERIFY2(notice->text().contains(MachineStore::folder()), qPrintable(notice->text()));
         QVERIFY2(notice->text().contains(QStringLiteral("Is a directory")), qPrintable(notice->text()));
         g.script(Outcome::NoWin);
-        g.controller.betClicked(1);
-        QVERIFY(!g.controller.session().spinning());
-        g.controller.noticeTimer().start(0);
-        QTest::qWait(50);
-        QVERIFY(!g.controller.noticeTimer().isActive());
+        g.clickBet(1);
+        QVERIFY(!g.session().spinning());
+        // It stays past a notice's time: it is not a notice that goes by itself.
+        g.clock.advanceMs(GameSession::NoticeMs + 1);
         QVERIFY(notice->isVisible());
 
         QVERIFY(QDir().rmdir(MachineStore::filePath()));
-        QVERIFY(g.controller.session().storeNow());
+        QVERIFY(g.session().storeNow());
         QVERIFY(!notice->isVisible());
-        g.controller.betClicked(1);
-        QVERIFY(g.controller.session().spinning());
+        g.clickBet(1);
+        QVERIFY(g.session().spinning());
     }
 
     // The double-up covers the main screen's notice, so a store that fails there is said
@@ -395,11 +394,11 @@ private slots:
     void failingStoreShowsOnTheDoubleUp()
     {
         Game g;
-        QVERIFY(g.controller.session().addCredits(1000));
+        QVERIFY(g.session().addCredits(1000));
         g.play(Outcome::Line1Pays5);
         finish(g);
-        g.controller.doubleUpClicked();
-        DoubleUpScreen &d = g.controller.doubleUpScreen();
+        g.s().doubleUpButton->click();
+        DoubleUpScreen &d = g.doubleUp();
         QVERIFY(d.isShown());
         const auto *problem = qobject_cast<TextLabel *>(d.control(QStringLiteral("storeProblem")));
         QVERIFY(problem);
@@ -407,7 +406,7 @@ private slots:
 
         QVERIFY(QFile::remove(MachineStore::filePath()));
         QVERIFY(QDir().mkdir(MachineStore::filePath()));
-        QVERIFY(!g.controller.session().storeNow());
+        QVERIFY(!g.session().storeNow());
         QVERIFY(problem->isVisible());
         QVERIFY2(problem->text().contains(MachineStore::folder()), qPrintable(problem->text()));
         g.random.push(0.6);
@@ -415,7 +414,7 @@ private slots:
         QCOMPARE(d.gamble().step(), DoubleUpGamble::Step::Choosing); // refused: its outcome could not be kept
 
         QVERIFY(QDir().rmdir(MachineStore::filePath()));
-        QVERIFY(g.controller.session().storeNow());
+        QVERIFY(g.session().storeNow());
         QVERIFY(!problem->isVisible());
         d.guessColour(1);
         QCOMPARE(d.gamble().step(), DoubleUpGamble::Step::Revealing);

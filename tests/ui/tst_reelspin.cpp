@@ -136,11 +136,11 @@ private slots:
         QVERIFY(next != first);
 
         Game g;
-        QVERIFY(g.controller.session().addCredits(100));
+        QVERIFY(g.session().addCredits(100));
         const std::size_t before = g.random.consumed();
         g.script(Outcome::NoWin);
         g.random.append(std::vector<double>(8, 0.25)); // nothing of the game may take these
-        g.controller.betClicked(1);
+        g.clickBet(1);
         QCOMPARE(g.spin(), 200);
         g.endPause();
         QCOMPARE(g.random.consumed() - before, std::size_t(5));

@@ -152,8 +152,8 @@ void TestReelWindowItem::restingWindowAtEveryScale()
 {
     QFETCH(qreal, scale);
     Game g;
-    g.controller.linesClicked(5); // 10 lines
-    g.controller.session().addCredits(1000);
+    g.clickLines(5); // 10 lines
+    g.session().addCredits(1000);
     g.play(Outcome::Lines1289);
     g.countUp();
     g.play(Outcome::NoWin);
@@ -178,7 +178,7 @@ void TestReelWindowItem::restingWindowAtEveryScale()
         if (x1 + 1 < shown.width())
             QCOMPARE(shown.pixel(x1 + 1, middle), ground);
         for (int row = 1; row <= 3; ++row) {
-            const int start = (*g.controller.session().reelStops())[std::size_t(reel - 1)];
+            const int start = (*g.session().reelStops())[std::size_t(reel - 1)];
             const int rest = ReelOutcome::restStop(start, GameTables::SpinLengths[std::size_t(reel - 1)]);
             const int symbol = ReelOutcome::result(reel - 1, rest, row);
             const QString where = QStringLiteral("reel %1 row %2").arg(reel).arg(row);
@@ -226,10 +226,10 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
 {
     QFETCH(qreal, scale);
     Game g;
-    g.controller.linesClicked(5); // 10 lines
-    g.controller.session().addCredits(1000);
+    g.clickLines(5); // 10 lines
+    g.session().addCredits(1000);
     ReelWindowItem &window = *g.s().reelWindow;
-    g.controller.repaintNow();
+    g.s().reelWindow->repaintAll();
     QImage screen = window.rendition(scale);
     window.flushChanges();
     ReelReference logical(gamePictures());
@@ -243,17 +243,16 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
     const auto runGame = [&](const Tops &tops) {
         QList<int> shown;
         for (int line = 1; line <= 10; ++line)
-            if (g.controller.winLines().isShown(line))
+            if (g.lineDrawn(line))
                 shown << line;
         g.script(tops);
-        g.controller.betClicked(1);
+        g.clickBet(1);
         for (int line : shown)
             logical.stroke(line, Palette::Background);
         paintChanges(window, screen, scale);
         check();
         // The screen's last frame may come a step after the session's reels rest.
-        for (int polls = 0; (g.controller.session().spinning() || !window.reels()->resting()) && polls < 2000;
-             ++polls) {
+        for (int polls = 0; (g.session().spinning() || !window.reels()->resting()) && polls < 2000; ++polls) {
             g.clock.fireNext();
             logical.follow(*window.reels());
             paintChanges(window, screen, scale);
@@ -262,17 +261,17 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
         }
         g.endPause();
         for (int line = 1; line <= 10; ++line)
-            if (g.controller.winLines().isShown(line))
+            if (g.lineDrawn(line))
                 logical.stroke(line, WinLineStrokes::colour(line));
         paintChanges(window, screen, scale);
         check();
     };
     runGame(Outcome::Lines1289);
-    QVERIFY(g.controller.winLines().isShown(8));
-    QVERIFY(g.controller.winLines().isShown(2));
+    QVERIFY(g.lineDrawn(8));
+    QVERIFY(g.lineDrawn(2));
     g.countUp();
     runGame(Outcome::NoWin);
-    QVERIFY(!g.controller.winLines().isShown(8));
+    QVERIFY(!g.lineDrawn(8));
 }
 
 void TestReelWindowItem::requestsWaitForTheNextFrame()

@@ -51,23 +51,23 @@ private slots:
         TextLabel *line = g.s().sessionLine;
         QVERIFY(line->isVisible());
         QCOMPARE(line->text(), QStringLiteral("Session 0:00:00   Net 0"));
-        QVERIFY(g.controller.sessionLineTimer().isActive()); // the next second
-        g.controller.session().addCredits(1000);
+        g.session().addCredits(1000);
         g.play(Outcome::NoWin, 3); // 5 staked: shown when the game ends
         QVERIFY2(line->text().endsWith(QStringLiteral("Net -5")), qPrintable(line->text()));
         g.countUp();
         g.play(Outcome::Line1Pays5, 1); // 1 staked, 5 won
+        // The line moves on at the session's next second by itself.
         g.clock.advance(qint64(3721) * 1'000'000'000);
-        g.controller.showSessionLine(); // the timer's second
-        QCOMPARE(line->text(), QStringLiteral("Session %1   Net -1")
-                                   .arg(RealityCheckDialog::elapsedText(g.controller.session().sessionElapsedMs())));
+        QTRY_VERIFY_WITH_TIMEOUT(line->text().startsWith(QStringLiteral("Session 1:02:")), 2000);
+        QCOMPARE(
+            line->text(),
+            QStringLiteral("Session %1   Net -1").arg(RealityCheckDialog::elapsedText(g.session().sessionElapsedMs())));
         QVERIFY(line->text().startsWith(QStringLiteral("Session 1:02:")));
 
-        SaferPlaySettings s = g.controller.session().saferPlay();
+        SaferPlaySettings s = g.session().saferPlay();
         s.sessionLineShown = false;
-        g.controller.session().setSaferPlay(s);
+        g.session().setSaferPlay(s);
         QVERIFY(!line->isVisible());
-        QVERIFY(!g.controller.sessionLineTimer().isActive()); // no wake for a hidden line
     }
 
     void quietSmallReturnDrawsNoLines_data()
@@ -83,14 +83,14 @@ private slots:
         QFETCH(int, linesButton);
         QFETCH(bool, drawn);
         Game g;
-        SaferPlaySettings s = g.controller.session().saferPlay();
+        SaferPlaySettings s = g.session().saferPlay();
         s.quietSmallReturns = true;
-        g.controller.session().setSaferPlay(s);
-        g.controller.session().addCredits(1000);
-        g.controller.linesClicked(linesButton);
+        g.session().setSaferPlay(s);
+        g.session().addCredits(1000);
+        g.clickLines(linesButton);
         g.play(Outcome::Line1Pays5, 1);
         QCOMPARE(g.num(g.s().winValue), 5); // the amount shows all the same
-        QCOMPARE(g.controller.winLines().isShown(1), drawn);
+        QCOMPARE(g.lineDrawn(1), drawn);
         QCOMPARE(g.sound.played.contains(GameSession::WinSound), drawn);
     }
 
@@ -98,10 +98,12 @@ private slots:
     void dialogSetsTheSessionsChoices()
     {
         Game g;
-        QSignalSpy changed(&g.controller.session(), &GameSession::saferPlayChanged);
-        g.controller.menuClicked();
-        g.controller.menu().findChild<QPushButton *>(QStringLiteral("saferPlayButton"))->click();
-        SaferPlayDialog &d = g.controller.saferPlayDialog();
+        QSignalSpy changed(&g.session(), &GameSession::saferPlayChanged);
+        g.s().menuButton->click();
+        g.menu().findChild<QPushButton *>(QStringLiteral("saferPlayButton"))->click();
+        auto *dialog = g.view.findChild<SaferPlayDialog *>();
+        QVERIFY(dialog);
+        SaferPlayDialog &d = *dialog;
         QVERIFY(d.isVisible());
         const auto combo = [&](const char *name) { return d.findChild<QComboBox *>(QLatin1String(name)); };
         QCOMPARE(combo("realityCheck")->currentData().toInt(), 60);
@@ -115,7 +117,7 @@ private slots:
         combo("realityCheck")->setCurrentIndex(combo("realityCheck")->findData(0));
         d.findChild<QCheckBox *>(QStringLiteral("sessionLine"))->setChecked(false);
         d.findChild<QCheckBox *>(QStringLiteral("quietReturns"))->setChecked(true);
-        const SaferPlaySettings &s = g.controller.session().saferPlay();
+        const SaferPlaySettings &s = g.session().saferPlay();
         QCOMPARE(s.gameLimit, 25);
         QCOMPARE(s.lossLimit, 500);
         QCOMPARE(s.winLimit, 1000);
@@ -129,12 +131,14 @@ private slots:
     void realityCheckTakeABreakQuits()
     {
         Game g;
-        SaferPlaySettings s = g.controller.session().saferPlay();
+        SaferPlaySettings s = g.session().saferPlay();
         s.realityCheckMinutes = 15;
-        g.controller.session().setSaferPlay(s);
-        QSignalSpy quit(&g.controller, &GameController::quitRequested);
+        g.session().setSaferPlay(s);
+        QSignalSpy quit(&g.navigator(), &GameNavigator::quitRequested);
         g.clock.advance(15 * qint64(60'000'000'000));
-        RealityCheckDialog &check = g.controller.realityCheckDialog();
+        auto *shown = g.view.findChild<RealityCheckDialog *>();
+        QVERIFY(shown);
+        RealityCheckDialog &check = *shown;
         QVERIFY(check.isVisible());
         QVERIFY(check.findChild<QLabel *>(QStringLiteral("figures"))->text().contains(QStringLiteral("0:15:00")));
         check.findChild<QPushButton *>(QStringLiteral("historyButton"))->click();
@@ -142,7 +146,7 @@ private slots:
         check.findChild<QPushButton *>(QStringLiteral("breakButton"))->click();
         QVERIFY(!check.isVisible());
         QCOMPARE(quit.count(), 1);
-        QVERIFY(!g.controller.session().realityCheckPending());
+        QVERIFY(!g.session().realityCheckPending());
     }
 };
 

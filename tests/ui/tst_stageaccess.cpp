@@ -95,7 +95,7 @@ private slots:
     void figuresReadTheirNumbersAndFollowTheirCaptions()
     {
         Game g;
-        g.controller.session().addCredits(250);
+        g.session().addCredits(250);
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&g.view);
         QAccessibleInterface *credits = childNamed(window, QStringLiteral("Credits"));
         QVERIFY(credits);
@@ -103,19 +103,19 @@ private slots:
         QVERIFY(credits->valueInterface());
         QCOMPARE(credits->valueInterface()->currentValue().toDouble(), 250.0);
         // The Percent type counts what was played: the same figure, named by its new caption.
-        QVERIFY(g.controller.setGameType(-1));
+        QVERIFY(g.session().setGameType(-1));
         QCOMPARE(credits->text(QAccessible::Name), QStringLiteral("Played"));
     }
 
     void actionsDoWhatAClickDoes()
     {
         Game g;
-        g.controller.session().addCredits(100);
+        g.session().addCredits(100);
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&g.view);
         QAccessibleInterface *lines = childNamed(window, QStringLiteral("Play 5 lines"));
         QVERIFY(lines && lines->actionInterface());
         lines->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_COMPARE(g.controller.session().machine().values().linesPlayed, 5);
+        QTRY_COMPARE(g.session().machine().values().linesPlayed, 5);
         QVERIFY(lines->state().checked);
         QVERIFY(!childNamed(window, QStringLiteral("Play 1 line"))->state().checked);
 
@@ -124,8 +124,8 @@ private slots:
         QVERIFY(bet->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
         g.script(Outcome::NoWin);
         bet->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_VERIFY(g.controller.session().spinning());
-        QCOMPARE(g.controller.session().machine().values().betPerLine, 2);
+        QTRY_VERIFY(g.session().spinning());
+        QCOMPARE(g.session().machine().values().betPerLine, 2);
         QVERIFY(bet->state().checked);
     }
 
@@ -158,20 +158,20 @@ private slots:
     void returnPressesTheFocusedControlAndSpaceStillPlays()
     {
         Game g;
-        g.controller.session().addCredits(100);
-        KeyboardControls keys(g.controller, g.view, {});
+        g.session().addCredits(100);
+        KeyboardControls keys(g.assembly, g.view, {});
         QVERIFY(activate(g));
         for (int i = 0; i < 4; ++i) // Auto play, Player Menu, Play 3 lines, Play 5 lines
             QTest::keyClick(&g.view, Qt::Key_Tab);
         QCOMPARE(focusedName(g), QStringLiteral("Play 5 lines"));
         QTest::keyClick(&g.view, Qt::Key_Return);
-        QCOMPARE(g.controller.session().machine().values().linesPlayed, 5);
+        QCOMPARE(g.session().machine().values().linesPlayed, 5);
 
         // On the main screen Space plays at the chosen bet whatever has the focus.
         g.script(Outcome::NoWin);
         QTest::keyClick(&g.view, Qt::Key_Space);
-        QVERIFY(g.controller.session().spinning());
-        QCOMPARE(g.controller.session().machine().values().linesPlayed, 5);
+        QVERIFY(g.session().spinning());
+        QCOMPARE(g.session().machine().values().linesPlayed, 5);
     }
 
     void theFocusRingShowsOnlyForTheKeyboard()
@@ -203,12 +203,12 @@ private slots:
     void doubleUpGuessesByTheKeyboard()
     {
         Game g;
-        g.controller.session().addCredits(100);
-        KeyboardControls keys(g.controller, g.view, {});
+        g.session().addCredits(100);
+        KeyboardControls keys(g.assembly, g.view, {});
         g.play(Outcome::Line1Pays5);
         QVERIFY(activate(g));
-        g.controller.doubleUpClicked();
-        DoubleUpScreen &d = g.controller.doubleUpScreen();
+        g.s().doubleUpButton->click();
+        DoubleUpScreen &d = g.doubleUp();
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&g.view);
         for (const char *name : {"Guess red", "Guess black", "Guess hearts", "Guess diamonds", "Guess spades",
                                  "Guess clubs", "Take win"}) {

@@ -52,11 +52,6 @@ PlayerMenu &GameWindows::menu()
     return *m_menu;
 }
 
-bool GameWindows::menuShown() const
-{
-    return m_menu && m_menu->isVisible();
-}
-
 void GameWindows::showGameHistory()
 {
     if (!m_history)

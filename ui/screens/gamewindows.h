@@ -27,17 +27,16 @@ public:
     GameWindows(GameSession &session, const Artwork &art, QWidget *parent, std::function<void()> quit);
     ~GameWindows() override;
 
-    // The meters, loaded on first use; the "Meters" window only shows them.
-    MetersWindow &metersWindow();
-    PlayerMenu &menu();
-    bool menuShown() const;
     // The menu's take-out would pay a win being gambled: it goes while the double-up runs.
     void hideMenu();
     void showPlayerMenu();
-    SaferPlayDialog &saferPlayDialog();
-    RealityCheckDialog &realityCheckDialog();
 
 private:
+    // The meters, loaded on first use; the "Meters" window only shows them.
+    MetersWindow &metersWindow();
+    PlayerMenu &menu();
+    SaferPlayDialog &saferPlayDialog();
+    RealityCheckDialog &realityCheckDialog();
     void showGameHistory();
     void showStatistics();
     void showFiguresInStatistics();

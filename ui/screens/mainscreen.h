@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The pictures of the main screen: the playing area, the reel window, buttons, labels and
-// line markers. It shows the machine's state; the controller owns that state.
+// line markers. It holds no state of its own: the presenter draws the session's on it.
 #pragma once
 
 #include "ui/screens/mainlayout.h"

@@ -59,6 +59,12 @@ void ReelWindowItem::reelsRepainted()
     m_residue.clear();
 }
 
+void ReelWindowItem::repaintAll()
+{
+    reelsRepainted();
+    changed(QRect(QPoint(0, 0), LogicalSize));
+}
+
 void ReelWindowItem::dropScrolledResidue()
 {
     if (!m_reels)

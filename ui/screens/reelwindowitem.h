@@ -60,10 +60,13 @@ public:
     void setReels(const ReelSpin *reels, SymbolSource source);
     const ReelSpin *reels() const { return m_reels; }
     void setWinLines(const WinLineStrokes *lines);
+    const WinLineStrokes *winLines() const { return m_winLines; }
     // A stroke painted out in the window's ground stays on the reels until they scroll it away
     // or are repainted, as on the logical picture.
     void strokeErased(int line);
     void reelsRepainted();
+    // Draws the whole window again from the reels and strokes, as after another screen.
+    void repaintAll();
 
     // Asks for this part of the window to be drawn again. Requests are gathered and handed
     // to the view at most once per refresh of the screen the window is on.

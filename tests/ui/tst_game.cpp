@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/gamefixture.h"
 
+#include "rules/paylines.h"
 #include "ui/dialogs/playermenu.h"
 #include "ui/dialogs/statisticswindow.h"
 #include "ui/screens/mainlayout.h"
@@ -14,7 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-class TestGameController : public QObject
+class TestGame : public QObject
 {
     Q_OBJECT
 
@@ -38,11 +39,11 @@ private slots:
         for (TextLabel *l :
              {g.s().returnTitle, g.s().returnValue, g.s().percentTitle, g.s().percentValue, g.s().percentSign})
             QVERIFY(!l->isVisible());
-        QCOMPARE(g.controller.session().machine().values().linesPlayed, int(1));
-        QCOMPARE(g.controller.session().machine().values().betPerLine, int(1));
-        QVERIFY(g.controller.session().machine().readyToPlay());
-        QVERIFY(!g.controller.session().machine().autoPlayOn());
-        QVERIFY(!g.controller.session().spinning());
+        QCOMPARE(g.session().machine().values().linesPlayed, int(1));
+        QCOMPARE(g.session().machine().values().betPerLine, int(1));
+        QVERIFY(g.session().machine().readyToPlay());
+        QVERIFY(!g.session().machine().autoPlayOn());
+        QVERIFY(!g.session().spinning());
         QVERIFY(!g.s().doubleUpButton->isVisible());
         QVERIFY(!g.s().lineButtons[1]->isEnabled());
         for (int i = 1; i <= 20; ++i)
@@ -70,9 +71,9 @@ private slots:
         for (TextLabel *l :
              {g.s().balanceValue, g.s().stakeValue, g.s().winValue, g.s().returnValue, g.s().percentValue})
             l->setText(QStringLiteral("77"));
-        g.controller.setGameType(int(type));
+        g.session().setGameType(int(type));
         QCOMPARE(g.s().balanceTitle->text(), caption);
-        QCOMPARE(g.controller.session().machine().values().gameType, int(percentShown ? -1 : 0));
+        QCOMPARE(g.session().machine().values().gameType, int(percentShown ? -1 : 0));
         for (TextLabel *l :
              {g.s().balanceValue, g.s().stakeValue, g.s().winValue, g.s().returnValue, g.s().percentValue})
             QCOMPARE(l->text(), QStringLiteral("0"));
@@ -88,21 +89,21 @@ private slots:
     void winShownBetweenGames()
     {
         Game g;
-        g.controller.session().addCredits(100);
+        g.session().addCredits(100);
         QVERIFY(g.s().winValue->isVisible());
         g.script(Outcome::NoWin);
-        g.controller.betClicked(1);
+        g.clickBet(1);
         QVERIFY(!g.s().winValue->isVisible());
         g.spin();
         g.endPause();
         QVERIFY(!g.s().winValue->isVisible());
-        QVERIFY(g.controller.setGameType(-1)); // a switch neither shows nor hides it
+        QVERIFY(g.session().setGameType(-1)); // a switch neither shows nor hides it
         QVERIFY(!g.s().winValue->isVisible());
         g.play(Outcome::Line1Pays2);
         QVERIFY(g.s().winValue->isVisible());
         QCOMPARE(g.s().winValue->text(), QStringLiteral("2"));
         g.countUp();
-        QVERIFY(g.controller.setGameType(0));
+        QVERIFY(g.session().setGameType(0));
         QVERIFY(g.s().winValue->isVisible());
         QCOMPARE(g.s().winValue->text(), QStringLiteral("0"));
     }
@@ -110,27 +111,27 @@ private slots:
     void creditsGameTakesTheStakeAndPaysAtTheNextStart()
     {
         Game g;
-        g.controller.linesClicked(5); // 10 lines
-        g.controller.session().addCredits(10);
+        g.clickLines(5); // 10 lines
+        g.session().addCredits(10);
         g.script(Outcome::NoWin);
-        g.controller.betClicked(1);
-        QVERIFY(g.controller.session().spinning());
+        g.clickBet(1);
+        QVERIFY(g.session().spinning());
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("0"));
         QCOMPARE(g.s().stakeValue->text(), QStringLiteral("10"));
         QCOMPARE(g.meter("CredPlayed"), QStringLiteral("10"));
         QCOMPARE(g.games(), QStringLiteral(" 1"));
         QCOMPARE(g.spin(), 200); // 50 symbols of four steps on the longest reel
-        QVERIFY(!g.controller.session().machine().readyToPlay());
+        QVERIFY(!g.session().machine().readyToPlay());
         g.endPause();
-        QVERIFY(g.controller.session().machine().readyToPlay());
+        QVERIFY(g.session().machine().readyToPlay());
         QVERIFY(g.sound.played.filter("FW-Win").isEmpty());
         QVERIFY(!g.s().winValue->isVisible());
         QVERIFY(!g.s().doubleUpButton->isVisible());
 
         // Nothing left to stake: the menu opens and autoplay goes off.
-        g.controller.autoPlayClicked();
-        QVERIFY(!g.controller.session().machine().autoPlayOn());
-        QVERIFY(g.controller.menuShown());
+        g.s().autoPlayButton->click();
+        QVERIFY(!g.session().machine().autoPlayOn());
+        QVERIFY(g.menuShown());
         QCOMPARE(g.games(), QStringLiteral(" 1"));
     }
 
@@ -138,23 +139,23 @@ private slots:
     {
         storeCredits(0, 50);
         Game g;
-        g.controller.linesClicked(5);
+        g.clickLines(5);
         g.script(Outcome::NoWin);
-        g.controller.betClicked(1);
+        g.clickBet(1);
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("40"));
         QCOMPARE(g.s().winValue->text(), QStringLiteral("0"));
         QCOMPARE(g.meter("CredWon"), QStringLiteral("50"));
-        QVERIFY(g.controller.session().spinning());
+        QVERIFY(g.session().spinning());
     }
 
     void shortBalanceStartsNothing()
     {
         Game g;
-        g.controller.linesClicked(5);
-        g.controller.session().addCredits(5);
-        g.controller.betClicked(1);
-        QVERIFY(!g.controller.session().spinning());
-        QVERIFY(g.controller.menuShown());
+        g.clickLines(5);
+        g.session().addCredits(5);
+        g.clickBet(1);
+        QVERIFY(!g.session().spinning());
+        QVERIFY(g.menuShown());
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("5"));
         QCOMPARE(g.s().stakeValue->text(), QStringLiteral("0"));
         QCOMPARE(g.games(), QStringLiteral("0"));
@@ -164,43 +165,43 @@ private slots:
     void winIsShownCountedAndOffered()
     {
         Game g;
-        g.controller.session().addCredits(100);
+        g.session().addCredits(100);
         g.play(Outcome::Line1Pays5, 4); // 1 line at 10: cherries, cherries pay 50
-        QCOMPARE(g.controller.session().machine().doubleUpStake(), 50);
+        QCOMPARE(g.session().machine().doubleUpStake(), 50);
         QCOMPARE(g.s().winValue->text(), QStringLiteral("50"));
         QVERIFY(g.s().winValue->isVisible());
         QVERIFY(g.s().doubleUpButton->isVisible());
         QCOMPARE(g.sound.played.filter("FW-Win").value(0), QStringLiteral("FW-Win.wav"));
-        QCOMPARE(g.controller.session().machine().countUpRemaining(), 50);
-        QVERIFY(g.controller.session().machine().readyToPlay());
-        QVERIFY(g.controller.winLines().isShown(1));
+        QCOMPARE(g.session().machine().countUpRemaining(), 50);
+        QVERIFY(g.session().machine().readyToPlay());
+        QVERIFY(g.lineDrawn(1));
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("90"));
 
         // During the count-up a start request collects the win but starts nothing, and the
         // double-up offer goes with it so the same win cannot be staked after being paid.
-        g.controller.autoPlayClicked();
-        QVERIFY(!g.controller.session().spinning());
+        g.s().autoPlayButton->click();
+        QVERIFY(!g.session().spinning());
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("140"));
         QCOMPARE(g.s().winValue->text(), QStringLiteral("0"));
         QVERIFY(!g.s().doubleUpButton->isVisible());
-        QCOMPARE(g.controller.session().machine().doubleUpStake(), 0);
+        QCOMPARE(g.session().machine().doubleUpStake(), 0);
         QCOMPARE(g.meter("CredWon"), QStringLiteral("50"));
 
         // Autoplay waits for the count-up, then starts the next game on a poll tick.
         g.due();
-        QVERIFY(!g.controller.session().spinning());
+        QVERIFY(!g.session().spinning());
         g.countUp();
         g.due();
-        QVERIFY(g.controller.session().spinning());
-        QVERIFY(!g.controller.winLines().isShown(1));
+        QVERIFY(g.session().spinning());
+        QVERIFY(!g.lineDrawn(1));
         QCOMPARE(g.spin(), 200);
     }
 
     void percentGamesAddTheStakeWithoutABalance()
     {
         Game g;
-        g.controller.setGameType(-1);
-        g.controller.linesClicked(2);   // 3 lines
+        g.session().setGameType(-1);
+        g.clickLines(2);                // 3 lines
         g.play(Outcome::Line1Pays2, 2); // 2 per line: the win is 4
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("6"));
         QCOMPARE(g.meter("CredPlayed"), QStringLiteral("0"));
@@ -237,24 +238,12 @@ private slots:
         QVERIFY2(colours.size() > 20, qPrintable(QString::number(colours.size())));
     }
 
-    void repaintRequestsJoinThePendingOne()
-    {
-        Game g;
-        g.controller.repaintNow();
-        g.controller.requestRepaint();
-        QTest::qWait(12);
-        g.controller.requestRepaint();
-        QVERIFY(g.controller.repaintTimer().isActive());
-        QVERIFY2(g.controller.repaintTimer().remainingTime() <= 8,
-                 qPrintable(QString::number(g.controller.repaintTimer().remainingTime())));
-    }
-
     // A long percentage stays in its 62-pixel box at x 523, clear of the "%" at x 600.
     void percentKeepsToItsBox()
     {
         Game g;
-        g.controller.setGameType(-1);
-        g.controller.linesClicked(2); // 3 lines
+        g.session().setGameType(-1);
+        g.clickLines(2); // 3 lines
         g.play(Outcome::Line1Pays2, 2);
         g.countUp();
         QCOMPARE(g.s().percentValue->text(), QStringLiteral("66.6666666666667"));
@@ -280,59 +269,59 @@ private slots:
     void winOnUnplayedLineIsNotDrawn()
     {
         Game g;
-        g.controller.setGameType(-1);
-        g.controller.linesClicked(3); // 5 lines
+        g.session().setGameType(-1);
+        g.clickLines(3); // 5 lines
         g.play(Outcome::Line6Pays2);
-        QCOMPARE(g.controller.session().outcome().perCredit[5], int(2));
-        QCOMPARE(g.controller.session().outcome().credits[5], 0);
-        QCOMPARE(g.controller.session().machine().doubleUpStake(), 0);
-        QVERIFY(!g.controller.winLines().isShown(6));
+        QCOMPARE(g.session().outcome().perCredit[5], int(2));
+        QCOMPARE(g.session().outcome().credits[5], 0);
+        QCOMPARE(g.session().machine().doubleUpStake(), 0);
+        QVERIFY(!g.lineDrawn(6));
         QVERIFY(!g.s().doubleUpButton->isVisible());
-        QCOMPARE(g.controller.session().machine().countUpRemaining(), 0);
+        QCOMPARE(g.session().machine().countUpRemaining(), 0);
     }
 
     void buttonsRefuseWhileAGameRuns()
     {
         Game g;
-        g.controller.setGameType(-1);
+        g.session().setGameType(-1);
         g.script(Outcome::Line1Pays5);
-        g.controller.betClicked(1);
+        g.clickBet(1);
         const QImage betPicture = g.s().betButtons[1]->picture().toImage();
         auto nothingChanges = [&](const char *when) {
-            g.controller.betClicked(5);
-            g.controller.linesClicked(5);
-            g.controller.menuClicked();
-            g.controller.quitClicked();
-            QVERIFY2(g.controller.session().machine().values().betPerLine == 1, when);
-            QVERIFY2(g.controller.session().machine().values().linesPlayed == 1, when);
+            g.clickBet(5);
+            g.clickLines(5);
+            g.s().menuButton->click();
+            g.s().quitButton->click();
+            QVERIFY2(g.session().machine().values().betPerLine == 1, when);
+            QVERIFY2(g.session().machine().values().linesPlayed == 1, when);
             QVERIFY2(g.s().betButtons[1]->picture().toImage() == betPicture, when);
             QVERIFY2(g.s().betButtons[5]->picture().toImage() == g.s().betPictures[5].toImage(), when);
-            QVERIFY2(!g.controller.menuShown(), when);
+            QVERIFY2(!g.menuShown(), when);
             QCOMPARE(g.s().balanceValue->text(), QStringLiteral("1"));
         };
         nothingChanges("spinning");
-        g.controller.scoreCardClicked(); // would block until closed if it opened
-        QVERIFY(!g.controller.scoreCardOpen());
+        g.s().scoreCardButton->click(); // would block until closed if it opened
+        QVERIFY(!g.scoreCardOpen());
         g.spin();
         nothingChanges("stopped");
         g.endPause();
-        QVERIFY(g.controller.session().machine().countUpRemaining() > 0);
+        QVERIFY(g.session().machine().countUpRemaining() > 0);
         // Counting up: bets still refuse, lines work, the menu opens.
-        g.controller.betClicked(5);
-        QCOMPARE(g.controller.session().machine().values().betPerLine, int(1));
+        g.clickBet(5);
+        QCOMPARE(g.session().machine().values().betPerLine, int(1));
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("1"));
-        g.controller.linesClicked(4);
-        QCOMPARE(g.controller.session().machine().values().linesPlayed, int(7));
-        g.controller.menuClicked();
-        QVERIFY(g.controller.menuShown());
+        g.clickLines(4);
+        QCOMPARE(g.session().machine().values().linesPlayed, int(7));
+        g.s().menuButton->click();
+        QVERIFY(g.menuShown());
         bool seen = false;
         QTimer::singleShot(0, this, [&] {
-            seen = g.controller.scoreCardOpen() && g.view.scene() != g.s().scene();
+            seen = g.scoreCardOpen() && g.view.scene() != g.s().scene();
             g.view.closeBlocking();
         });
-        g.controller.scoreCardClicked();
+        g.s().scoreCardButton->click();
         QVERIFY(seen);
-        QVERIFY(!g.controller.scoreCardOpen());
+        QVERIFY(!g.scoreCardOpen());
         QCOMPARE(g.view.scene(), g.s().scene());
     }
 
@@ -340,8 +329,8 @@ private slots:
     void statisticsFromThePlayerMenu()
     {
         Game g;
-        g.controller.menuClicked();
-        auto *button = g.controller.menu().findChild<QPushButton *>(QStringLiteral("statisticsButton"));
+        g.s().menuButton->click();
+        auto *button = g.menu().findChild<QPushButton *>(QStringLiteral("statisticsButton"));
         QVERIFY(button && button->isVisible());
         button->click();
         button->click();
@@ -354,50 +343,57 @@ private slots:
     void autoplaySwitchedOnDuringASpin()
     {
         Game g;
-        g.controller.session().addCredits(15);
-        g.controller.linesClicked(5);
+        g.session().addCredits(15);
+        g.clickLines(5);
         g.script(Outcome::NoWin);
-        g.controller.betClicked(1);
+        g.clickBet(1);
         QCOMPARE(g.s().balanceValue->text(), QStringLiteral("5"));
-        g.controller.autoPlayClicked();
-        QVERIFY(!g.controller.session().machine().autoPlayOn()); // the balance is short: menu instead
-        QVERIFY(g.controller.menuShown());
+        g.s().autoPlayButton->click();
+        QVERIFY(!g.session().machine().autoPlayOn()); // the balance is short: menu instead
+        QVERIFY(g.menuShown());
         QCOMPARE(g.s().autoPlayButton->picture().toImage(), g.s().autoPlayPicture.toImage());
         QCOMPARE(g.spin() > 0, true); // the spin in progress ends normally
-        QVERIFY(!g.controller.session().spinning());
+        QVERIFY(!g.session().spinning());
     }
 
     void autoplayRunsUntilTheBalanceIsShort()
     {
         Game g;
-        g.controller.session().addCredits(3);
-        g.controller.setGameType(0);
-        g.controller.session().addCredits(3);
+        g.session().addCredits(3);
+        g.session().setGameType(0);
+        g.session().addCredits(3);
         for (int game = 0; game < 3; ++game)
             g.script(Outcome::NoWin);
-        g.controller.autoPlayClicked();
-        QVERIFY(g.controller.session().machine().autoPlayOn());
+        g.s().autoPlayButton->click();
+        QVERIFY(g.session().machine().autoPlayOn());
         QCOMPARE(g.s().autoPlayButton->picture().toImage(), g.s().autoPlayStopPicture.toImage());
         int games = 1;
-        while (g.controller.session().machine().autoPlayOn() && games < 10) {
+        while (g.session().machine().autoPlayOn() && games < 10) {
             g.spin();
             g.due(); // stopped: no new game yet
-            QVERIFY(!g.controller.session().spinning());
+            QVERIFY(!g.session().spinning());
             g.endPause();
             g.due();
-            if (g.controller.session().spinning())
+            if (g.session().spinning())
                 ++games;
         }
         QCOMPARE(games, 3);
-        QVERIFY(!g.controller.session().machine().autoPlayOn());
-        QVERIFY(g.controller.menuShown());
+        QVERIFY(!g.session().machine().autoPlayOn());
+        QVERIFY(g.menuShown());
         QCOMPARE(g.games(), QStringLiteral(" 3"));
+    }
+
+    // A played line's plate shows its lit picture, the others their dark one.
+    static bool plateLit(Game &g, int line)
+    {
+        const ImageItem *plate = g.s().linePlates[PayLines::line(line).markerSlot + 1];
+        return plate->picture().cacheKey() == g.s().platePictures[line].cacheKey();
     }
 
     void markersFollowTheLines()
     {
         Game g;
-        g.controller.linesClicked(4); // 7 lines
+        g.clickLines(4); // 7 lines
         QSet<int> shown;
         for (int i = 1; i <= 20; ++i)
             if (g.s().linePlates[i]->isVisible())
@@ -406,15 +402,15 @@ private slots:
         QCOMPARE(g.s().linePlates[8]->pos(), QPointF(765, 193));  // line 7
         QCOMPARE(g.s().linePlates[12]->pos(), QPointF(765, 278)); // line 6
         for (int line = 1; line <= 10; ++line)
-            QCOMPARE(g.controller.payLineMarkers().marker(line).isEnabled(), line <= 7);
-        g.controller.linesClicked(2); // back to 3
+            QCOMPARE(plateLit(g, line), line <= 7);
+        g.clickLines(2); // back to 3
         shown.clear();
         for (int i = 1; i <= 20; ++i)
             if (g.s().linePlates[i]->isVisible())
                 shown << i;
         QCOMPARE(shown, (QSet<int> {4, 2, 18}));
         for (int line = 1; line <= 10; ++line)
-            QCOMPARE(g.controller.payLineMarkers().marker(line).isEnabled(), line <= 3);
+            QCOMPARE(plateLit(g, line), line <= 3);
         QVERIFY(!g.s().lineButtons[2]->isEnabled());
         QVERIFY(g.s().lineButtons[4]->isEnabled());
     }
@@ -422,8 +418,8 @@ private slots:
     void winningStrokesOnTheReels()
     {
         Game g;
-        g.controller.setGameType(-1);
-        g.controller.linesClicked(5);
+        g.session().setGameType(-1);
+        g.clickLines(5);
         g.play(Outcome::Lines1289);
         const QImage target = g.s().reelWindow->rendition(1.0);
         const QRgb green = WinLineStrokes::colour(2);
@@ -438,16 +434,15 @@ private slots:
         QVERIFY(target.pixel(200, 320) != green); // line 3 did not win
 
         // A repaint brings back the same reels and strokes.
-        g.controller.requestRepaint();
-        g.controller.repaintNow();
+        g.s().reelWindow->repaintAll();
         QCOMPARE(g.s().reelWindow->rendition(1.0), target);
 
         // The next game paints the strokes out before the reels move.
         g.countUp();
         g.script(Outcome::NoWin);
-        g.controller.betClicked(1);
+        g.clickBet(1);
         QCOMPARE(g.s().reelWindow->rendition(1.0).pixel(200, 64), qRgb(64, 64, 64));
-        QVERIFY(!g.controller.winLines().isShown(2));
+        QVERIFY(!g.lineDrawn(2));
     }
 
     void layoutTables_data()
@@ -500,18 +495,18 @@ private slots:
     {
         Game g;
         int unloads = 0;
-        connect(&g.controller, &GameController::quitRequested, this, [&] { ++unloads; });
-        g.controller.setGameType(-1);
+        connect(&g.navigator(), &GameNavigator::quitRequested, this, [&] { ++unloads; });
+        g.session().setGameType(-1);
         g.script(Outcome::NoWin);
-        g.controller.betClicked(1);
-        g.controller.quitClicked();
+        g.clickBet(1);
+        g.s().quitButton->click();
         QCOMPARE(unloads, 0);
         g.spin();
         g.endPause();
-        g.controller.quitClicked();
+        g.s().quitButton->click();
         QCOMPARE(unloads, 1);
     }
 };
 
-QTEST_MAIN(TestGameController)
-#include "tst_gamecontroller.moc"
+QTEST_MAIN(TestGame)
+#include "tst_game.moc"
