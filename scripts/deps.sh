@@ -3,19 +3,29 @@
 # Sourced by ./run and ./test; does nothing when everything is already there.
 set -euo pipefail
 
+# What building and running the game need: the compiler and CMake, Qt's development files,
+# libpulse's for the sound plugin, Qt's Wayland plugin and the game's font.
 FARROWIND_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools libgl-dev qt6-wayland
   libpulse-dev
   fonts-liberation2
-  xvfb xauth imagemagick xdotool libx11-dev
 )
 
-# Only ./test needs these: the format check, the validators of the menu entry and metainfo,
+# What the programs that start the game on an X server of their own add (scripts/screenshot,
+# bench/spin, bench/soak): the server, a way to wait for the window and a camera.
+FARROWIND_DISPLAY_PACKAGES=(
+  xvfb xauth imagemagick xdotool
+)
+
+# Only ./test needs these, besides those: the format check, the X11 library the
+# end-to-end tests talk to the window through, the validators of the menu entry and metainfo,
 # the package's tools (cpack's dependency scan, lintian), a Wayland compositor, the two sound
 # servers the tests that listen to the game start for themselves, and a private D-Bus session
 # with the accessibility bus and its Python client for the test that plays as a screen reader.
 FARROWIND_TEST_PACKAGES=(
+  "${FARROWIND_DISPLAY_PACKAGES[@]}"
+  libx11-dev
   clang-format
   desktop-file-utils appstream
   dpkg-dev file lintian
@@ -29,21 +39,20 @@ farrowind_installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
 }
 
-# farrowind_missing_packages [test]
+# farrowind_missing_packages [test|display]
 farrowind_missing_packages() {
   local missing=() wanted=("${FARROWIND_PACKAGES[@]}")
-  if [ "${1:-}" = test ]; then
-    for p in "${FARROWIND_TEST_PACKAGES[@]}"; do
-      wanted+=("$p")
-    done
-  fi
+  case "${1:-}" in
+    test) wanted+=("${FARROWIND_TEST_PACKAGES[@]}") ;;
+    display) wanted+=("${FARROWIND_DISPLAY_PACKAGES[@]}") ;;
+  esac
   for p in "${wanted[@]}"; do
     farrowind_installed "$p" || missing+=("$p")
   done
   echo "${missing[@]:-}"
 }
 
-# farrowind_install_deps [test]
+# farrowind_install_deps [test|display]
 farrowind_install_deps() {
   local missing
   missing=$(farrowind_missing_packages "${1:-}")
