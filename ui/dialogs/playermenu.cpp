@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHideEvent>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <cmath>
 #include <limits>
 
 using namespace DialogLayout;
@@ -25,6 +27,7 @@ using namespace DialogLayout;
 namespace {
 constexpr qint64 Int32Max = std::numeric_limits<qint32>::max();
 constexpr int OwnRow = 450; // twips
+constexpr qreal LogicalArrowHeight = 15;
 
 // A picture button with a blue arrow on grey, pointing up or down.
 class ArrowButton : public QAbstractButton
@@ -43,12 +46,17 @@ protected:
     {
         QPainter p(this);
         const QRectF box = rect();
+        // The button is 15 logical pixels high; its edges and insets grow with it.
+        const qreal unit = std::max(1.0, std::round(box.height() / LogicalArrowHeight));
         p.fillRect(box, QColor(0xc0, 0xc0, 0xc0));
-        p.setPen(QColor(0x80, 0x80, 0x80));
-        p.drawRect(box.adjusted(0, 0, -1, -1));
+        p.setPen(QPen(QColor(0x80, 0x80, 0x80), unit));
+        p.drawRect(box.adjusted(unit / 2, unit / 2, -unit / 2, -unit / 2));
 
         // Inset the arrow and nudge it while held down, as a pressed button would.
-        const QRectF a = box.adjusted(5, 3, -5, -3).translated(isDown() ? 1 : 0, isDown() ? 1 : 0);
+        const qreal nudge = isDown() ? unit : 0;
+        const QRectF a =
+            box.adjusted(box.width() * 5 / 27, box.height() * 3 / 15, -box.width() * 5 / 27, -box.height() * 3 / 15)
+                .translated(nudge, nudge);
         QPolygonF arrow;
         if (m_direction == Qt::UpArrow)
             arrow << QPointF(a.center().x(), a.top()) << a.bottomRight() << a.bottomLeft();
@@ -61,8 +69,8 @@ protected:
         if (hasFocus()) {
             p.setRenderHint(QPainter::Antialiasing, false);
             p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-            p.drawRect(box.adjusted(1, 1, -2, -2));
+            p.setPen(QPen(Qt::black, unit, Qt::DotLine));
+            p.drawRect(box.adjusted(1.5 * unit, 1.5 * unit, -1.5 * unit, -1.5 * unit));
         }
     }
 
@@ -81,17 +89,22 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        constexpr int BorderTop = 6;
-        constexpr int CaptionLeft = 6;
-        constexpr int CaptionPadding = 4;
+        // Gaps for the 11-pixel caption of the logical layout; they grow with the caption.
+        const qreal unit = std::max(1.0, QFontInfo(font()).pixelSize() / 11.0);
+        const int BorderTop = int(std::lround(6 * unit));
+        const int CaptionLeft = BorderTop;
+        const int CaptionPadding = int(std::lround(4 * unit));
         QPainter p(this);
         const QFontMetrics metrics(font());
         const QRect caption(CaptionLeft, 0, metrics.horizontalAdvance(title()) + 2 * CaptionPadding, metrics.height());
         p.setClipRegion(QRegion(rect()) - caption);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(palette().color(QPalette::Mid));
+        const qreal line = std::round(unit);
+        p.setPen(QPen(palette().color(QPalette::Mid), line));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect().adjusted(0, BorderTop, 0, 0)).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        p.drawRoundedRect(
+            QRectF(rect().adjusted(0, BorderTop, 0, 0)).adjusted(line / 2, line / 2, -line / 2, -line / 2), 2 * unit,
+            2 * unit);
         p.setClipping(false);
         p.setPen(palette().color(isEnabled() ? QPalette::WindowText : QPalette::Mid));
         p.drawText(caption.adjusted(CaptionPadding, 0, -CaptionPadding, 0),
