@@ -3,6 +3,7 @@
 
 #include "rules/captionnumber.h"
 #include "ui/dialogs/dialoglayout.h"
+#include "ui/dialogs/fittedlabel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -46,12 +47,12 @@ MetersWindow::MetersWindow(const CreditMeters &meters, QWidget *parent)
 
     for (const Row &row : Rows) {
         // Fixed places, so the window can be shown at any scale from them.
-        auto *caption = new QLabel(tr(row.caption), this);
+        auto *caption = new FittedLabel(tr(row.caption), this);
         caption->setObjectName(QLatin1String(row.captionName));
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         caption->setGeometry(0, pixels(row.topTwips), CaptionRight, RowHeight);
 
-        auto *value = new QLabel(this);
+        auto *value = new FittedLabel(this);
         value->setObjectName(QLatin1String(row.valueName));
         value->setGeometry(pixels(ValueLeft), pixels(row.topTwips), pixels(WindowWidth - ValueLeft) - 4, RowHeight);
         // The figure alone says nothing to a screen reader: it is named by its caption.

@@ -4,6 +4,7 @@
 #include "machine/playermenuhost.h"
 #include "rules/captionnumber.h"
 #include "ui/dialogs/dialoglayout.h"
+#include "ui/dialogs/fittedlabel.h"
 #include "ui/dialogs/meterswindow.h"
 
 #include <QAbstractButton>
@@ -159,8 +160,12 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<MetersWindow &()> met
 
     m_creditsBox = place(new CaptionFrame(tr("Set Credits to"), this), "creditsBox", twipRect(90, 1305, 3600, 1005));
     auto *addCreditsButton = button(m_creditsBox, "addCreditsButton", tr("Add Credits"), twipRect(135, 225, 1605, 330));
-    m_amount = place(new QLabel(QStringLiteral("1000"), m_creditsBox), "amountLabel", twipRect(1725, 360, 1215, 375));
+    // The widest amount, ten digits, is drawn smaller rather than cut off.
+    m_amount =
+        place(new FittedLabel(QStringLiteral("1000"), m_creditsBox), "amountLabel", twipRect(1725, 360, 1215, 375));
     m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Its box starts under the buttons' right edge: the figure keeps clear of them.
+    m_amount->setContentsMargins(3, 0, 0, 0);
     m_amount->setFont(dialogFont(13.5, true));
     auto *raiseButton = place(new ArrowButton(Qt::UpArrow, m_creditsBox), "raiseButton", twipRect(3120, 315, 405, 225));
     auto *lowerButton =
