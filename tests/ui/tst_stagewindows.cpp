@@ -173,6 +173,9 @@ private slots:
         QFETCH(QString, kind);
         Seen logical;
         for (const QSize screen : {QSize(800, 600), QSize(1024, 768), QSize(1440, 1080), QSize(2560, 1440)}) {
+            // A long Take Out question: a message box must not break it at other places when larger.
+            m_config.clear();
+            storeCredits(2147483647, 0);
             Game g;
             g.view.resize(screen);
             g.view.show();

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QMessageBox>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleFactory>
@@ -116,8 +117,11 @@ void recordWidget(QWidget *w, bool window)
         w->setProperty(LogicalMax, w->maximumSize());
     if (!w->contentsMargins().isNull())
         w->setProperty(LogicalMargins, marginsRect(w->contentsMargins()));
-    // A text that wraps keeps its logical line breaks: it is held to its logical width, scaled.
-    if (auto *label = qobject_cast<QLabel *>(w); label && label->wordWrap() && label->isVisible())
+    // A text that wraps, or that a message box would wrap again at its larger size, keeps its
+    // logical line breaks: it is held to its logical width, scaled.
+    const auto *label = qobject_cast<QLabel *>(w);
+    if (label && label->isVisible() && !label->text().isEmpty()
+        && (label->wordWrap() || qobject_cast<const QMessageBox *>(w->window())))
         w->setProperty(LogicalWrap, label->width());
 }
 
