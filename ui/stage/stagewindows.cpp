@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/stage/stagewindows.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QEvent>
 #include <QFontInfo>
 #include <QFormLayout>
@@ -347,6 +349,9 @@ void StageWindows::scaleWidgets(QWidget *window)
             w->setGeometry(scaled(rect.toRect(), scale));
         if (w->layout())
             scaleLayoutItems(w->layout(), scale);
+        // A list sizes itself from its items' text before it is shown: its text is scaled first.
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            scaleWidgets(combo->view()->window());
     }
 }
 
