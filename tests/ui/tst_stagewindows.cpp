@@ -3,6 +3,7 @@
 // size and its text in proportion, centred on the stage as the logical layout centres it, and
 // following the stage when the main window changes size while it is open.
 #include "support/gamefixture.h"
+#include "support/questionbox.h"
 
 #include "ui/dialogs/dialoglayout.h"
 #include "ui/dialogs/gamehistorydialog.h"
@@ -17,7 +18,6 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <cmath>
 #include <functional>
@@ -107,20 +107,9 @@ void whileOpen(Game &g, const QString &kind, const std::function<void(QWidget *,
         window->hide();
         return;
     }
-    bool seen = false;
-    std::function<void()> answer;
-    answer = [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) {
-            QTimer::singleShot(10, answer);
-            return;
-        }
-        check(box, "qt_msgbox_label");
-        seen = true;
-        box->button(QMessageBox::No)->click();
-    };
-    QTimer::singleShot(0, answer);
-    click(window, kind.startsWith(QLatin1String("Take Out")) ? "takeOutButton" : "resetButton");
+    const bool seen =
+        whileAsked([&] { click(window, kind.startsWith(QLatin1String("Take Out")) ? "takeOutButton" : "resetButton"); },
+                   [&](QMessageBox &box) { check(&box, "qt_msgbox_label"); });
     QVERIFY2(seen, qPrintable(kind));
     window->hide();
 }

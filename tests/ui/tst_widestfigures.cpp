@@ -3,6 +3,7 @@
 // and in every window at each scale of the stage: no text runs into another, and none is cut
 // off at the edge of its control.
 #include "support/gamefixture.h"
+#include "support/questionbox.h"
 
 #include "machine/creditmeters.h"
 #include "rules/lineevaluator.h"
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QTimer>
 #include <QTranslator>
 
 #include <functional>
@@ -332,19 +332,11 @@ private:
             window = &menu;
             if (kind == QLatin1String("Take Out question")) {
                 bool asked = false;
-                std::function<void()> answer;
-                answer = [&] {
-                    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-                    if (!box || !box->isVisible()) {
-                        QTimer::singleShot(10, answer);
-                        return;
-                    }
-                    asked = box->text().contains(CaptionNumber::text(Widest + widestWin()));
-                    *found << faults(box);
-                    box->button(QMessageBox::No)->click();
-                };
-                QTimer::singleShot(0, answer);
-                menu.findChild<QPushButton *>(QStringLiteral("takeOutButton"))->click();
+                QVERIFY(whileAsked([&] { menu.findChild<QPushButton *>(QStringLiteral("takeOutButton"))->click(); },
+                                   [&](QMessageBox &box) {
+                                       asked = box.text().contains(CaptionNumber::text(Widest + widestWin()));
+                                       *found << faults(&box);
+                                   }));
                 QVERIFY(asked);
                 return;
             }
