@@ -262,8 +262,11 @@ void StageWindows::showWindow(QWidget *window, QEvent *event)
     if (!m_open.contains(window))
         m_open.append(window);
     if (isPopup(window)) {
-        // A list or a tip sizes itself from its text and stands where its control says.
+        // A list or a tip stands where its control says. A list was sized from text already
+        // scaled; a tip is sized again for its scaled text.
         scaleWidgets(window);
+        if (window->windowType() == Qt::ToolTip)
+            window->adjustSize();
         static_cast<QObject *>(window)->event(event);
         return;
     }
