@@ -9,12 +9,14 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 // The reel window at three quarters of its size keeps the window small on any screen.
+constexpr QSize ReelWindow(728, 384);
 constexpr QSize ShownWindow(546, 288);
 } // namespace
 
@@ -132,8 +134,27 @@ void GameHistoryDialog::showRecord()
         return;
     }
     const GameRecord &r = m_newestFirst[m_index];
-    const QImage picture = m_picture ? m_picture(r) : QImage();
-    m_window->setPixmap(QPixmap::fromImage(picture.scaled(ShownWindow, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    showPicture();
     m_figures->setText(figures(r));
     m_position->setText(tr("Game %1 of %2 (newest first)").arg(m_index + 1).arg(m_newestFirst.size()));
+}
+
+// The reels are drawn at the pixels the window shows them at, so they stay sharp at any size.
+void GameHistoryDialog::showPicture()
+{
+    if (m_newestFirst.isEmpty() || !m_picture)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const qreal scale = qreal(m_window->width()) / ReelWindow.width();
+    QImage picture = m_picture(m_newestFirst[m_index], scale * ratio);
+    picture.setDevicePixelRatio(ratio);
+    m_window->setPixmap(QPixmap::fromImage(std::move(picture)));
+}
+
+void GameHistoryDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    const QPixmap shown = m_window->pixmap();
+    if (!shown.isNull() && shown.deviceIndependentSize().toSize() != m_window->size())
+        showPicture();
 }

@@ -17,7 +17,8 @@ class GameHistoryDialog : public QDialog
 {
     Q_OBJECT
 public:
-    using WindowPicture = std::function<QImage(const GameRecord &)>;
+    // A game's reel window drawn at `ratio` device pixels to a logical one.
+    using WindowPicture = std::function<QImage(const GameRecord &, qreal ratio)>;
 
     // records are oldest first, as stored; picture draws a game's reel window.
     GameHistoryDialog(WindowPicture picture, QWidget *parent = nullptr);
@@ -31,8 +32,12 @@ public:
     // The figures of a game as the window lists them.
     static QString figures(const GameRecord &record);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void showRecord();
+    void showPicture();
 
     WindowPicture m_picture;
     QList<GameRecord> m_newestFirst;

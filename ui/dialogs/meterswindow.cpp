@@ -3,6 +3,7 @@
 
 #include "rules/captionnumber.h"
 #include "ui/dialogs/dialoglayout.h"
+#include "ui/dialogs/fittedlabel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,8 +12,10 @@ using namespace DialogLayout;
 
 namespace {
 // The row captions share one right edge so their colons line up; the values share a left edge.
+constexpr int WindowWidth = 2205;
 constexpr int ValueLeft = 1335;
 constexpr int CaptionRight = pixels(ValueLeft) - 5;
+constexpr int RowHeight = 16;
 
 struct Row
 {
@@ -40,17 +43,18 @@ MetersWindow::MetersWindow(const CreditMeters &meters, QWidget *parent)
 {
     setWindowTitle(tr("Meters"));
     setFont(dialogFont(8));
-    resize(pixels(2205), pixels(2685));
+    resize(pixels(WindowWidth), pixels(2685));
 
     for (const Row &row : Rows) {
-        auto *caption = new QLabel(tr(row.caption), this);
+        // Fixed places, so the window can be shown at any scale from them.
+        auto *caption = new FittedLabel(tr(row.caption), this);
         caption->setObjectName(QLatin1String(row.captionName));
-        caption->adjustSize();
-        caption->move(CaptionRight - caption->width(), pixels(row.topTwips));
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        caption->setGeometry(0, pixels(row.topTwips), CaptionRight, RowHeight);
 
-        auto *value = new QLabel(this);
+        auto *value = new FittedLabel(this);
         value->setObjectName(QLatin1String(row.valueName));
-        value->move(pixels(ValueLeft), pixels(row.topTwips));
+        value->setGeometry(pixels(ValueLeft), pixels(row.topTwips), pixels(WindowWidth - ValueLeft) - 4, RowHeight);
         // The figure alone says nothing to a screen reader: it is named by its caption.
         value->setAccessibleDescription(caption->text());
         m_values[int(row.meter)] = value;
@@ -71,6 +75,5 @@ void MetersWindow::showTotals()
     for (const Row &row : Rows) {
         QLabel *value = m_values[int(row.meter)];
         value->setText(CaptionNumber::text(m_meters.total(row.meter)));
-        value->adjustSize();
     }
 }

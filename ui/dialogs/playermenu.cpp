@@ -4,10 +4,12 @@
 #include "machine/playermenuhost.h"
 #include "rules/captionnumber.h"
 #include "ui/dialogs/dialoglayout.h"
+#include "ui/dialogs/fittedlabel.h"
 #include "ui/dialogs/meterswindow.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHideEvent>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <cmath>
 #include <limits>
 
 using namespace DialogLayout;
@@ -25,6 +28,7 @@ using namespace DialogLayout;
 namespace {
 constexpr qint64 Int32Max = std::numeric_limits<qint32>::max();
 constexpr int OwnRow = 450; // twips
+constexpr qreal LogicalArrowHeight = 15;
 
 // A picture button with a blue arrow on grey, pointing up or down.
 class ArrowButton : public QAbstractButton
@@ -43,12 +47,17 @@ protected:
     {
         QPainter p(this);
         const QRectF box = rect();
+        // The button is 15 logical pixels high; its edges and insets grow with it.
+        const qreal unit = std::max(1.0, std::round(box.height() / LogicalArrowHeight));
         p.fillRect(box, QColor(0xc0, 0xc0, 0xc0));
-        p.setPen(QColor(0x80, 0x80, 0x80));
-        p.drawRect(box.adjusted(0, 0, -1, -1));
+        p.setPen(QPen(QColor(0x80, 0x80, 0x80), unit));
+        p.drawRect(box.adjusted(unit / 2, unit / 2, -unit / 2, -unit / 2));
 
         // Inset the arrow and nudge it while held down, as a pressed button would.
-        const QRectF a = box.adjusted(5, 3, -5, -3).translated(isDown() ? 1 : 0, isDown() ? 1 : 0);
+        const qreal nudge = isDown() ? unit : 0;
+        const QRectF a =
+            box.adjusted(box.width() * 5 / 27, box.height() * 3 / 15, -box.width() * 5 / 27, -box.height() * 3 / 15)
+                .translated(nudge, nudge);
         QPolygonF arrow;
         if (m_direction == Qt::UpArrow)
             arrow << QPointF(a.center().x(), a.top()) << a.bottomRight() << a.bottomLeft();
@@ -61,8 +70,8 @@ protected:
         if (hasFocus()) {
             p.setRenderHint(QPainter::Antialiasing, false);
             p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-            p.drawRect(box.adjusted(1, 1, -2, -2));
+            p.setPen(QPen(Qt::black, unit, Qt::DotLine));
+            p.drawRect(box.adjusted(1.5 * unit, 1.5 * unit, -1.5 * unit, -1.5 * unit));
         }
     }
 
@@ -81,17 +90,22 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        constexpr int BorderTop = 6;
-        constexpr int CaptionLeft = 6;
-        constexpr int CaptionPadding = 4;
+        // Gaps for the 11-pixel caption of the logical layout; they grow with the caption.
+        const qreal unit = std::max(1.0, QFontInfo(font()).pixelSize() / 11.0);
+        const int BorderTop = int(std::lround(6 * unit));
+        const int CaptionLeft = BorderTop;
+        const int CaptionPadding = int(std::lround(4 * unit));
         QPainter p(this);
         const QFontMetrics metrics(font());
         const QRect caption(CaptionLeft, 0, metrics.horizontalAdvance(title()) + 2 * CaptionPadding, metrics.height());
         p.setClipRegion(QRegion(rect()) - caption);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(palette().color(QPalette::Mid));
+        const qreal line = std::round(unit);
+        p.setPen(QPen(palette().color(QPalette::Mid), line));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect().adjusted(0, BorderTop, 0, 0)).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        p.drawRoundedRect(
+            QRectF(rect().adjusted(0, BorderTop, 0, 0)).adjusted(line / 2, line / 2, -line / 2, -line / 2), 2 * unit,
+            2 * unit);
         p.setClipping(false);
         p.setPen(palette().color(isEnabled() ? QPalette::WindowText : QPalette::Mid));
         p.drawText(caption.adjusted(CaptionPadding, 0, -CaptionPadding, 0),
@@ -146,8 +160,12 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<MetersWindow &()> met
 
     m_creditsBox = place(new CaptionFrame(tr("Set Credits to"), this), "creditsBox", twipRect(90, 1305, 3600, 1005));
     auto *addCreditsButton = button(m_creditsBox, "addCreditsButton", tr("Add Credits"), twipRect(135, 225, 1605, 330));
-    m_amount = place(new QLabel(QStringLiteral("1000"), m_creditsBox), "amountLabel", twipRect(1725, 360, 1215, 375));
+    // The widest amount, ten digits, is drawn smaller rather than cut off.
+    m_amount =
+        place(new FittedLabel(QStringLiteral("1000"), m_creditsBox), "amountLabel", twipRect(1725, 360, 1215, 375));
     m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Its box starts under the buttons' right edge: the figure keeps clear of them.
+    m_amount->setContentsMargins(3, 0, 0, 0);
     m_amount->setFont(dialogFont(13.5, true));
     auto *raiseButton = place(new ArrowButton(Qt::UpArrow, m_creditsBox), "raiseButton", twipRect(3120, 315, 405, 225));
     auto *lowerButton =

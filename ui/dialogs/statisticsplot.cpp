@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogs/statisticsplot.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -10,8 +11,10 @@
 #include <cmath>
 
 namespace {
-constexpr int Gap = 6;
-constexpr int Swatch = 18;
+// Gaps and strokes in logical pixels for the plot's 12-pixel text; they grow with the text.
+constexpr int LogicalText = 12;
+constexpr int LogicalGap = 6;
+constexpr int LogicalSwatch = 18;
 // Below this many points each point is marked too: a line alone would hide a lone game.
 constexpr int MarkedPoints = 40;
 
@@ -169,21 +172,38 @@ QString StatisticsPlot::valueText(double value) const
     return text;
 }
 
+qreal StatisticsPlot::unit() const
+{
+    return std::max(1.0, QFontInfo(font()).pixelSize() / double(LogicalText));
+}
+
+QSize StatisticsPlot::sizeHint() const
+{
+    return (QSizeF(480, 220) * unit()).toSize();
+}
+
+QSize StatisticsPlot::minimumSizeHint() const
+{
+    return (QSizeF(320, 160) * unit()).toSize();
+}
+
 int StatisticsPlot::leftMargin() const
 {
+    const int gap = int(std::lround(LogicalGap * unit()));
     const QFontMetrics fm(font());
     int widest = 0;
     for (double v = m_values.low; v <= m_values.high + m_valueStep / 2; v += m_valueStep)
         widest = std::max(widest, fm.horizontalAdvance(valueText(v)));
-    return widest + 2 * Gap;
+    return widest + 2 * gap;
 }
 
 QRectF StatisticsPlot::plotArea() const
 {
+    const int gap = int(std::lround(LogicalGap * unit()));
     const QFontMetrics fm(font());
-    const int top = fm.height() + 2 * Gap;    // the legend
-    const int bottom = 2 * fm.height() + Gap; // the games' ticks and the axis's words
-    return QRectF(rect()).adjusted(leftMargin(), top, -2 * Gap, -bottom);
+    const int top = fm.height() + 2 * gap;    // the legend
+    const int bottom = 2 * fm.height() + gap; // the games' ticks and the axis's words
+    return QRectF(rect()).adjusted(leftMargin(), top, -2 * gap, -bottom);
 }
 
 QPointF StatisticsPlot::position(QPointF point) const
@@ -200,6 +220,9 @@ QPointF StatisticsPlot::position(QPointF point, const QRectF &area) const
 
 void StatisticsPlot::paintEvent(QPaintEvent *)
 {
+    const qreal unit = this->unit();
+    const qreal gap = std::round(LogicalGap * unit);
+    const qreal swatch = std::round(LogicalSwatch * unit);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QFontMetrics fm(font());
@@ -217,7 +240,7 @@ void StatisticsPlot::paintEvent(QPaintEvent *)
     }
 
     if (isEmpty()) {
-        const QRectF box = QRectF(rect()).adjusted(Gap, Gap, -Gap, -Gap);
+        const QRectF box = QRectF(rect()).adjusted(gap, gap, -gap, -gap);
         p.setPen(palette().color(QPalette::Mid));
         p.drawRect(box);
         p.setPen(text);
@@ -229,32 +252,32 @@ void StatisticsPlot::paintEvent(QPaintEvent *)
     p.fillRect(area, ground);
 
     // Grid lines and tick labels.
-    p.setPen(QPen(gridColour, 1));
+    p.setPen(QPen(gridColour, unit));
     for (double v = m_values.low; v <= m_values.high + m_valueStep / 2; v += m_valueStep) {
         const double y = position({0, v}, area).y();
-        p.setPen(QPen(gridColour, 1));
+        p.setPen(QPen(gridColour, unit));
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         p.setPen(text);
-        const QRectF label(0, y - fm.height() / 2.0, area.left() - Gap, fm.height());
+        const QRectF label(0, y - fm.height() / 2.0, area.left() - gap, fm.height());
         p.drawText(label, Qt::AlignRight | Qt::AlignVCenter, valueText(v));
     }
     for (double g = 0; g <= m_games + m_gamesStep / 2; g += m_gamesStep) {
         const double x = position({g, 0}, area).x();
-        p.setPen(QPen(gridColour, 1));
+        p.setPen(QPen(gridColour, unit));
         p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
         p.setPen(text);
         const QString label = QString::number(qint64(std::llround(g)));
         const double w = fm.horizontalAdvance(label);
         const double left = std::clamp(x - w / 2, 0.0, width() - w);
-        p.drawText(QPointF(left, area.bottom() + Gap / 2.0 + fm.ascent()), label);
+        p.drawText(QPointF(left, area.bottom() + gap / 2.0 + fm.ascent()), label);
     }
-    p.drawText(QRectF(area.left(), area.bottom() + fm.height(), area.width(), fm.height() + Gap),
+    p.drawText(QRectF(area.left(), area.bottom() + fm.height(), area.width(), fm.height() + gap),
                Qt::AlignRight | Qt::AlignBottom, m_gamesText);
 
     // A value the plot always shows is a reference: break-even, say.
     if (m_alwaysShown) {
         const double y = position({0, *m_alwaysShown}, area).y();
-        p.setPen(QPen(axisColour, 1.5));
+        p.setPen(QPen(axisColour, 1.5 * unit));
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
     }
 
@@ -272,7 +295,7 @@ void StatisticsPlot::paintEvent(QPaintEvent *)
         if (shape.size() > 2) {
             p.drawPolygon(shape);
         } else {
-            p.setPen(QPen(m_band->colour, 6, Qt::SolidLine, Qt::FlatCap));
+            p.setPen(QPen(m_band->colour, 6 * unit, Qt::SolidLine, Qt::FlatCap));
             p.drawLine(shape.first(), shape.last());
         }
     }
@@ -291,7 +314,7 @@ void StatisticsPlot::paintEvent(QPaintEvent *)
         QPolygonF line;
         for (const QPointF &point : c.points)
             line << position(point, area);
-        p.setPen(QPen(c.colour, 2, c.style, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(c.colour, 2 * unit, c.style, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(line);
         if (c.points.size() <= MarkedPoints) {
@@ -305,21 +328,21 @@ void StatisticsPlot::paintEvent(QPaintEvent *)
 
     // The legend, one swatch and name after another along the top.
     double x = area.left();
-    const double y = Gap + fm.height() / 2.0;
+    const double y = gap + fm.height() / 2.0;
     const auto name = [&](const QString &words) {
         p.setPen(text);
-        p.drawText(QPointF(x + Swatch + Gap / 2.0, Gap + fm.ascent()), words);
-        x += Swatch + Gap / 2.0 + fm.horizontalAdvance(words) + 2 * Gap;
+        p.drawText(QPointF(x + swatch + gap / 2.0, gap + fm.ascent()), words);
+        x += swatch + gap / 2.0 + fm.horizontalAdvance(words) + 2 * gap;
     };
     for (const Curve &c : std::as_const(m_curves)) {
         if (c.name.isEmpty())
             continue;
-        p.setPen(QPen(c.colour, 2, c.style, Qt::FlatCap));
-        p.drawLine(QPointF(x, y), QPointF(x + Swatch, y));
+        p.setPen(QPen(c.colour, 2 * unit, c.style, Qt::FlatCap));
+        p.drawLine(QPointF(x, y), QPointF(x + swatch, y));
         name(c.name);
     }
     if (m_band && !m_band->name.isEmpty()) {
-        p.fillRect(QRectF(x, y - fm.height() / 3.0, Swatch, fm.height() * 2 / 3.0), m_band->colour);
+        p.fillRect(QRectF(x, y - fm.height() / 3.0, swatch, fm.height() * 2 / 3.0), m_band->colour);
         name(m_band->name);
     }
 }

@@ -63,8 +63,8 @@ public:
     double lastGames() const { return m_games; }
     QPointF position(QPointF point) const;
 
-    QSize sizeHint() const override { return {480, 220}; }
-    QSize minimumSizeHint() const override { return {320, 160}; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -72,6 +72,8 @@ protected:
 private:
     void fitRange();
     QPointF position(QPointF point, const QRectF &area) const;
+    // Logical pixels to the plot's own, from its text's size: the plot grows with its window.
+    qreal unit() const;
     int leftMargin() const;
     QString valueText(double value) const;
 

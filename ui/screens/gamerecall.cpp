@@ -21,7 +21,7 @@ ReelWindowItem::SymbolSource symbolSource(const Artwork &art)
     };
 }
 
-QImage reelWindow(const Artwork &art, const GameRecord &record)
+QImage reelWindow(const Artwork &art, const GameRecord &record, qreal ratio)
 {
     // Where the reels rest follows from the start stops alone: the record's.
     ReelSpin reels(0);
@@ -33,7 +33,7 @@ QImage reelWindow(const Artwork &art, const GameRecord &record)
     ReelWindowItem window;
     window.setReels(&reels, symbolSource(art));
     window.setWinLines(&strokes);
-    return window.rendition(1.0);
+    return window.rendition(ratio);
 }
 
 } // namespace GameRecall

@@ -17,7 +17,7 @@ namespace GameRecall {
 ReelWindowItem::SymbolSource symbolSource(const Artwork &art);
 
 // The 728 x 384 reel window at rest after the game's spin from its start stops, with its
-// winning played lines drawn over it.
-QImage reelWindow(const Artwork &art, const GameRecord &record);
+// winning played lines drawn over it, at `ratio` pixels to a logical one.
+QImage reelWindow(const Artwork &art, const GameRecord &record, qreal ratio = 1.0);
 
 } // namespace GameRecall

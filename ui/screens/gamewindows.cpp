@@ -61,8 +61,8 @@ void GameWindows::showGameHistory()
 
 GameHistoryDialog *GameWindows::newGameHistory(QWidget *parent)
 {
-    return new GameHistoryDialog([this](const GameRecord &record) { return GameRecall::reelWindow(m_art, record); },
-                                 parent);
+    return new GameHistoryDialog(
+        [this](const GameRecord &record, qreal ratio) { return GameRecall::reelWindow(m_art, record, ratio); }, parent);
 }
 
 void GameWindows::showRecords(GameHistoryDialog &dialog)

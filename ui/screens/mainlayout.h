@@ -37,7 +37,10 @@ inline constexpr QRect percentTitle {436, 59, 73, 24};
 inline constexpr QRect percentValue {523, 59, 62, 24};
 inline constexpr QRect percentSign {600, 59, 17, 24};
 inline constexpr QRect menuPanel {726, 40, 75, 65};
-// The session's time and net result, small, under the dollar plate.
-inline constexpr QRect sessionLine {6, 56, 180, 18};
+// The session's time and net result, small, under the dollar plate: the time above the net,
+// so the widest of each stays clear of a Won figure of eight digits.
+inline constexpr QRect sessionLine {6, 50, 112, 28};
+// A short message above the reels, below the Percent row.
+inline constexpr int noticeHeight = 24;
 inline constexpr QRect menuButton {0, 43, 73, 19}; // inside menuPanel
 } // namespace FixedPlaces

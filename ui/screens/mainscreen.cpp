@@ -126,11 +126,13 @@ MainScreen::MainScreen(const Artwork &art, int screenWidth, int screenHeight)
     percentValue = label(FixedPlaces::percentValue, QStringLiteral("0"), 13.5, Qt::AlignLeft, false);
     percentValue->setClipped(true);
     percentSign = label(FixedPlaces::percentSign, QStringLiteral("%"), 13.5, Qt::AlignLeft, false);
-    notice = label(QRect(m_layout.reelWindow.left(), m_layout.reelWindow.top() - 30, m_layout.reelWindow.width(), 26),
+    notice = label(QRect(m_layout.reelWindow.left(), m_layout.reelWindow.top() - FixedPlaces::noticeHeight,
+                         m_layout.reelWindow.width(), FixedPlaces::noticeHeight),
                    QString(), 13.5, Qt::AlignHCenter, false);
     notice->setBackground(Qt::black);
     notice->setVisible(false);
     sessionLine = label(FixedPlaces::sessionLine, QString(), 9, Qt::AlignLeft, true);
+    sessionLine->setWordWrap(true);
 
     menuPanel = new QGraphicsRectItem(QRectF(QPointF(0, 0), FixedPlaces::menuPanel.size()), playingArea);
     menuPanel->setPen(Qt::NoPen);

@@ -234,13 +234,19 @@ void TextLabel::setClipped(bool clipped)
     relayout();
 }
 
+void TextLabel::setWordWrap(bool wrap)
+{
+    m_wordWrap = wrap;
+    relayout();
+}
+
 int TextLabel::textFlags() const
 {
     int flags = int(m_alignment & Qt::AlignHorizontal_Mask);
     if (!flags)
         flags = Qt::AlignLeft;
     const int vertical = int(m_alignment & Qt::AlignVertical_Mask);
-    return flags | (vertical ? vertical : int(Qt::AlignTop)) | Qt::TextSingleLine;
+    return flags | (vertical ? vertical : int(Qt::AlignTop)) | (m_wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
 }
 
 // Works out the box the label fills (item coordinates; the item sits at the box's top-left)
@@ -251,7 +257,10 @@ void TextLabel::relayout()
 {
     const QFontMetricsF metrics(m_font);
     QRectF drawn(QPointF(0, 0), m_box.size());
-    if (m_autoSize) {
+    if (m_autoSize && m_wordWrap) {
+        const QRectF lines = metrics.boundingRect(QRectF(0, 0, m_box.width(), 1e6), textFlags(), m_text);
+        drawn = QRectF(0, 0, m_box.width(), std::ceil(std::max(lines.height(), metrics.height())));
+    } else if (m_autoSize) {
         const qreal width = std::ceil(metrics.horizontalAdvance(m_text));
         const qreal height = std::ceil(metrics.height());
         qreal left = 0;

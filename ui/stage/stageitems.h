@@ -113,6 +113,9 @@ public:
     void setAutoSize(bool autoSize);
     // A clipped label shows only what fits its box, as a fixed box on a form does.
     void setClipped(bool clipped);
+    // A wrapping label breaks its words at its box's width; one that sizes itself then takes
+    // the height of its lines.
+    void setWordWrap(bool wrap);
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
@@ -131,6 +134,7 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeft;
     bool m_autoSize = false;
     bool m_clipped = false;
+    bool m_wordWrap = false;
 };
 
 // Fonts of the game in logical pixels: point sizes at 96 dpi.

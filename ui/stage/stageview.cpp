@@ -18,6 +18,7 @@
 // Every paint of the view, stamped on the reel steps' clock, for the frame benchmarks.
 StageView::StageView(QWidget *parent)
     : QGraphicsView(parent)
+    , m_windows(new StageWindows(*this, [this] { return stage(); }))
 {
     setFrameShape(QFrame::NoFrame);
     setLineWidth(0);
@@ -90,6 +91,19 @@ void StageView::resizeEvent(QResizeEvent *event)
 {
     QGraphicsView::resizeEvent(event);
     fit();
+}
+
+void StageView::moveEvent(QMoveEvent *event)
+{
+    QGraphicsView::moveEvent(event);
+    m_windows->stageChanged();
+}
+
+StageWindows::Stage StageView::stage() const
+{
+    const qreal scale = transform().m11();
+    const QPoint origin = viewport()->mapToGlobal(mapFromScene(QPointF(0, 0)));
+    return {scale, QRect(origin, (QSizeF(m_logical) * scale).toSize())};
 }
 
 void StageView::paintEvent(QPaintEvent *event)
@@ -189,4 +203,5 @@ void StageView::fit()
     const qreal scale = std::min(qreal(view.width()) / m_logical.width(), qreal(view.height()) / m_logical.height());
     setTransform(QTransform::fromScale(scale, scale));
     centerOn(QRectF(QPointF(0, 0), m_logical).center());
+    m_windows->stageChanged();
 }

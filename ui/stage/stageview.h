@@ -2,7 +2,9 @@
 // The one full-screen view: shows one screen (scene) at a time, scaled to fit with black bars.
 #pragma once
 
+#include "ui/stage/stagewindows.h"
 #include <QGraphicsView>
+
 #include <QList>
 #include <QSize>
 
@@ -20,6 +22,10 @@ public:
     // The logical screen the scenes are laid out for (800 x 600 while the game runs).
     void setLogicalSize(const QSize &size);
     QSize logicalSize() const { return m_logical; }
+
+    // The scale the logical screen is drawn at and where it stands on the desktop; the windows
+    // opened over the stage follow it.
+    StageWindows::Stage stage() const;
 
     // The parts of rect outside hole, as up to four rectangles.
     static QList<QRectF> around(const QRectF &rect, const QRectF &hole);
@@ -40,6 +46,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
@@ -51,6 +58,7 @@ private:
     void fit();
 
     QSize m_logical {800, 600};
+    StageWindows *m_windows; // a child of the view
     QEventLoop *m_blockingLoop = nullptr;
     bool m_firstFrameSeen = false;
 };

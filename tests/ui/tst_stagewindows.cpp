@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: MIT
+// Every window and message box the game opens is its logical layout at the stage's scale: its
+// size and its text in proportion, centred on the stage as the logical layout centres it, and
+// following the stage when the main window changes size while it is open.
+#include "support/gamefixture.h"
+#include "support/questionbox.h"
+
+#include "ui/dialogs/dialoglayout.h"
+#include "ui/dialogs/gamehistorydialog.h"
+#include "ui/dialogs/meterswindow.h"
+#include "ui/dialogs/playermenu.h"
+#include "ui/dialogs/realitycheckdialog.h"
+#include "ui/dialogs/saferplaydialog.h"
+#include "ui/dialogs/statisticswindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMessageBox>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+// A window as it stands: its size, the pixel size of one of its texts and its centre, the
+// centre relative to the stage's.
+struct Seen
+{
+    QSize size;
+    int text = 0;
+    QPoint fromStageCentre;
+};
+
+// The window kinds, each opened as the player opens it; a message box is asked for from its
+// window and looked at while it waits for its answer.
+struct Opened
+{
+    QWidget *window = nullptr;
+    const char *text = nullptr; // the object name of the text measured
+};
+
+template<typename T> T *child(const QObject &parent, const char *name)
+{
+    return parent.findChild<T *>(QLatin1String(name));
+}
+
+void click(QWidget *window, const char *button)
+{
+    auto *b = child<QAbstractButton>(*window, button);
+    QVERIFY2(b, button);
+    b->click();
+}
+
+QWidget *openWindow(Game &g, const QString &kind)
+{
+    if (kind == QLatin1String("reality check")) {
+        g.controller.realityCheckDialog().showCheck();
+        return &g.controller.realityCheckDialog();
+    }
+    if (kind == QLatin1String("Meters")) {
+        DialogLayout::bringUp(g.controller.metersWindow());
+        return &g.controller.metersWindow();
+    }
+    g.controller.menuClicked();
+    QWidget *menu = &g.controller.menu();
+    if (kind == QLatin1String("Player Menu") || kind == QLatin1String("Take Out question"))
+        return menu;
+    if (kind == QLatin1String("Game History")) {
+        click(menu, "historyButton");
+        return g.view.findChild<GameHistoryDialog *>();
+    }
+    if (kind == QLatin1String("Safer play")) {
+        click(menu, "saferPlayButton");
+        return g.view.findChild<SaferPlayDialog *>();
+    }
+    click(menu, "statisticsButton");
+    return g.view.findChild<StatisticsWindow *>();
+}
+
+Seen look(const QWidget *window, const char *text, const StageWindows::Stage &stage)
+{
+    Seen seen;
+    seen.size = window->size();
+    const auto *shown = child<QWidget>(*window, text);
+    seen.text = shown ? QFontInfo(shown->font()).pixelSize() : -1;
+    seen.fromStageCentre = window->geometry().center() - stage.onScreen.center();
+    return seen;
+}
+
+// Opens the window, runs `check` on it while it is up (a message box while it waits for its
+// answer), then closes it.
+void whileOpen(Game &g, const QString &kind, const std::function<void(QWidget *, const char *)> &check)
+{
+    QWidget *window = openWindow(g, kind);
+    QVERIFY2(window, qPrintable(kind));
+    const bool question = kind.endsWith(QLatin1String("question"));
+    if (!question) {
+        QVERIFY(window->isVisible());
+        const char *text = kind == QLatin1String("Player Menu")    ? "amountLabel"
+                           : kind == QLatin1String("Game History") ? "closeButton"
+                           : kind == QLatin1String("Statistics")   ? "sessionGames"
+                           : kind == QLatin1String("Safer play")   ? "sessionLine"
+                           : kind == QLatin1String("Meters")       ? "credInValue"
+                                                                   : "figures";
+        check(window, text);
+        window->hide();
+        return;
+    }
+    const bool seen =
+        whileAsked([&] { click(window, kind.startsWith(QLatin1String("Take Out")) ? "takeOutButton" : "resetButton"); },
+                   [&](QMessageBox &box) { check(&box, "qt_msgbox_label"); });
+    QVERIFY2(seen, qPrintable(kind));
+    window->hide();
+}
+
+qreal stageScale(const QSize &window)
+{
+    return std::min(window.width() / 800.0, window.height() / 600.0);
+}
+
+void expectScaled(const Seen &seen, const Seen &logical, qreal scale)
+{
+    const QSize expected = (QSizeF(logical.size) * scale).toSize();
+    QVERIFY2(std::abs(seen.size.width() - expected.width()) <= 2
+                 && std::abs(seen.size.height() - expected.height()) <= 2,
+             qPrintable(QStringLiteral("%1x%2, not %3x%4")
+                            .arg(seen.size.width())
+                            .arg(seen.size.height())
+                            .arg(expected.width())
+                            .arg(expected.height())));
+    QVERIFY2(std::abs(seen.text - logical.text * scale) <= 1,
+             qPrintable(QStringLiteral("text %1 px, not %2").arg(seen.text).arg(logical.text * scale)));
+    // Centred on the stage as the logical layout centres it.
+    QVERIFY2(std::abs(seen.fromStageCentre.x() - logical.fromStageCentre.x() * scale) <= 2
+                 && std::abs(seen.fromStageCentre.y() - logical.fromStageCentre.y() * scale) <= 2,
+             qPrintable(QStringLiteral("%1 px, %2 px from the stage's centre")
+                            .arg(seen.fromStageCentre.x())
+                            .arg(seen.fromStageCentre.y())));
+}
+} // namespace
+
+class TestStageWindows : public QObject
+{
+    Q_OBJECT
+
+    TestConfigFolder m_config;
+
+private slots:
+    void initTestCase() { QVERIFY(m_config.isValid()); }
+    void init() { m_config.clear(); }
+
+    void windowsAtTheStagesScale_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"Player Menu", "Game History", "Statistics", "Safer play", "reality check", "Meters",
+                                 "Take Out question", "reset question"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void windowsAtTheStagesScale()
+    {
+        QFETCH(QString, kind);
+        Seen logical;
+        for (const QSize screen : {QSize(800, 600), QSize(1024, 768), QSize(1440, 1080), QSize(2560, 1440)}) {
+            // A long Take Out question: a message box must not break it at other places when larger.
+            m_config.clear();
+            storeCredits(2147483647, 0);
+            Game g;
+            g.view.resize(screen);
+            g.view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&g.view));
+            const StageWindows::Stage stage = g.view.stage();
+            const qreal scale = stageScale(screen);
+            QCOMPARE(stage.scale, scale);
+            whileOpen(g, kind, [&](QWidget *window, const char *text) {
+                const Seen seen = look(window, text, stage);
+                QVERIFY2(seen.text > 0, text);
+                if (scale == 1) {
+                    logical = seen;
+                    // The logical layout centres every window on the stage.
+                    QVERIFY(std::abs(seen.fromStageCentre.x()) <= 1 && std::abs(seen.fromStageCentre.y()) <= 1);
+                    return;
+                }
+                expectScaled(seen, logical, scale);
+            });
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QStringLiteral("at %1x%2").arg(screen.width()).arg(screen.height())));
+        }
+    }
+
+    // An open window follows the stage: the main window resized (as going full screen does)
+    // scales it again and centres it on the stage where the stage now stands.
+    void openWindowFollowsTheStage()
+    {
+        Game g;
+        g.view.resize(800, 600);
+        g.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g.view));
+        g.controller.menuClicked();
+        PlayerMenu &menu = g.controller.menu();
+        QCOMPARE(menu.size(), QSize(252, 224));
+        const QRect raise = child<QWidget>(menu, "raiseButton")->geometry();
+
+        g.view.resize(1920, 1080);
+        QTRY_COMPARE(g.view.stage().scale, 1.8);
+        QCOMPARE(menu.size(), QSize(454, 403));
+        QCOMPARE(child<QWidget>(menu, "raiseButton")->geometry(), StageWindows::scaled(raise, 1.8));
+        QCOMPARE(QFontInfo(child<QWidget>(menu, "amountLabel")->font()).pixelSize(), 32); // 18 x 1.8
+        QVERIFY((menu.geometry().center() - g.view.stage().onScreen.center()).manhattanLength() <= 2);
+
+        // Back to the logical size: nothing is left of the larger one.
+        g.view.resize(800, 600);
+        QTRY_COMPARE(g.view.stage().scale, 1.0);
+        QCOMPARE(menu.size(), QSize(252, 224));
+        QCOMPARE(child<QWidget>(menu, "raiseButton")->geometry(), raise);
+        QCOMPARE(QFontInfo(child<QWidget>(menu, "amountLabel")->font()).pixelSize(), 18);
+    }
+};
+
+QTEST_MAIN(TestStageWindows)
+#include "tst_stagewindows.moc"

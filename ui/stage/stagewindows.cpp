@@ -1,0 +1,392 @@
+// SPDX-License-Identifier: MIT
+#include "ui/stage/stagewindows.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+// What a widget was given in logical pixels, kept on the widget itself so it goes with it.
+constexpr const char *Recorded = "farrowindLogical";
+constexpr const char *LogicalFont = "farrowindLogicalFont";
+constexpr const char *LogicalRect = "farrowindLogicalRect";
+constexpr const char *LogicalMin = "farrowindLogicalMin";
+constexpr const char *LogicalMax = "farrowindLogicalMax";
+constexpr const char *LogicalMargins = "farrowindLogicalMargins";
+constexpr const char *LogicalSpacing = "farrowindLogicalSpacing";
+constexpr const char *LogicalSpacers = "farrowindLogicalSpacers";
+constexpr const char *LogicalWrap = "farrowindLogicalWrap";
+constexpr const char *LogicalSize = "farrowindLogicalSize";
+constexpr const char *FixedSize = "farrowindFixedSize";
+constexpr const char *ShownScale = "farrowindScale";
+
+int scaledLength(int logical, qreal scale)
+{
+    return int(std::lround(logical * scale));
+}
+
+QSize scaledSize(const QSize &logical, qreal scale)
+{
+    const auto length = [scale](int n) { return n >= QWIDGETSIZE_MAX ? n : scaledLength(n, scale); };
+    return {length(logical.width()), length(logical.height())};
+}
+
+// The frames, indicators, gaps and margins a style draws, in proportion to the text.
+class ScaledStyle : public QProxyStyle
+{
+public:
+    ScaledStyle(qreal scale)
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+        , m_scale(scale)
+    {
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        const int logical = QProxyStyle::pixelMetric(metric, option, widget);
+        // Negative answers mean "ask layoutSpacing()"; they are no length.
+        return logical > 0 ? std::max(1, scaledLength(logical, m_scale)) : logical;
+    }
+
+    int layoutSpacing(QSizePolicy::ControlType a, QSizePolicy::ControlType b, Qt::Orientation orientation,
+                      const QStyleOption *option, const QWidget *widget) const override
+    {
+        const int logical = QProxyStyle::layoutSpacing(a, b, orientation, option, widget);
+        return logical > 0 ? scaledLength(logical, m_scale) : logical;
+    }
+
+private:
+    qreal m_scale;
+};
+
+bool isPopup(const QWidget *window)
+{
+    const Qt::WindowType type = window->windowType();
+    return type == Qt::Popup || type == Qt::ToolTip;
+}
+
+// The window's own widgets, the window first; windows it opens are left to their own turn.
+QList<QWidget *> ownWidgets(QWidget *window)
+{
+    QList<QWidget *> widgets {window};
+    for (QWidget *child : window->findChildren<QWidget *>())
+        if (!child->isWindow() && child->window() == window)
+            widgets.append(child);
+    return widgets;
+}
+
+QRect marginsRect(const QMargins &m)
+{
+    return {m.left(), m.top(), m.right(), m.bottom()};
+}
+
+QMargins scaledMargins(const QRect &logical, qreal scale)
+{
+    return {scaledLength(logical.x(), scale), scaledLength(logical.y(), scale), scaledLength(logical.width(), scale),
+            scaledLength(logical.height(), scale)};
+}
+
+void recordWidget(QWidget *w, bool window)
+{
+    if (w->property(Recorded).toBool())
+        return;
+    w->setProperty(Recorded, true);
+    // A window takes the program's font; a widget keeps its parent's unless it names a size.
+    if (window || (w->testAttribute(Qt::WA_SetFont) && (w->font().resolveMask() & QFont::SizeResolved)))
+        w->setProperty(LogicalFont, QFontInfo(w->font()).pixelSize());
+    if (window)
+        return;
+    // Placed by hand where its parent lays nothing out.
+    if (w->parentWidget() && !w->parentWidget()->layout())
+        w->setProperty(LogicalRect, w->geometry());
+    if (w->minimumSize() != QSize(0, 0))
+        w->setProperty(LogicalMin, w->minimumSize());
+    if (w->maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
+        w->setProperty(LogicalMax, w->maximumSize());
+    if (!w->contentsMargins().isNull())
+        w->setProperty(LogicalMargins, marginsRect(w->contentsMargins()));
+    // A text that wraps, or that a message box would wrap again at its larger size, keeps its
+    // logical line breaks: it is held to its logical width, scaled.
+    const auto *label = qobject_cast<QLabel *>(w);
+    if (label && label->isVisible() && !label->text().isEmpty()
+        && (label->wordWrap() || qobject_cast<const QMessageBox *>(w->window())))
+        w->setProperty(LogicalWrap, label->width());
+}
+
+void recordLayout(QLayout *layout)
+{
+    if (layout->property(Recorded).toBool())
+        return;
+    layout->setProperty(Recorded, true);
+    // The margins and gaps as the program's style gives them at the logical size.
+    layout->setProperty(LogicalMargins, marginsRect(layout->contentsMargins()));
+    if (auto *grid = qobject_cast<QGridLayout *>(layout))
+        layout->setProperty(LogicalSpacing, QSize(grid->horizontalSpacing(), grid->verticalSpacing()));
+    else if (auto *form = qobject_cast<QFormLayout *>(layout))
+        layout->setProperty(LogicalSpacing, QSize(form->horizontalSpacing(), form->verticalSpacing()));
+    else
+        layout->setProperty(LogicalSpacing, QSize(layout->spacing(), layout->spacing()));
+    QVariantList spacers;
+    for (int i = 0; i < layout->count(); ++i)
+        if (QSpacerItem *spacer = layout->itemAt(i)->spacerItem())
+            spacers.append(spacer->sizeHint());
+    layout->setProperty(LogicalSpacers, spacers);
+}
+
+void recordLayouts(QLayout *layout)
+{
+    recordLayout(layout);
+    for (int i = 0; i < layout->count(); ++i)
+        if (QLayout *inner = layout->itemAt(i)->layout())
+            recordLayouts(inner);
+}
+
+void scaleLayoutItems(QLayout *layout, qreal scale)
+{
+    // Read before any scaled style answers for it.
+    recordLayouts(layout);
+    layout->setContentsMargins(scaledMargins(layout->property(LogicalMargins).toRect(), scale));
+    const QSize spacing = layout->property(LogicalSpacing).toSize();
+    if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        grid->setHorizontalSpacing(scaledLength(spacing.width(), scale));
+        grid->setVerticalSpacing(scaledLength(spacing.height(), scale));
+    } else if (auto *form = qobject_cast<QFormLayout *>(layout)) {
+        form->setHorizontalSpacing(scaledLength(spacing.width(), scale));
+        form->setVerticalSpacing(scaledLength(spacing.height(), scale));
+    } else if (spacing.width() >= 0) {
+        layout->setSpacing(scaledLength(spacing.width(), scale));
+    }
+    const QVariantList spacers = layout->property(LogicalSpacers).toList();
+    qsizetype next = 0;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QSpacerItem *spacer = item->spacerItem()) {
+            if (next < spacers.size()) {
+                const QSize size = scaledSize(spacers[next++].toSize(), scale);
+                const QSizePolicy policy = spacer->sizePolicy();
+                spacer->changeSize(size.width(), size.height(), policy.horizontalPolicy(), policy.verticalPolicy());
+            }
+        } else if (QLayout *inner = item->layout()) {
+            scaleLayoutItems(inner, scale);
+        }
+    }
+    layout->invalidate();
+}
+} // namespace
+
+StageWindows::StageWindows(QWidget &stageWidget, std::function<Stage()> stage)
+    : QObject(&stageWidget)
+    , m_stageWidget(stageWidget)
+    , m_readStage(std::move(stage))
+{
+    qApp->installEventFilter(this);
+}
+
+StageWindows::~StageWindows() = default;
+
+QRect StageWindows::scaled(const QRect &logical, qreal scale)
+{
+    const int left = scaledLength(logical.left(), scale);
+    const int top = scaledLength(logical.top(), scale);
+    return QRect(left, top, scaledLength(logical.left() + logical.width(), scale) - left,
+                 scaledLength(logical.top() + logical.height(), scale) - top);
+}
+
+bool StageWindows::readStage()
+{
+    const Stage was = m_stage;
+    m_stage = m_readStage();
+    m_stage.scale = std::max<qreal>(1, m_stage.scale);
+    return !qFuzzyCompare(was.scale, m_stage.scale) || was.onScreen != m_stage.onScreen;
+}
+
+void StageWindows::stageChanged()
+{
+    if (!readStage())
+        return;
+    m_open.removeAll(nullptr);
+    for (const QPointer<QWidget> &window : std::as_const(m_open)) {
+        if (!window->isVisible() || isPopup(window))
+            continue;
+        scaleWindow(window);
+        place(window);
+    }
+}
+
+bool StageWindows::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!watched->isWidgetType())
+        return false;
+    auto *window = static_cast<QWidget *>(watched);
+    // A window of a fixed size that sizes itself again (a message box does) stays centred.
+    if (event->type() == QEvent::Resize && window->isWindow() && window->isVisible() && !isPopup(window)
+        && window->minimumSize() == window->maximumSize() && m_open.contains(window)) {
+        place(window);
+        return false;
+    }
+    if (event->type() != QEvent::Show)
+        return false;
+    if (!window->isWindow() || !overStage(window))
+        return false;
+    showWindow(window, event);
+    return true;
+}
+
+bool StageWindows::overStage(const QWidget *window) const
+{
+    for (const QWidget *w = window->parentWidget(); w; w = w->parentWidget())
+        if (w == &m_stageWidget)
+            return true;
+    return false;
+}
+
+void StageWindows::showWindow(QWidget *window, QEvent *event)
+{
+    // The stage's place on the desktop may have changed with no word to us (the window
+    // manager framed the main window).
+    readStage();
+    if (!m_open.contains(window))
+        m_open.append(window);
+    if (isPopup(window)) {
+        // A list or a tip stands where its control says. A list was sized from text already
+        // scaled; a tip is sized again for its scaled text.
+        scaleWidgets(window);
+        if (window->windowType() == Qt::ToolTip)
+            window->adjustSize();
+        static_cast<QObject *>(window)->event(event);
+        return;
+    }
+    // The window's own first showing lays it out in logical pixels (a message box works out
+    // its size there): that is the size it is scaled from.
+    const bool first = !window->property(LogicalSize).isValid();
+    if (!first)
+        scaleWindow(window);
+    static_cast<QObject *>(window)->event(event);
+    if (first) {
+        // Its widgets where its logical size puts them, before they are measured.
+        if (QLayout *layout = window->layout()) {
+            layout->activate();
+            layout->setGeometry(window->rect());
+        }
+        for (QWidget *w : ownWidgets(window)) {
+            recordWidget(w, w == window);
+            if (w->layout())
+                recordLayouts(w->layout());
+        }
+        window->setProperty(LogicalSize, window->size());
+        window->setProperty(FixedSize, window->minimumSize() == window->maximumSize());
+        scaleWindow(window);
+    }
+    place(window);
+}
+
+void StageWindows::scaleWindow(QWidget *window)
+{
+    const qreal scale = m_stage.scale;
+    if (window->property(ShownScale).toReal() == scale)
+        return;
+    window->setProperty(ShownScale, scale);
+    scaleWidgets(window);
+    const QSize size = scaledSize(window->property(LogicalSize).toSize(), scale);
+    if (window->property(FixedSize).toBool()) {
+        window->setFixedSize(size);
+        return;
+    }
+    if (window->layout())
+        window->layout()->activate();
+    window->resize(size);
+}
+
+void StageWindows::scaleWidgets(QWidget *window)
+{
+    const qreal scale = m_stage.scale;
+    QStyle *style = styleFor(scale);
+    const QList<QWidget *> widgets = ownWidgets(window);
+    for (QWidget *w : widgets) {
+        recordWidget(w, w == window);
+        if (w->layout())
+            recordLayouts(w->layout());
+    }
+    for (QWidget *w : widgets) {
+        const QVariant font = w->property(LogicalFont);
+        if (font.isValid()) {
+            // Rounded down: a text never outgrows the scaled room its logical layout gave it.
+            QFont f = w->font();
+            f.setPixelSize(std::max(1, int(std::floor(font.toInt() * scale + 1e-6))));
+            w->setFont(f);
+        }
+        if (w->style() != style && (style || w->property(ShownScale).isValid()))
+            w->setStyle(style);
+        if (w != window)
+            w->setProperty(ShownScale, scale);
+        const QVariant min = w->property(LogicalMin);
+        const QVariant wrap = w->property(LogicalWrap);
+        if (min.isValid() || wrap.isValid()) {
+            QSize least = min.isValid() ? scaledSize(min.toSize(), scale) : QSize(0, 0);
+            if (wrap.isValid())
+                least.setWidth(std::max(least.width(), scaledLength(wrap.toInt(), scale)));
+            w->setMinimumSize(least);
+        }
+        const QVariant max = w->property(LogicalMax);
+        if (max.isValid())
+            w->setMaximumSize(scaledSize(max.toSize(), scale));
+        const QVariant margins = w->property(LogicalMargins);
+        if (margins.isValid())
+            w->setContentsMargins(scaledMargins(margins.toRect(), scale));
+        const QVariant rect = w->property(LogicalRect);
+        if (rect.isValid())
+            w->setGeometry(scaled(rect.toRect(), scale));
+        if (w->layout())
+            scaleLayoutItems(w->layout(), scale);
+        // A list sizes itself from its items' text before it is shown: its text is scaled first.
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            scaleWidgets(combo->view()->window());
+    }
+}
+
+void StageWindows::place(QWidget *window)
+{
+    if (m_stage.onScreen.isEmpty())
+        return;
+    // The window itself is centred: its frame, the window manager's, is not known before it
+    // is first shown.
+    const QRect inner = window->geometry();
+    const QPoint frameMargin = inner.topLeft() - window->frameGeometry().topLeft();
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(m_stage.onScreen.center() - inner.center() + window->frameGeometry().center());
+    // A window larger than the stage still opens on the screen.
+    if (const QScreen *screen = m_stageWidget.screen()) {
+        const QRect room = screen->geometry() | m_stageWidget.window()->geometry();
+        if (frame.width() <= room.width())
+            frame.moveLeft(std::clamp(frame.left(), room.left(), room.right() + 1 - frame.width()));
+        if (frame.height() <= room.height())
+            frame.moveTop(std::clamp(frame.top(), room.top(), room.bottom() + 1 - frame.height()));
+    }
+    window->setGeometry(QRect(frame.topLeft() + frameMargin, inner.size()));
+}
+
+QStyle *StageWindows::styleFor(qreal scale)
+{
+    // At the logical size the program's own style draws.
+    if (scale == 1)
+        return nullptr;
+    const int key = int(std::lround(scale * 100));
+    std::unique_ptr<QStyle> &style = m_styles[key];
+    if (!style)
+        style = std::make_unique<ScaledStyle>(key / 100.0);
+    return style.get();
+}
