@@ -6,6 +6,7 @@
 // sharp it is drawn, where Space goes when its Add Credits button has the focus, whether its
 // Take Out question blocks the stage, and where a screen reader is told it stands.
 // Runs with the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "app/gameassembly.h"
 #include "app/keyboardcontrols.h"
 #include "machine/gameclock.h"
 #include "machine/settingsstore.h"
@@ -14,7 +15,6 @@
 #include "ui/dialogs/gamelook.h"
 #include "ui/dialogs/meterswindow.h"
 #include "ui/dialogs/playermenu.h"
-#include "ui/screens/gamecontroller.h"
 #include "ui/screens/reelwindowitem.h"
 #include "ui/stage/stageitems.h"
 #include "ui/stage/stageview.h"
@@ -96,7 +96,7 @@ void print(const char *name, const Figures &f)
 }
 
 // Whether a click on the stage's first bet button gets through while a question is up.
-bool stageTakesClicks(StageView &view, GameController &game)
+bool stageTakesClicks(StageView &view, GameAssembly &game)
 {
     const qint64 before = game.session().machine().balance();
     const QPointF bet = game.screen().betButtons[1]->sceneBoundingRect().center();
@@ -105,7 +105,7 @@ bool stageTakesClicks(StageView &view, GameController &game)
 }
 
 // A game takes its stake from the balance; Add Credits adds the menu's amount.
-QString whatSpaceDid(GameController &game, qint64 balanceBefore)
+QString whatSpaceDid(GameAssembly &game, qint64 balanceBefore)
 {
     const qint64 balance = game.session().machine().balance();
     if (balance < balanceBefore)
@@ -115,7 +115,7 @@ QString whatSpaceDid(GameController &game, qint64 balanceBefore)
     return QStringLiteral("nothing");
 }
 
-void waitForTheGame(GameController &game)
+void waitForTheGame(GameAssembly &game)
 {
     for (int i = 0; i < 500 && !game.session().canMoveMoney(); ++i)
         QTest::qWait(20);
@@ -141,7 +141,7 @@ int main(int argc, char *argv[])
     StageView view;
     view.resize(Screen);
     view.show();
-    GameController game({art, random, clock, nullptr, store, &view});
+    GameAssembly game({art, random, clock, nullptr, store, &view});
     game.start();
     KeyboardControls keys(game, view, {[] {}, [] {}, [] {}});
     if (!QTest::qWaitForWindowExposed(&view)) {
@@ -149,7 +149,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     game.session().addCredits(100000);
-    game.chooseBet(1); // Space plays again at the bet chosen
+    game.session().chooseBet(1); // Space plays again at the bet chosen
     const QRect reels = view.mapFromScene(game.screen().reelWindow->sceneBoundingRect()).boundingRect();
 
     // A window of its own, scaled by hand.
@@ -157,8 +157,8 @@ int main(int argc, char *argv[])
     {
         QElapsedTimer t;
         t.start();
-        game.menuClicked();
-        PlayerMenu &menu = game.menu();
+        game.screen().menuButton->click();
+        PlayerMenu &menu = *view.findChild<PlayerMenu *>();
         QCoreApplication::processEvents();
         own.showMs = t.nsecsElapsed() / 1e6;
         own.frameMs = frameMs(view, reels & view.viewport()->rect());
@@ -192,8 +192,8 @@ int main(int argc, char *argv[])
     {
         QElapsedTimer t;
         t.start();
-        MetersWindow *meters = &game.metersWindow();
-        auto *menu = new PlayerMenu(game.session(), [meters]() -> MetersWindow & { return *meters; });
+        MetersWindow meters(game.session().meters());
+        auto *menu = new PlayerMenu(game.session(), [&meters]() -> MetersWindow & { return meters; });
         QGraphicsProxyWidget *proxy = game.screen().scene()->addWidget(menu);
         proxy->setPos(274, 188);
         proxy->setZValue(1000);

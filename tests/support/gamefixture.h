@@ -16,6 +16,7 @@
 #include "rules/randomsource.h"
 #include "ui/art/artwork.h"
 #include "ui/dialogs/playermenu.h"
+#include "ui/dialogs/realitycheckdialog.h"
 #include "ui/screens/doubleupscreen.h"
 #include "ui/screens/reelwindowitem.h"
 #include "ui/screens/winlinestrokes.h"
@@ -88,6 +89,18 @@ struct Game
         if (!menu)
             qFatal("the Player Menu cannot be opened now");
         return *menu;
+    }
+    // A reality check falls due as in play, the game's clock run on to it.
+    RealityCheckDialog &realityCheck()
+    {
+        SaferPlaySettings choices = session().saferPlay();
+        choices.realityCheckMinutes = 15;
+        session().setSaferPlay(choices);
+        clock.advance(15 * qint64(60'000'000'000));
+        auto *check = view.findChild<RealityCheckDialog *>();
+        if (!check || !check->isVisible())
+            qFatal("no reality check fell due");
+        return *check;
     }
     bool menuShown()
     {

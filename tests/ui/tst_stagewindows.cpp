@@ -55,15 +55,13 @@ void click(QWidget *window, const char *button)
 QWidget *openWindow(Game &g, const QString &kind)
 {
     if (kind == QLatin1String("reality check")) {
-        g.controller.realityCheckDialog().showCheck();
-        return &g.controller.realityCheckDialog();
+        return &g.realityCheck();
     }
     if (kind == QLatin1String("Meters")) {
-        DialogLayout::bringUp(g.controller.metersWindow());
-        return &g.controller.metersWindow();
+        click(&g.menu(), "metersButton"); // out of play: hidden, but it still opens them
+        return g.view.findChild<MetersWindow *>();
     }
-    g.controller.menuClicked();
-    QWidget *menu = &g.controller.menu();
+    QWidget *menu = &g.menu();
     if (kind == QLatin1String("Player Menu") || kind == QLatin1String("Take Out question"))
         return menu;
     if (kind == QLatin1String("Game History")) {
@@ -196,8 +194,7 @@ private slots:
         g.view.resize(800, 600);
         g.view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&g.view));
-        g.controller.menuClicked();
-        PlayerMenu &menu = g.controller.menu();
+        PlayerMenu &menu = g.menu();
         QCOMPARE(menu.size(), QSize(252, 224));
         const QRect raise = child<QWidget>(menu, "raiseButton")->geometry();
 

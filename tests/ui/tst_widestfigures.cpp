@@ -250,14 +250,14 @@ private slots:
         Language words(language);
         QVERIFY(language == QLatin1String("en") || words.installed);
         Game g;
-        QVERIFY(g.controller.setGameType(gameType));
+        QVERIFY(g.session().setGameType(gameType));
         MainScreen &s = g.s();
         s.stakeValue->setText(QStringLiteral("200"));
         s.winValue->setText(CaptionNumber::text(widestWin()));
         s.balanceValue->setText(CaptionNumber::text(Widest));
         s.returnValue->setText(CaptionNumber::text(Widest));
         s.percentValue->setText(QStringLiteral("42500.0000000000"));
-        s.sessionLine->setText(QCoreApplication::translate("GameController", "Session %1   Net %2")
+        s.sessionLine->setText(QCoreApplication::translate("SessionLine", "Session %1   Net %2")
                                    .arg(QStringLiteral("999:59:59"), CaptionNumber::signedText(WidestLoss)));
         s.notice->setText(QCoreApplication::translate(
             "GameSession", "The stored credits were damaged or edited: the machine's books were used"));
@@ -313,8 +313,7 @@ private:
             return;
         }
         if (kind == QLatin1String("reality check")) {
-            RealityCheckDialog &d = g.controller.realityCheckDialog();
-            d.showCheck();
+            RealityCheckDialog &d = g.realityCheck();
             d.findChild<QLabel *>(QStringLiteral("figures"))
                 ->setText(QCoreApplication::translate("RealityCheckDialog", "You have played for %1.\n\n"
                                                                             "Games: %2\n"
@@ -326,8 +325,7 @@ private:
                                    CaptionNumber::signedText(WidestLoss)));
             window = &d;
         } else {
-            g.controller.menuClicked();
-            PlayerMenu &menu = g.controller.menu();
+            PlayerMenu &menu = g.menu();
             menu.setAmount(2147483600);
             window = &menu;
             if (kind == QLatin1String("Take Out question")) {
