@@ -183,11 +183,13 @@ private:
         }
         qint32 amountAtStake() const override { return session.m_machine.amountInGamble(); }
         int guessesMade() const override { return session.m_machine.gambleGuesses(); }
-        void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override;
-        void doubleUpEnded(qint32 amount) override;
+        bool guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override;
+        bool doubleUpEnded(qint32 amount) override;
         bool canSettle() const override { return session.m_accounts.canMoveMoney(); }
     };
 
+    // What the start found, taken up once it is stored: a game to finish, the last game shown.
+    void adoptRecovered(const MachineAccounts::Recovered &found);
     void spinFrom(const GameInFlight &game);
     // The spin's last step: every reel rests.
     void spinEndDue();

@@ -17,6 +17,8 @@ MachineAccounts::MachineAccounts(MachineState &machine, SettingsStore &store, st
     , m_store(store)
     , m_meters(std::move(meters))
 {
+    // Made at the start of the run, once: a folder deleted later stops the store instead.
+    m_file.makeFolder();
 }
 
 namespace {
@@ -33,6 +35,9 @@ qint64 lastPayout(const QList<GameRecord> &history)
 
 MachineAccounts::Recovered MachineAccounts::recover()
 {
+    const Before was = before();
+    m_recoveryPending = false;
+    m_machine.hold();
     const MachineSnapshot s = m_file.load();
     m_history = s.history;
     m_play = s.play;
@@ -155,8 +160,15 @@ MachineAccounts::Recovered MachineAccounts::recover()
     // A clean start changes nothing, and writes nothing before the first frame.
     if (store) {
         m_metersInStep = false; // every meter is written to the books' figure
-        commit();
+        if (!commit()) {
+            // Nothing found is taken up until it is stored: a retry starts again from the files.
+            putBack(was);
+            m_recoveryPending = true;
+            return {};
+        }
     }
+    m_machine.release();
+    found.adopted = true;
     return found;
 }
 
@@ -174,46 +186,84 @@ MeterTotals MachineAccounts::storedMeters() const
 
 bool MachineAccounts::commit(const MeterChange &change)
 {
+    if (!m_refusal.isEmpty()) {
+        // Nothing is written over files the store may not touch.
+        storeResult(m_refusal);
+        return false;
+    }
     m_books.in = addSaturated(m_books.in, change.in.value_or(0));
     m_books.out = addSaturated(m_books.out, change.out.value_or(0));
     m_books.played = addSaturated(m_books.played, change.played.value_or(0));
     m_books.won = addSaturated(m_books.won, change.won.value_or(0));
     m_books.games = addSaturated(m_books.games, change.games);
     // The meter files are never written ahead of the file that holds their books.
-    m_stateSaved = saveState();
-    const bool stored = m_stateSaved && recordMeters(change);
-    storeResult(stored);
-    return stored;
+    QString problem;
+    const bool kept = saveState(problem);
+    if (!problem.isEmpty()) {
+        storeResult(problem);
+        return kept;
+    }
+    storeResult(recordMeters(change) ? QString() : meterProblem());
+    return true;
 }
 
 bool MachineAccounts::retryStore()
 {
-    return commit();
+    commit();
+    return canMoveMoney();
 }
 
-void MachineAccounts::storeResult(bool stored)
+QString MachineAccounts::meterProblem() const
+{
+    using namespace StoredSettings;
+    // A meter file's reason is found by trying.
+    for (const QString &application : {MetersApplication, GamesApplication}) {
+        const QString reason =
+            StoreWrites::problem(MachineStore::folder(), QFileInfo(SettingsStore::filePath(application)).fileName());
+        if (!reason.isEmpty())
+            return reason;
+    }
+    return QCoreApplication::translate("MachineAccounts", "the file could not be written");
+}
+
+void MachineAccounts::storeResult(const QString &problem)
 {
     const bool wasFailing = !m_storeError.isEmpty();
-    if (stored) {
-        m_storeError.clear();
-    } else {
-        using namespace StoredSettings;
-        // Machine.ini's own write says why it failed; a meter file's is found by trying.
-        QString reason = m_stateSaved ? QString() : m_file.error();
-        for (const QString &application : {MetersApplication, GamesApplication}) {
-            if (reason.isEmpty())
-                reason = StoreWrites::problem(MachineStore::folder(),
-                                              QFileInfo(SettingsStore::filePath(application)).fileName());
-        }
-        if (reason.isEmpty())
-            reason = QCoreApplication::translate("MachineAccounts", "the file could not be written");
-        m_storeError = reason;
-    }
+    m_storeError = problem;
     if (wasFailing != !m_storeError.isEmpty() && m_storeWatcher)
         m_storeWatcher();
 }
 
-bool MachineAccounts::saveState()
+MachineAccounts::Before MachineAccounts::before() const
+{
+    return {m_machine.figures(), m_game, m_history, m_play, m_books, m_resumed};
+}
+
+void MachineAccounts::putBack(const Before &b)
+{
+    m_machine.putBack(b.machine);
+    m_game = b.game;
+    m_history = b.history;
+    m_play = b.play;
+    m_books = b.books;
+    m_resumed = b.resumed;
+}
+
+bool MachineAccounts::change(const std::function<std::optional<MeterChange>()> &apply)
+{
+    const Before was = before();
+    m_machine.hold();
+    const std::optional<MeterChange> meters = apply();
+    if (!meters || !commit(*meters)) {
+        // Refused, or not stored: nothing has moved, and nothing was told.
+        putBack(was);
+        return false;
+    }
+    m_machine.release();
+    return true;
+}
+
+bool MachineAccounts::saveState(QString &problem)
 {
     if (!m_saving)
         return true;
@@ -231,7 +281,9 @@ bool MachineAccounts::saveState()
     s.offer = m_machine.doubleUpOffered() ? m_machine.doubleUpStake() : 0;
     s.play = m_play;
     s.play.elapsedMs = sessionElapsedMs();
-    return m_file.save(s);
+    const bool kept = m_file.save(s);
+    problem = m_file.error();
+    return kept;
 }
 
 bool MachineAccounts::recordMeters(const MeterChange &change)
@@ -264,31 +316,29 @@ bool MachineAccounts::switchGameType(int type)
 {
     if (!canMoveMoney())
         return false;
-    MachineState::Payout payout;
-    if (!m_machine.setGameType(type, &payout))
-        return false;
-    // The meters hear of a switch only when it paid credits out.
-    MeterChange change;
-    if (payout.out != 0 || payout.won != 0) {
-        change.out = payout.out;
-        change.won = payout.won;
-    }
-    commit(change);
-    return true;
+    return change([&]() -> std::optional<MeterChange> {
+        MachineState::Payout payout;
+        if (!m_machine.setGameType(type, &payout))
+            return std::nullopt;
+        // The meters hear of a switch only when it paid credits out.
+        MeterChange meters;
+        if (payout.out != 0 || payout.won != 0) {
+            meters.out = payout.out;
+            meters.won = payout.won;
+        }
+        return meters;
+    });
 }
 
 bool MachineAccounts::addCredits(qint64 amount)
 {
-    if (!canMoveMoney() || !m_machine.addCredits(amount))
+    if (!canMoveMoney())
         return false;
-    commit({.in = amount});
-    if (!m_stateSaved) {
-        // Credits that could not be stored are not taken in: the player keeps them.
-        m_machine.addCredits(-amount);
-        m_books.in = addSaturated(m_books.in, -amount);
-        return false;
-    }
-    return true;
+    return change([&]() -> std::optional<MeterChange> {
+        if (!m_machine.addCredits(amount))
+            return std::nullopt;
+        return MeterChange {.in = amount};
+    });
 }
 
 bool MachineAccounts::takeOutCredits()
@@ -296,43 +346,41 @@ bool MachineAccounts::takeOutCredits()
     // The Percent type holds no credits, and its play never reaches the meters.
     if (!m_machine.isCredits() || !canMoveMoney())
         return false;
-    const qint64 balance = m_machine.balance();
-    const MachineState::Payout payout = m_machine.takeOut();
-    commit({.out = payout.out, .won = payout.won});
-    if (!m_stateSaved) {
-        // Nothing is paid out that the books could not record.
-        m_machine.restoreCredits(balance, payout.won);
-        m_books.out = addSaturated(m_books.out, -payout.out);
-        m_books.won = addSaturated(m_books.won, -payout.won);
-        return false;
-    }
-    return true;
+    return change([&]() -> std::optional<MeterChange> {
+        const MachineState::Payout payout = m_machine.takeOut();
+        return MeterChange {.out = payout.out, .won = payout.won};
+    });
 }
 
 qint64 MachineAccounts::collectWin()
 {
-    if (!m_machine.isCredits())
+    if (!m_machine.isCredits() || !canMoveMoney())
         return 0;
-    const qint64 won = m_machine.collectWin();
-    // The won meter hears of every collection; the machine's file changes only when credits moved.
-    if (won != 0) {
-        commit({.won = won});
-    } else {
-        m_stateSaved = true;
-        storeResult(recordMeters({.won = won}));
+    if (m_machine.uncollectedWin() == 0 || m_machine.balance() >= MachineState::BalanceTop) {
+        // Nothing moves: the won meter still hears of the collection, the machine's file is
+        // left alone.
+        storeResult(recordMeters({.won = 0}) ? QString() : meterProblem());
+        return 0;
     }
-    return won;
+    qint64 won = 0;
+    const bool kept = change([&]() -> std::optional<MeterChange> {
+        won = m_machine.collectWin();
+        return MeterChange {.won = won};
+    });
+    return kept ? won : 0;
 }
 
-void MachineAccounts::startGame(const GameInFlight &game)
+bool MachineAccounts::startGame(const GameInFlight &game)
 {
-    m_machine.startGame(game.stake);
-    m_game = game;
-    m_resumed = false;
-    MeterChange change {.games = 1};
-    if (m_machine.isCredits())
-        change.played = game.stake;
-    commit(change);
+    return change([&]() -> std::optional<MeterChange> {
+        m_machine.startGame(game.stake);
+        m_game = game;
+        m_resumed = false;
+        MeterChange meters {.games = 1};
+        if (m_machine.isCredits())
+            meters.played = game.stake;
+        return meters;
+    });
 }
 
 void MachineAccounts::resumeGame(const GameInFlight &game)
@@ -344,59 +392,66 @@ void MachineAccounts::resumeGame(const GameInFlight &game)
     m_resumed = true;
 }
 
-void MachineAccounts::endGame(qint32 win, const std::array<qint32, 10> &lineWins)
+bool MachineAccounts::endGame(qint32 win, const std::array<qint32, 10> &lineWins)
 {
-    if (m_game) {
-        GameRecord r;
-        r.time = QDateTime::currentDateTimeUtc();
-        r.gameType = m_machine.gameType();
-        r.lines = m_game->lines;
-        r.bet = m_game->bet;
-        r.stops = m_game->stops;
-        r.lineWins = lineWins;
-        r.total = win;
-        r.interrupted = m_resumed;
-        m_history << r;
-        // Counted with the books of the game's end, in the same write.
-        m_play.allTime.addGame(r.lines, r.bet, win);
-        m_play.session.addGame(r.lines, r.bet, win);
-        m_play.history.add(m_play.session);
-        while (m_history.size() > MachineStore::HistorySize)
-            m_history.removeFirst();
-    }
-    // The machine is idle from here: whatever that sets off (a reality check) sees the game
-    // in the figures.
-    m_machine.endGame(win);
-    m_game.reset();
-    m_resumed = false;
-    commit();
+    return change([&]() -> std::optional<MeterChange> {
+        if (m_game) {
+            GameRecord r;
+            r.time = QDateTime::currentDateTimeUtc();
+            r.gameType = m_machine.gameType();
+            r.lines = m_game->lines;
+            r.bet = m_game->bet;
+            r.stops = m_game->stops;
+            r.lineWins = lineWins;
+            r.total = win;
+            r.interrupted = m_resumed;
+            m_history << r;
+            // Counted with the books of the game's end, in the same write.
+            m_play.allTime.addGame(r.lines, r.bet, win);
+            m_play.session.addGame(r.lines, r.bet, win);
+            m_play.history.add(m_play.session);
+            while (m_history.size() > MachineStore::HistorySize)
+                m_history.removeFirst();
+        }
+        // The machine is idle from here: whatever that sets off (a reality check) sees the
+        // game in the figures.
+        m_machine.endGame(win);
+        m_game.reset();
+        m_resumed = false;
+        return MeterChange {};
+    });
 }
 
-qint32 MachineAccounts::beginDoubleUp()
+bool MachineAccounts::beginDoubleUp()
 {
-    const qint32 stake = m_machine.beginDoubleUp();
-    commit();
-    return stake;
+    return change([&]() -> std::optional<MeterChange> {
+        m_machine.beginDoubleUp();
+        return MeterChange {};
+    });
 }
 
-void MachineAccounts::gambleGuessed(const QString &guess, const QString &card, qint32 amountAfter)
+bool MachineAccounts::gambleGuessed(const QString &guess, const QString &card, qint32 amountAfter)
 {
     if (!m_machine.gambling())
-        return;
-    m_machine.gambleGuessed(amountAfter);
-    if (!m_history.isEmpty())
-        m_history.last().guesses << GambleGuess {guess, card, amountAfter};
-    commit();
+        return false;
+    return change([&]() -> std::optional<MeterChange> {
+        m_machine.gambleGuessed(amountAfter);
+        if (!m_history.isEmpty())
+            m_history.last().guesses << GambleGuess {guess, card, amountAfter};
+        return MeterChange {};
+    });
 }
 
-void MachineAccounts::endDoubleUp(qint32 amount)
+bool MachineAccounts::endDoubleUp(qint32 amount)
 {
-    const qint64 stake = m_machine.gambleStake();
-    m_machine.endDoubleUp(amount);
-    if (!m_history.isEmpty())
-        m_history.last().gambleResult = amount;
-    addDoubleUp(qint64(amount) - stake);
-    commit();
+    return change([&]() -> std::optional<MeterChange> {
+        const qint64 stake = m_machine.gambleStake();
+        m_machine.endDoubleUp(amount);
+        if (!m_history.isEmpty())
+            m_history.last().gambleResult = amount;
+        addDoubleUp(qint64(amount) - stake);
+        return MeterChange {};
+    });
 }
 
 void MachineAccounts::addDoubleUp(qint64 change)
@@ -405,16 +460,20 @@ void MachineAccounts::addDoubleUp(qint64 change)
     m_play.session.addDoubleUp(change);
 }
 
-void MachineAccounts::resetStatistics()
+bool MachineAccounts::resetStatistics()
 {
-    m_play.allTime = {};
-    m_play.session = {};
-    m_play.history.clear();
-    commit();
+    return change([&]() -> std::optional<MeterChange> {
+        m_play.allTime = {};
+        m_play.session = {};
+        m_play.history.clear();
+        return MeterChange {};
+    });
 }
 
 void MachineAccounts::endSession()
 {
-    m_play.open = false;
-    commit();
+    change([&]() -> std::optional<MeterChange> {
+        m_play.open = false;
+        return MeterChange {};
+    });
 }

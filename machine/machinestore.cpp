@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -463,21 +464,50 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Opens a file of our own at path for writing: never through a link planted there, and never
+// one that is there already. A file left by a run cut off before its rename is ours to
+// replace; anything else at that name is left alone and refused.
+int openFresh(const QByteArray &path, int &error)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            error = 0;
+            return fd;
+        }
+        error = errno;
+        struct stat info = {};
+        if (error != EEXIST || ::lstat(path.constData(), &info) != 0)
+            return -1;
+        if (!S_ISREG(info.st_mode)) {
+            error = S_ISDIR(info.st_mode) ? EISDIR : ELOOP;
+            return -1;
+        }
+        if (::unlink(path.constData()) != 0) {
+            error = errno;
+            return -1;
+        }
+    }
+    return -1;
+}
+
 // Writes bytes to path through a file beside it, each step synced and passed to the store's
 // cut-off; the folder is synced after the rename so the new name is on disk before anything
-// written after it.
-QString replaceFile(const QString &path, const QByteArray &bytes)
+// written after it. renamed says whether path holds the bytes, even when the folder's sync
+// failed after it.
+QString replaceFile(const QString &path, const QByteArray &bytes, bool &renamed)
 {
+    renamed = false;
     const QByteArray target = QFile::encodeName(path);
     // A file made read-only is left as it is, as QSettings would: the rename could replace it.
     if (::access(target.constData(), F_OK) == 0 && ::access(target.constData(), W_OK) != 0)
         return systemError(errno);
     const QByteArray fresh = target + ".new";
-    const int fd = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return systemError(errno);
-    qsizetype written = 0;
     int error = 0;
+    const int fd = openFresh(fresh, error);
+    if (fd < 0)
+        return systemError(error);
+    qsizetype written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
         if (n < 0 && errno == EINTR)
@@ -502,6 +532,7 @@ QString replaceFile(const QString &path, const QByteArray &bytes)
         ::unlink(fresh.constData());
         return systemError(error);
     }
+    renamed = true;
     StoreWrites::done();
     const int dir = ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
@@ -562,6 +593,13 @@ QString MachineStore::storedPoints(const QList<PlayHistory::Point> &points)
     return m_pointsText;
 }
 
+void MachineStore::makeFolder()
+{
+    if (!m_folderMade)
+        QDir().mkpath(folder());
+    m_folderMade = true;
+}
+
 bool MachineStore::save(const MachineSnapshot &s)
 {
     IniText file;
@@ -607,14 +645,14 @@ bool MachineStore::save(const MachineSnapshot &s)
     file.set(QStringLiteral("size"), s.history.size() - first);
     file.endGroup();
 
+    makeFolder();
     const QString path = filePath();
-    QDir().mkpath(QFileInfo(path).path());
-    m_error = replaceFile(path, file.text());
-    if (!m_error.isEmpty()) {
-        qCWarning(lcSettings) << "Could not store the machine's state in" << path << "because" << m_error;
-        return false;
-    }
-    return true;
+    bool renamed = false;
+    m_error = replaceFile(path, file.text(), renamed);
+    if (!m_error.isEmpty())
+        qCWarning(lcSettings) << "Could not store the machine's state in" << path << "because" << m_error
+                              << (renamed ? "after the file was replaced" : "");
+    return renamed;
 }
 
 MachineSnapshot MachineStore::load() const

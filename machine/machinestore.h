@@ -83,9 +83,13 @@ public:
 
     // Replaces the whole file at once: written to a file beside it, synced, renamed over it,
     // and the folder synced, so a power cut leaves either the old file or the new one and the
-    // meter files written after it never get ahead of it. False (and a warning) when it could
-    // not be written; error() then says why.
+    // meter files written after it never get ahead of it. True when the file holds the
+    // snapshot; error() says why any step failed (a warning is logged), which can be after
+    // the rename: the folder's sync.
     bool save(const MachineSnapshot &snapshot);
+    // The folder is made the first time a store needs it, and never again: one deleted while
+    // the game runs makes every write fail, and no second copy can take a lock in a new one.
+    void makeFolder();
     QString error() const { return m_error; }
 
     // The check value stored with the figures.
@@ -105,6 +109,7 @@ private:
     QString storedPoints(const QList<PlayHistory::Point> &points);
 
     QString m_error;
+    bool m_folderMade = false;
     QList<PlayHistory::Point> m_points;
     QString m_pointsText;
 };

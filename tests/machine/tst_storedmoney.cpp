@@ -10,13 +10,90 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <QSignalSpy>
+
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
 enum class Setup { Idle, InFlight };
+
+// One action that moves money or an outcome, from a state set up beforehand.
+struct StoredAction
+{
+    const char *name;
+    std::function<void(Machine &)> setup;
+    std::function<void(Machine &)> action;
+};
+
+void upToAWin(Machine &m)
+{
+    QVERIFY(m.session.addCredits(1000));
+    m.play(Line1Pays2, 5); // 995 and 10 to collect, the double-up offered
+}
+
+void guessRed(Machine &m, bool win)
+{
+    m.random.push(win ? 0.6 : 0.1); // a heart, or a spade
+    m.session.guessColour(1);
+}
+
+const QList<StoredAction> &storedActions()
+{
+    static const QList<StoredAction> all = {
+        {"add credits", upToAWin, [](Machine &m) { m.session.addCredits(100); }},
+        {"take out", upToAWin, [](Machine &m) { m.session.takeOutCredits(); }},
+        {"type switch", upToAWin, [](Machine &m) { m.session.setGameType(GameRules::GameTypePercent); }},
+        {"collect the win and start", upToAWin,
+         [](Machine &m) {
+             m.script(NoWin);
+             m.session.playGame();
+         }},
+        {"start",
+         [](Machine &m) {
+             QVERIFY(m.session.addCredits(1000));
+             m.play(NoWin);
+         },
+         [](Machine &m) {
+             m.script(Line1Pays2);
+             m.session.playGame();
+         }},
+        {"end of a game",
+         [](Machine &m) {
+             QVERIFY(m.session.addCredits(1000));
+             QVERIFY(m.start(Line1Pays2, 5));
+             QVERIFY(SessionClock::spin(m.session, m.clock));
+         },
+         [](Machine &m) { m.clock.advanceMs(GameSession::EndPauseMs + 1); }},
+        {"double-up", upToAWin, [](Machine &m) { m.session.beginDoubleUp(); }},
+        {"a guess",
+         [](Machine &m) {
+             upToAWin(m);
+             QVERIFY(m.session.beginDoubleUp());
+         },
+         [](Machine &m) { guessRed(m, true); }},
+        {"take win",
+         [](Machine &m) {
+             upToAWin(m);
+             QVERIFY(m.session.beginDoubleUp());
+             guessRed(m, true);
+             QVERIFY(SessionClock::revealCard(m.session, m.clock));
+         },
+         [](Machine &m) { m.session.takeWin(); }},
+        {"a lost guess ending the double-up",
+         [](Machine &m) {
+             upToAWin(m);
+             QVERIFY(m.session.beginDoubleUp());
+             guessRed(m, false);
+             m.clock.advanceMs(DoubleUpGamble::RevealMs + 1);
+         },
+         [](Machine &m) { m.clock.advanceMs(DoubleUpGamble::ResultMs + 1); }},
+    };
+    return all;
+}
 enum class Fault { ReadOnlyFolder, ReadOnlyFile, FullDisk };
 
 bool isRoot()
@@ -159,6 +236,89 @@ private slots:
         QVERIFY(c.notices.isEmpty());
         QCOMPARE(c.m().balance(), balance);
         QCOMPARE(c.m().uncollectedWin(), uncollected);
+    }
+
+    // The store fails in the middle of an action (nothing can be made where Machine.ini.new
+    // goes): the action is refused, nothing in memory moves, nothing is told or shown, and a
+    // kill afterwards finds the files exactly as they were before it.
+    void storeFailingDuringAnActionMovesNothing_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(storedActions().size()); ++i)
+            QTest::newRow(storedActions()[i].name) << i;
+    }
+    void storeFailingDuringAnActionMovesNothing()
+    {
+        QFETCH(int, index);
+        const StoredAction &step = storedActions()[index];
+        const QStringList files {machineIni(), metersIni(), m_folder + QStringLiteral("/Games.ini")};
+        QList<QByteArray> before;
+        {
+            Machine a;
+            step.setup(a);
+            if (QTest::currentTestFailed())
+                return;
+            const MachineState::Figures figures = a.m().figures();
+            const QList<GameRecord> history = a.session.accounts().history();
+            const qint64 played = a.session.allTimeFigures().played;
+            for (const QString &file : files)
+                before << readFile(file);
+            QVERIFY(QDir().mkdir(machineIni() + QStringLiteral(".new")));
+
+            QSignalSpy changed(&a.m(), &MachineState::changed);
+            QSignalSpy spun(&a.session, &GameSession::spinStarted);
+            QSignalSpy ended(&a.session, &GameSession::gameEnded);
+            QSignalSpy guessed(&a.session.doubleUp(), &DoubleUpGamble::guessed);
+            QSignalSpy gambleEnded(&a.session.doubleUp(), &DoubleUpGamble::ended);
+            step.action(a);
+            QVERIFY(a.m().figures() == figures);
+            QCOMPARE(a.session.accounts().history().size(), history.size());
+            if (!history.isEmpty())
+                QCOMPARE(a.session.accounts().history().last().guesses.size(), history.last().guesses.size());
+            QCOMPARE(a.session.allTimeFigures().played, played);
+            QCOMPARE(changed.size(), 0);
+            QCOMPARE(spun.size(), 0);
+            QCOMPARE(ended.size(), 0);
+            QCOMPARE(guessed.size(), 0);
+            QCOMPARE(gambleEnded.size(), 0);
+            QVERIFY(!a.session.canMoveMoney());
+            QVERIFY2(a.storeFailures.value(0).contains(QStringLiteral("Is a directory")),
+                     qPrintable(a.storeFailures.value(0)));
+            // The run ends here, as a kill would end it.
+        }
+        for (qsizetype i = 0; i < files.size(); ++i)
+            QCOMPARE(readFile(files[i]), before[i]);
+    }
+
+    // The store of what the start found fails: nothing found is shown, nothing moves, and it
+    // is all taken up once a retry can store it.
+    void storeFailingAtTheStartWaitsForARetry()
+    {
+        {
+            Machine a;
+            upToAWin(a);
+            QVERIFY(a.session.beginDoubleUp());
+            guessRed(a, true);
+            QVERIFY(SessionClock::revealCard(a.session, a.clock));
+        }
+        const QByteArray left = readFile(machineIni());
+        QVERIFY(QDir().mkdir(machineIni() + QStringLiteral(".new")));
+        Machine b;
+        QCOMPARE(b.m().balance(), 0);
+        QCOMPARE(b.m().uncollectedWin(), 0);
+        QVERIFY(b.notices.isEmpty());
+        QVERIFY(!b.session.canMoveMoney());
+        QVERIFY(!b.session.addCredits(100));
+        QVERIFY(!b.session.storeNow());
+        QCOMPARE(readFile(machineIni()), left);
+
+        QVERIFY(QDir().rmdir(machineIni() + QStringLiteral(".new")));
+        b.clock.advanceMs(GameSession::StoreRetryMs);
+        QVERIFY(b.session.canMoveMoney());
+        QCOMPARE(b.m().balance(), 995);
+        QCOMPARE(b.m().uncollectedWin(), 20); // the double-up taken at its amount
+        QCOMPARE(b.notices, QStringList {QStringLiteral("An interrupted double-up was taken")});
+        QCOMPARE(b.books(), 995);
     }
 
     // Wins held back at the balance's top are kept whole across a restart.
