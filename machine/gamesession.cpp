@@ -81,8 +81,8 @@ void GameSession::adoptRecovered(const MachineAccounts::Recovered &found)
         if (found.gambleSettled)
             emit notice(tr("An interrupted double-up was taken"));
     }
-    if (found.damaged)
-        emit notice(tr("The stored credits were damaged or edited: the machine's books were used"));
+    for (const QString &text : found.notices)
+        emit notice(text);
     emit figuresChanged();
 }
 

@@ -3,6 +3,7 @@
 
 #include "machine/creditmeters.h"
 #include "machine/gamesplayedcounter.h"
+#include "machine/logging.h"
 #include "machine/settingsstore.h"
 #include "rules/captionnumber.h"
 #include "rules/gametables.h"
@@ -22,14 +23,48 @@ MachineAccounts::MachineAccounts(MachineState &machine, SettingsStore &store, st
 }
 
 namespace {
-// What the last recorded game paid: the most a win held outside the balance can be when the
-// file has no books figure for it.
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MachineAccounts", text);
+}
+
+// What the last recorded game paid: the most a win held outside the balance can be in a file
+// of the first format, which has no books figure for it.
 qint64 lastPayout(const QList<GameRecord> &history)
 {
     if (history.isEmpty())
         return 0;
     const GameRecord &r = history.last();
     return r.gambleResult ? *r.gambleResult : r.total;
+}
+
+// A file of the first format has no check value: it is believed where the meter files, written
+// after it, bear it out, and what it holds outside the balance is what its last game could
+// have paid.
+bool firstFormatHolds(const MachineSnapshot &s, const MeterReading &meters)
+{
+    const MeterTotals &b = *s.meters;
+    const MeterTotals &m = meters.totals;
+    if (!meters.damage.isEmpty() || m.in > b.in || m.out > b.out || m.played > b.played || m.won > b.won
+        || m.games > b.games)
+        return false;
+    if (s.gamble) {
+        const qint64 won = s.history.isEmpty() ? 0 : s.history.last().total;
+        // Each guess at most quadruples the amount.
+        return s.gamble->amount <= won << (2 * s.gamble->guesses) && s.uncollectedWin <= lastPayout(s.history);
+    }
+    return s.uncollectedWin <= lastPayout(s.history);
+}
+
+// Whether the file's figures agree with its own books.
+bool agreesWithItsBooks(const MachineSnapshot &s, bool firstFormat)
+{
+    if (s.gameType == GameRules::GameTypePercent)
+        return true;
+    const MeterTotals &b = *s.meters;
+    const qint64 held = s.uncollectedWin + (s.gamble ? s.gamble->amount : 0);
+    return s.balance == std::clamp(b.balance(), MachineState::BalanceBottom, MachineState::BalanceTop)
+           && (!b.held || held <= *b.held) && (firstFormat || !s.game || s.game->stake == b.stake);
 }
 } // namespace
 
@@ -39,124 +74,153 @@ MachineAccounts::Recovered MachineAccounts::recover()
     m_recoveryPending = false;
     m_machine.hold();
     const MachineSnapshot s = m_file.load();
-    m_history = s.history;
-    m_play = s.play;
-    // A run that ended in order closed its session: this one begins a new one.
-    if (!m_play.open)
-        m_play.beginSession(QDateTime::currentDateTimeUtc());
+    const MeterReading meters = MachineStore::readMeters();
     Recovered found;
+    const auto refuse = [&](const QString &why) {
+        // Nothing is written until a start can take up what it finds; it tries again.
+        putBack(was);
+        m_recoveryPending = true;
+        storeResult(why);
+        return Recovered {};
+    };
+    const QString machineFile = QFileInfo(MachineStore::filePath()).fileName();
+    if (s.format > MachineStore::Format)
+        return refuse(tr("%1 was written by a newer version of the game (format %2); this version leaves it as it is")
+                          .arg(machineFile)
+                          .arg(s.format));
+
+    const bool firstFormat = s.format == 1;
+    const bool fileHolds = s.format > 0 && s.damage.isEmpty() && s.meters
+                           && (firstFormat ? firstFormatHolds(s, meters) : s.sealed)
+                           && agreesWithItsBooks(s, firstFormat);
+    const bool metersHold = meters.present && meters.damage.isEmpty();
+    const bool nothingStored = s.format == 0 && (!meters.present || meters.totals == MeterTotals {});
+    // A damaged file is kept under a dated name before anything replaces it.
+    const auto keep = [&](const QString &path, QString &kept) {
+        QString error;
+        kept = MachineStore::keepCopy(path, error);
+        return !kept.isEmpty() || !QFileInfo::exists(path);
+    };
     bool store = false;
 
-    // The books of the last stored change are the record; the meter files follow them.
-    m_books = s.meters ? *s.meters : storedMeters();
-    if (s.meters) {
-        const MeterTotals now = storedMeters();
-        if (!s.sealed) {
-            // Books that their check value does not vouch for may have been edited: each
-            // meter counts only as far as the meter files bear it out, to the player's loss
-            // rather than the machine's.
-            m_books.in = std::min(m_books.in, now.in);
-            m_books.won = std::min(m_books.won, now.won);
-            m_books.out = std::max(m_books.out, now.out);
-            m_books.played = std::max(m_books.played, now.played);
-            m_books.games = std::max(m_books.games, now.games);
+    if (!fileHolds && !nothingStored) {
+        if (!metersHold) {
+            const QString fileWhy = s.format == 0        ? tr("it is missing")
+                                    : s.damage.isEmpty() ? tr("it does not agree with the meter files")
+                                                         : s.damage;
+            const QString meterWhy = meters.present ? meters.damage : tr("they are missing");
+            return refuse(tr("neither %1 (%2) nor the meter files (%3) can be trusted, and nothing was changed")
+                              .arg(machineFile, fileWhy, meterWhy));
         }
-        const std::pair<const char *, qint64> meters[] = {{"CredIn", m_books.in - now.in},
+        // The meter files win: the balance is what they give, and nothing the file held outside
+        // it can be vouched for.
+        QString kept;
+        if (s.format != 0 && !keep(MachineStore::filePath(), kept))
+            return refuse(tr("%1 is damaged and no copy of it could be kept").arg(machineFile));
+        const QString why = s.format == 0        ? QString()
+                            : s.damage.isEmpty() ? tr("it does not agree with the meter files")
+                                                 : s.damage;
+        qCWarning(lcSettings) << machineFile << (why.isEmpty() ? QStringLiteral("is missing") : why)
+                              << "; the meter files are believed";
+        found.notices << (s.format == 0
+                              ? tr("%1 was missing: the credits were taken from the meter files").arg(machineFile)
+                              : tr("%1 was damaged (%2): the credits were taken from the meter files; "
+                                   "the damaged file is kept as %3")
+                                    .arg(machineFile, why, QFileInfo(kept).fileName()));
+        m_history.clear();
+        m_play = {};
+        m_play.beginSession(QDateTime::currentDateTimeUtc());
+        m_books = meters.totals;
+        m_machine.setGameType(GameRules::GameTypeCredits);
+        m_machine.restoreCredits(m_books.balance(), 0);
+        found.damaged = true;
+        store = true;
+    } else if (fileHolds) {
+        m_history = s.history;
+        m_play = s.play;
+        // A run that ended in order closed its session: this one begins a new one.
+        if (!m_play.open)
+            m_play.beginSession(QDateTime::currentDateTimeUtc());
+        m_books = *s.meters;
+        if (firstFormat) {
+            // Its books knew no stake in flight: the played meter has the game's.
+            m_books.stake = s.game ? s.game->stake : 0;
+        }
+        // The books are the record; the meter files follow them.
+        if (!meters.damage.isEmpty()) {
+            QStringList keptNames;
+            for (const QString &path : meters.damaged) {
+                QString kept;
+                if (!keep(path, kept))
+                    return refuse(tr("%1 is damaged and no copy of it could be kept").arg(QFileInfo(path).fileName()));
+                keptNames << QFileInfo(kept).fileName();
+            }
+            found.notices << tr("A meter file was damaged (%1): it was set again from the books in %2; the damaged "
+                                "file is kept as %3")
+                                 .arg(meters.damage, machineFile, keptNames.join(QStringLiteral(", ")));
+            found.damaged = true;
+        }
+        const MeterTotals &now = meters.totals;
+        const std::pair<const char *, qint64> behind[] = {{"CredIn", m_books.in - now.in},
                                                           {"CredOut", m_books.out - now.out},
                                                           {"CredPlayed", m_books.played - now.played},
                                                           {"CredWon", m_books.won - now.won},
                                                           {"GamesPlayed", m_books.games - now.games}};
-        for (const auto &[key, behind] : meters) {
-            if (behind > 0) {
-                qCInfo(lcSettings) << key << "missed its last write; completing it by" << behind;
-            } else if (behind < 0) {
+        for (const auto &[key, by] : behind) {
+            if (by > 0) {
+                qCInfo(lcSettings) << key << "missed its last write; completing it by" << by;
+            } else if (by < 0) {
                 // Written after a Machine.ini that did not reach the disk: the change it records
                 // never happened as far as the player's credits go.
-                qCWarning(lcSettings) << key << "is ahead of the books in Machine.ini by" << -behind
+                qCWarning(lcSettings) << key << "is ahead of the books in Machine.ini by" << -by
                                       << "; setting it back to the books, which give the balance";
             }
-            if (behind != 0) {
-                m_metersInStep = false;
-                store = true;
+            store = store || by != 0;
+        }
+        if (!meters.damage.isEmpty())
+            store = true;
+
+        m_machine.setGameType(s.gameType);
+        const bool credits = m_machine.isCredits();
+        m_machine.restoreCredits(s.balance, s.uncollectedWin);
+        std::optional<GameInFlight> game = s.game;
+        if (game && firstFormat) {
+            // A game of the first format is handed back at its lines x bet: its file has no
+            // check value to vouch for its stops.
+            if (credits) {
+                m_machine.restoreCredits(m_machine.balance() + game->stake, m_machine.uncollectedWin());
+                m_books.won = addSaturated(m_books.won, game->stake);
             }
+            found.notices << tr("An interrupted game was refunded: %1 credits").arg(game->stake);
+            m_books.stake = 0;
+            game.reset();
+            store = true;
         }
-    }
-
-    m_machine.setGameType(s.gameType);
-    const bool credits = m_machine.isCredits();
-    qint64 balance = s.balance;
-    if (credits && s.meters && balance != m_books.balance()) {
-        qCWarning(lcSettings) << "The balance in Machine.ini is" << balance << "but its books give" << m_books.balance()
-                              << "; using the books";
-        balance = std::clamp(m_books.balance(), MachineState::BalanceBottom, MachineState::BalanceTop);
-        found.damaged = true;
-    }
-
-    // What is held outside the balance, and a game in flight, are believed only with their
-    // check value, and never above what the books recorded.
-    qint64 uncollected = s.uncollectedWin;
-    std::optional<GambleInFlight> gamble = s.gamble;
-    const qint64 heldStored = uncollected + (gamble ? gamble->amount : 0);
-    if (!s.sealed && (s.game || s.gamble || uncollected > 0 || s.offer > 0)) {
-        qCWarning(lcSettings) << "The check value in Machine.ini does not fit its figures";
-        found.damaged = true;
-    }
-    if (credits) {
-        const qint64 bound = m_books.held ? *m_books.held : (s.sealed ? heldStored : lastPayout(m_history));
-        if (heldStored > bound) {
-            qCWarning(lcSettings) << "Machine.ini holds" << heldStored << "outside the balance but its books" << bound
-                                  << "; using the books";
-            uncollected = std::min(uncollected, bound);
-            if (gamble)
-                gamble->amount = qint32(std::max<qint64>(0, bound - uncollected));
-            found.damaged = true;
+        if (s.gamble && !game) {
+            // Settled as taken at the amount then at stake; no card is drawn for it. Its game
+            // ended normally, so its record is not marked as finished after an interruption.
+            m_machine.restoreCredits(m_machine.balance(),
+                                     m_machine.uncollectedWin() + (credits ? s.gamble->amount : 0));
+            if (!m_history.isEmpty()) {
+                m_history.last().gambleResult = s.gamble->amount;
+                addDoubleUp(qint64(s.gamble->amount) - m_history.last().total);
+            }
+            found.gambleSettled = true;
+            store = true;
+        } else if (!game && s.offer > 0 && !m_history.isEmpty() && m_history.last().total == s.offer
+                   && !m_history.last().gambleResult && credits && s.uncollectedWin >= s.offer) {
+            // The double-up offer that stood when the run ended stands again.
+            m_machine.restoreOffer(s.offer);
         }
+        // A file of an older format is written again in the current one.
+        store = store || s.format != MachineStore::Format;
+        found.game = game;
+        m_game = game; // still in flight until it has been finished
+    } else {
+        // Nothing stored yet: the first run.
+        m_books = meters.totals;
+        m_play.beginSession(QDateTime::currentDateTimeUtc());
     }
-
-    std::optional<GameInFlight> game = s.game;
-    if (game && (!s.sealed || (credits && game->stake != m_books.stake))) {
-        qCWarning(lcSettings) << "The game in flight in Machine.ini does not match its books; refunding the"
-                              << m_books.stake << "staked";
-        found.damaged = true;
-        game.reset();
-    }
-    if (s.meters && !game && m_books.stake != 0) {
-        // The stake went into the played meter; handing it back counts it as won, so the
-        // books still give the balance.
-        // An edited books figure never refunds more than the dearest game, nor more than the
-        // game found staked when the check value does not vouch for the books.
-        qint64 refund =
-            std::clamp<qint64>(m_books.stake, 0, GameTables::LineChoices.back() * GameTables::BetChoices.back());
-        if (!s.sealed && s.game)
-            refund = std::min<qint64>(refund, s.game->stake);
-        if (credits && refund > 0) {
-            balance = std::min(balance + refund, MachineState::BalanceTop);
-            m_books.won = addSaturated(m_books.won, refund);
-        }
-        m_books.stake = 0;
-        store = true;
-    }
-    if (found.damaged)
-        store = true;
-
-    m_machine.restoreCredits(balance, uncollected);
-    if (gamble && !game) {
-        // Settled as taken at the amount then at stake; no card is drawn for it. Its game
-        // ended normally, so its record is not marked as finished after an interruption.
-        m_machine.restoreCredits(m_machine.balance(), m_machine.uncollectedWin() + (credits ? gamble->amount : 0));
-        if (!m_history.isEmpty()) {
-            m_history.last().gambleResult = gamble->amount;
-            addDoubleUp(qint64(gamble->amount) - m_history.last().total);
-        }
-        found.gambleSettled = true;
-        store = true;
-    } else if (!game && s.offer > 0 && s.sealed && !m_history.isEmpty() && m_history.last().total == s.offer
-               && !m_history.last().gambleResult && credits && uncollected >= s.offer) {
-        // The double-up offer that stood when the run ended stands again.
-        m_machine.restoreOffer(s.offer);
-    }
-    found.game = game;
-    m_game = game; // still in flight until it has been finished
     // A clean start changes nothing, and writes nothing before the first frame.
     if (store) {
         m_metersInStep = false; // every meter is written to the books' figure
@@ -186,11 +250,9 @@ MeterTotals MachineAccounts::storedMeters() const
 
 bool MachineAccounts::commit(const MeterChange &change)
 {
-    if (!m_refusal.isEmpty()) {
-        // Nothing is written over files the store may not touch.
-        storeResult(m_refusal);
+    // Nothing is written over files a start has not taken up.
+    if (m_recoveryPending)
         return false;
-    }
     m_books.in = addSaturated(m_books.in, change.in.value_or(0));
     m_books.out = addSaturated(m_books.out, change.out.value_or(0));
     m_books.played = addSaturated(m_books.played, change.played.value_or(0));

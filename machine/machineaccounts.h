@@ -29,9 +29,10 @@ public:
     {
         std::optional<GameInFlight> game; // to be finished by spinning it again from its stops
         bool gambleSettled = false;       // a double-up in flight was paid as taken
-        // The file did not agree with its books or its check value: the books' figures were
-        // used and a game in flight was refunded at the stake the books recorded.
+        // A stored file could not be believed: the other witness's figures were used.
         bool damaged = false;
+        // What the player is told of what was found and done.
+        QStringList notices;
         // Whatever was found is taken up: false when what it needed stored could not be,
         // and the machine is left as it was before the start.
         bool adopted = false;
@@ -41,11 +42,14 @@ public:
     // loaded on first use.
     MachineAccounts(MachineState &machine, SettingsStore &store, std::function<CreditMeters &()> meters);
 
-    // Reads the machine's file: brings the meter files to its books (a write a kill cut off
-    // is completed, a meter ahead of the books is set back to them), puts back the game type,
-    // the balance and the uncollected win, and pays a double-up in flight as taken. The
-    // balance must be what the books give, and a game in flight must carry the stake the
-    // books recorded and the check value of its figures; otherwise the books are believed.
+    // Reads the machine's file and the meter files, two witnesses of the same books. A file
+    // that can be believed (it reads as the game wrote it, fits its check value and agrees
+    // with its books) is the record: the meter files follow it (a write a kill cut off is
+    // completed, a meter ahead of it is set back), the game type, the balance and the
+    // uncollected win come back, a double-up in flight is paid as taken. Otherwise the meter
+    // files win, and the balance is what they give. A damaged file is kept under a dated name
+    // before anything replaces it. Where neither can be believed, or the file is of a newer
+    // format, nothing is changed or written and play stays stopped (storeError() says why).
     // Every change found is stored before it is taken up; while that store fails, nothing is
     // stored at all (recoveryPending()) and the start is to be tried again.
     Recovered recover();
@@ -154,8 +158,6 @@ private:
     bool m_saving = true;
     MeterTotals m_books;
     bool m_recoveryPending = false;
-    // Why the store may not write at all (files it must not replace); empty when it may.
-    QString m_refusal;
     bool m_metersInStep = true; // false after a meter write failed: all are written again
     QString m_storeError;
     std::function<void()> m_storeWatcher;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMap>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -95,6 +96,38 @@ const QList<StoredAction> &storedActions()
     return all;
 }
 enum class Fault { ReadOnlyFolder, ReadOnlyFile, FullDisk };
+enum class Damage { Nul, CutOff, LeadingDigits, NoBooks, NoCheck, ExtraSection, HeldRaised, Figures };
+
+// The text of a stored file with one kind of damage done to it.
+QByteArray damagedText(QByteArray text, Damage damage)
+{
+    const auto drop = [&](const QByteArray &from, const QByteArray &to) {
+        const qsizetype start = text.indexOf(from);
+        const qsizetype end = to.isEmpty() ? text.size() : text.indexOf(to, start + 1);
+        text.remove(start, end - start);
+    };
+    switch (damage) {
+    case Damage::Nul:
+        text.replace("CredIn=1000", QByteArray("CredIn=1\0"
+                                               "000",
+                                               11));
+        break;
+    case Damage::CutOff: text.truncate(text.indexOf("CredPlayed=") + 11); break;
+    case Damage::LeadingDigits: text.replace("CredIn=1000", "CredIn=10O0"); break;
+    case Damage::NoBooks:
+        drop("[books]", "\n[");
+        text.replace("Balance=995", "Balance=2000000000");
+        break;
+    case Damage::NoCheck: drop("Check=", "\n"); break;
+    case Damage::ExtraSection: text += "\n[game]\nStake=200\nLines=10\nBet=20\nStops=1 1 1 1 1\n"; break;
+    case Damage::HeldRaised:
+        text.replace("UncollectedWin=10\n", "UncollectedWin=100000\n");
+        text.replace("Held=10\n", "Held=100000\n");
+        break;
+    case Damage::Figures: text.replace("\n[figures]\nGames=1\n", "\n[figures]\nGames=9\n"); break;
+    }
+    return text;
+}
 
 bool isRoot()
 {
@@ -146,70 +179,40 @@ private slots:
 
     void cleanupTestCase() { init(); }
 
-    void editedFigures_data()
+    // Machine.ini and the meter files are two witnesses of the same books. Whichever is
+    // damaged (a figure that does not read whole, a file cut off, an edit its check value
+    // does not fit, a section missing or added) loses: the other's figures are used, no meter
+    // goes down, and the damaged file is kept under a dated name before it is replaced. When
+    // both are damaged nothing is taken up or written, and play stays stopped.
+    void damagedWitness_data()
     {
         QTest::addColumn<Setup>("setup");
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("section");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<qint64>("balance");     // once anything resumed has ended
-        QTest::addColumn<qint64>("uncollected"); // the same
-        QTest::addColumn<bool>("resumed");
-        QTest::addColumn<bool>("damaged"); // the player is told
-        // Idle: 1000 in, a game at 5 won 10, uncollected. In flight: 1000 in, 5 staked on a
-        // game that pays 10.
-        const QString m = QStringLiteral("Machine.ini"), o = QStringLiteral("Ostravel.ini");
-        QTest::newRow("as stored, idle") << Setup::Idle << m << "machine"
-                                         << "GameType"
-                                         << "0" << qint64(995) << qint64(10) << false << false;
-        QTest::newRow("as stored, in flight") << Setup::InFlight << m << "machine"
-                                              << "GameType"
-                                              << "0" << qint64(995) << qint64(10) << true << false;
-        QTest::newRow("balance") << Setup::Idle << m << "machine"
-                                 << "Balance"
-                                 << "5000" << qint64(995) << qint64(10) << false << true;
-        QTest::newRow("balance 1e9") << Setup::Idle << m << "machine"
-                                     << "Balance"
-                                     << "1e9" << qint64(995) << qint64(10) << false << true;
-        QTest::newRow("uncollected win") << Setup::Idle << m << "machine"
-                                         << "UncollectedWin"
-                                         << "100000" << qint64(995) << qint64(10) << false << true;
-        QTest::newRow("lines in flight") << Setup::InFlight << m << "game"
-                                         << "Lines"
-                                         << "10" << qint64(1000) << qint64(0) << false << true;
-        QTest::newRow("bet in flight") << Setup::InFlight << m << "game"
-                                       << "Bet"
-                                       << "20" << qint64(1000) << qint64(0) << false << true;
-        QTest::newRow("stops in flight") << Setup::InFlight << m << "game"
-                                         << "Stops"
-                                         << "1 12 5 10 20" << qint64(1000) << qint64(0) << false << true;
-        QTest::newRow("check value removed") << Setup::InFlight << m << "machine"
-                                             << "Check"
-                                             << "" << qint64(1000) << qint64(0) << false << true;
-        QTest::newRow("books: credits in") << Setup::Idle << m << "books"
-                                           << "CredIn"
-                                           << "100000" << qint64(995) << qint64(10) << false << true;
-        QTest::newRow("books: stake in flight") << Setup::InFlight << m << "books"
-                                                << "Stake"
-                                                << "200" << qint64(1000) << qint64(0) << false << true;
-        // Written after a Machine.ini that a power cut lost: set back to the books, logged.
-        QTest::newRow("a meter ahead") << Setup::Idle << o << "meters"
-                                       << "CredIn"
-                                       << "5000" << qint64(995) << qint64(10) << false << false;
+        QTest::addColumn<QString>("file"); // Machine.ini, Ostravel.ini or both
+        QTest::addColumn<Damage>("damage");
+        const QString m = QStringLiteral("Machine.ini"), o = QStringLiteral("Ostravel.ini"), b = QStringLiteral("both");
+        QTest::newRow("Machine.ini: NUL in a figure") << Setup::Idle << m << Damage::Nul;
+        QTest::newRow("Machine.ini: NUL in a figure, in flight") << Setup::InFlight << m << Damage::Nul;
+        QTest::newRow("Machine.ini: cut off") << Setup::Idle << m << Damage::CutOff;
+        QTest::newRow("Machine.ini: leading digits") << Setup::Idle << m << Damage::LeadingDigits;
+        QTest::newRow("Machine.ini: no [books], balance raised") << Setup::Idle << m << Damage::NoBooks;
+        QTest::newRow("Machine.ini: no check value") << Setup::InFlight << m << Damage::NoCheck;
+        QTest::newRow("Machine.ini: a game added") << Setup::Idle << m << Damage::ExtraSection;
+        QTest::newRow("Machine.ini: win and books raised together") << Setup::Idle << m << Damage::HeldRaised;
+        QTest::newRow("Machine.ini: the player's figures") << Setup::Idle << m << Damage::Figures;
+        QTest::newRow("Ostravel.ini: NUL in a figure") << Setup::Idle << o << Damage::Nul;
+        QTest::newRow("Ostravel.ini: NUL in a figure, in flight") << Setup::InFlight << o << Damage::Nul;
+        QTest::newRow("Ostravel.ini: cut off") << Setup::Idle << o << Damage::CutOff;
+        QTest::newRow("Ostravel.ini: leading digits") << Setup::Idle << o << Damage::LeadingDigits;
+        QTest::newRow("both: NUL") << Setup::Idle << b << Damage::Nul;
+        QTest::newRow("both: cut off") << Setup::InFlight << b << Damage::CutOff;
     }
-    void editedFigures()
+    void damagedWitness()
     {
         QFETCH(Setup, setup);
         QFETCH(QString, file);
-        QFETCH(QString, section);
-        QFETCH(QString, key);
-        QFETCH(QString, value);
-        QFETCH(qint64, balance);
-        QFETCH(qint64, uncollected);
-        QFETCH(bool, resumed);
-        QFETCH(bool, damaged);
+        QFETCH(Damage, damage);
         {
+            // 1000 in and a game at 5 that pays 10: ended with the win to collect, or in flight.
             Machine a;
             QVERIFY(a.session.addCredits(1000));
             if (setup == Setup::Idle)
@@ -217,25 +220,77 @@ private slots:
             else
                 QVERIFY(a.start(Line1Pays2, 5));
         }
-        if (file == QLatin1String("Ostravel.ini")) {
-            QSettings meters(metersIni(), QSettings::IniFormat);
-            meters.setValue(section + u'/' + key, value);
-        } else {
-            editIni(m_folder + u'/' + file, section, key, value);
+        using namespace StoredSettings;
+        const QStringList keys {CredIn, CredOut, CredPlayed, CredWon};
+        QMap<QString, qint64> metersBefore;
+        {
+            const Machine look(false);
+            for (const QString &key : keys)
+                metersBefore[key] = look.meter(key);
         }
+        QStringList damaged;
+        if (file != QLatin1String("Ostravel.ini"))
+            damaged << machineIni();
+        if (file != QLatin1String("Machine.ini"))
+            damaged << metersIni();
+        QMap<QString, QByteArray> damagedBytes;
+        for (const QString &path : std::as_const(damaged)) {
+            damagedBytes[path] = damagedText(readFile(path), damage);
+            writeFile(path, damagedBytes[path]);
+        }
+
         Machine b;
-        QCOMPARE(b.session.spinning(), resumed);
-        QCOMPARE(b.notices.join(u' ').contains(QStringLiteral("damaged")), damaged);
+        if (damaged.size() == 2) {
+            // Neither can be believed: nothing taken up, nothing written, play stopped.
+            QCOMPARE(b.m().balance(), 0);
+            QVERIFY(!b.session.spinning());
+            QVERIFY(!b.session.canMoveMoney());
+            QVERIFY(!b.session.addCredits(100));
+            QVERIFY2(b.storeFailures.value(0).contains(QStringLiteral("neither")),
+                     qPrintable(b.storeFailures.value(0)));
+            for (const QString &path : std::as_const(damaged))
+                QCOMPARE(readFile(path), damagedBytes[path]);
+            QVERIFY(QDir(m_folder).entryList({QStringLiteral("*.damaged-*")}, QDir::Files).isEmpty());
+            return;
+        }
+        const bool fileWins = file == QLatin1String("Ostravel.ini");
+        QVERIFY2(b.notices.join(u' ').contains(QStringLiteral("damaged")), qPrintable(b.notices.join(u'|')));
+        QCOMPARE(b.session.spinning(), fileWins && setup == Setup::InFlight);
         b.finish();
-        QCOMPARE(b.m().balance(), balance);
-        QCOMPARE(b.m().uncollectedWin(), uncollected);
+        // The meters give 995 either way; the win of 10 counts only where Machine.ini is believed.
+        QCOMPARE(b.m().balance(), 995);
+        QCOMPARE(b.m().uncollectedWin(), fileWins ? 10 : 0);
         QCOMPARE(b.books(), b.m().balance());
         QVERIFY(b.metersFollowBooks());
-        // Started once more, the mended file is believed as it stands.
+        for (const QString &key : keys)
+            QVERIFY2(b.meter(key) >= metersBefore[key], qPrintable(key));
+        const QString name = QFileInfo(damaged.first()).fileName();
+        const QStringList kept = QDir(m_folder).entryList({name + QStringLiteral(".damaged-*")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(readFile(m_folder + u'/' + kept.first()), damagedBytes[damaged.first()]);
+        // Started once more, the mended files are believed as they stand.
         Machine c;
         QVERIFY(c.notices.isEmpty());
-        QCOMPARE(c.m().balance(), balance);
-        QCOMPARE(c.m().uncollectedWin(), uncollected);
+        QCOMPARE(c.m().balance(), 995);
+    }
+
+    // Written after a Machine.ini that a power cut lost: a meter ahead of sound books is set
+    // back to them, and logged.
+    void meterAheadOfTheBooks()
+    {
+        {
+            Machine a;
+            QVERIFY(a.session.addCredits(1000));
+            a.play(Line1Pays2, 5);
+        }
+        QSettings meters(metersIni(), QSettings::IniFormat);
+        meters.setValue(QStringLiteral("meters/CredIn"), QStringLiteral("5000"));
+        meters.sync();
+        Machine b;
+        QVERIFY(b.notices.isEmpty());
+        QCOMPARE(b.m().balance(), 995);
+        QCOMPARE(b.m().uncollectedWin(), 10);
+        QCOMPARE(b.meter(StoredSettings::CredIn), 1000);
     }
 
     // The store fails in the middle of an action (nothing can be made where Machine.ini.new
