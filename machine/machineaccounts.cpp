@@ -351,6 +351,11 @@ bool MachineAccounts::saveState(QString &problem)
 bool MachineAccounts::recordMeters(const MeterChange &change)
 {
     using namespace StoredSettings;
+    // The settings store would make a deleted folder again.
+    if (!QFileInfo(MachineStore::folder()).isDir()) {
+        m_metersInStep = false;
+        return false;
+    }
     const bool all = !m_metersInStep;
     bool stored = true;
     // The game is counted before its stake is recorded, as it always was: a kill in between

@@ -634,37 +634,40 @@ QString dated(const QString &path)
 
 QString MachineStore::keepCopy(const QString &path, QString &error)
 {
-    QFile from(path);
-    if (!from.open(QIODevice::ReadOnly)) {
-        error = from.errorString();
-        return {};
-    }
-    const QByteArray bytes = from.read(MaxFileSize + 1);
     QString name = dated(path);
     for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
         name = dated(path) + u'-' + QString::number(n);
+    const QByteArray source = QFile::encodeName(path);
     const QByteArray target = QFile::encodeName(name);
-    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = systemError(errno);
-        return {};
-    }
-    qsizetype written = 0;
-    int failed = 0;
-    while (written < bytes.size() && !failed) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n > 0)
-            written += n;
-        else if (!(n < 0 && errno == EINTR))
-            failed = n < 0 ? errno : EIO;
-    }
-    if (!failed && ::fsync(fd) != 0)
-        failed = errno;
-    ::close(fd);
-    if (failed) {
-        ::unlink(target.constData());
-        error = systemError(failed);
-        return {};
+    // A second name for the same bytes: whatever replaces the file later leaves them here,
+    // however large they are. Where the file system has no such names, a copy is written.
+    if (::link(source.constData(), target.constData()) != 0) {
+        const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+        const int out =
+            in < 0 ? -1 : ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        int failed = in < 0 || out < 0 ? errno : 0;
+        char block[65536];
+        for (ssize_t n = 1; !failed && n > 0;) {
+            n = ::read(in, block, sizeof block);
+            failed = n < 0 ? errno : 0;
+            for (ssize_t done = 0; !failed && done < n;) {
+                const ssize_t w = ::write(out, block + done, size_t(n - done));
+                failed = w <= 0 ? (w < 0 ? errno : EIO) : 0;
+                done += std::max<ssize_t>(w, 0);
+            }
+        }
+        if (!failed && ::fsync(out) != 0)
+            failed = errno;
+        if (in >= 0)
+            ::close(in);
+        if (out >= 0)
+            ::close(out);
+        if (failed) {
+            if (out >= 0)
+                ::unlink(target.constData());
+            error = systemError(failed);
+            return {};
+        }
     }
     qCWarning(lcSettings) << path << "is kept as" << name << "before anything replaces it";
     return name;

@@ -274,6 +274,59 @@ private slots:
         QCOMPARE(c.m().balance(), 995);
     }
 
+    // A Machine.ini far larger than the game ever writes is damaged, not read: the meter
+    // files give the credits, and the file is kept whole under its dated name.
+    void oversizedFileIsNotRead()
+    {
+        {
+            Machine a;
+            QVERIFY(a.session.addCredits(1000));
+        }
+        QByteArray junk = readFile(machineIni());
+        junk += QByteArray(2 * MachineStore::MaxFileSize, 'x');
+        writeFile(machineIni(), junk);
+        Machine b;
+        QCOMPARE(b.m().balance(), 1000);
+        QVERIFY2(b.notices.join(u' ').contains(QStringLiteral("larger than 1 MB")), qPrintable(b.notices.join(u'|')));
+        const QStringList kept = QDir(m_folder).entryList({QStringLiteral("Machine.ini.damaged-*")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(QFileInfo(m_folder + u'/' + kept.first()).size(), junk.size());
+        QVERIFY(QFileInfo(machineIni()).size() < 8192);
+    }
+
+    // A link planted where the temporary file goes is refused: the file it points to is
+    // never written, and nothing moves.
+    void plantedLinkIsRefused()
+    {
+        Machine a;
+        QVERIFY(a.session.addCredits(1000));
+        const QString target = m_config.path() + QStringLiteral("/precious.txt");
+        writeFile(target, "keep me");
+        QVERIFY(QFile::link(target, machineIni() + QStringLiteral(".new")));
+        QVERIFY(!a.session.addCredits(100));
+        QCOMPARE(a.m().balance(), 1000);
+        QCOMPARE(readFile(target), QByteArray("keep me"));
+        QVERIFY(QFileInfo(machineIni() + QStringLiteral(".new")).isSymLink());
+    }
+
+    // The folder deleted while the game runs: play stops with the store's message, and the
+    // folder is not made again, where a second copy could take a lock of its own.
+    void folderDeletedDuringARun()
+    {
+        Machine a;
+        QVERIFY(a.session.addCredits(1000));
+        QVERIFY(QDir(m_folder).removeRecursively());
+        a.script(NoWin);
+        QVERIFY(!a.session.playGame());
+        QVERIFY(!a.session.spinning());
+        QCOMPARE(a.m().balance(), 1000);
+        QVERIFY2(a.storeFailures.value(0).contains(QStringLiteral("No such file or directory")),
+                 qPrintable(a.storeFailures.value(0)));
+        a.clock.advanceMs(GameSession::StoreRetryMs);
+        QVERIFY(!QFileInfo::exists(m_folder));
+        QVERIFY(!a.session.canMoveMoney());
+    }
+
     // Written after a Machine.ini that a power cut lost: a meter ahead of sound books is set
     // back to them, and logged.
     void meterAheadOfTheBooks()
