@@ -68,6 +68,17 @@ void GameSession::start()
     armRealityCheck();
 }
 
+bool GameSession::settleUntrusted(MachineAccounts::Untrusted choice)
+{
+    if (!m_accounts.untrusted())
+        return false;
+    const MachineAccounts::Recovered found = m_accounts.recover(choice);
+    if (!found.adopted)
+        return false;
+    adoptRecovered(found);
+    return true;
+}
+
 void GameSession::adoptRecovered(const MachineAccounts::Recovered &found)
 {
     if (found.game) {

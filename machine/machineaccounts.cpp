@@ -68,10 +68,11 @@ bool agreesWithItsBooks(const MachineSnapshot &s, bool firstFormat)
 }
 } // namespace
 
-MachineAccounts::Recovered MachineAccounts::recover()
+MachineAccounts::Recovered MachineAccounts::recover(Untrusted choice)
 {
     const Before was = before();
     m_recoveryPending = false;
+    m_untrusted = false;
     m_machine.hold();
     const MachineSnapshot s = m_file.load();
     const MeterReading meters = MachineStore::readMeters();
@@ -103,15 +104,44 @@ MachineAccounts::Recovered MachineAccounts::recover()
     };
     bool store = false;
 
-    if (!fileHolds && !nothingStored) {
-        if (!metersHold) {
-            const QString fileWhy = s.format == 0        ? tr("it is missing")
-                                    : s.damage.isEmpty() ? tr("it does not agree with the meter files")
-                                                         : s.damage;
-            const QString meterWhy = meters.present ? meters.damage : tr("they are missing");
+    if (!fileHolds && !nothingStored && !metersHold) {
+        const QString fileWhy = s.format == 0        ? tr("it is missing")
+                                : s.damage.isEmpty() ? tr("it does not agree with the meter files")
+                                                     : s.damage;
+        const QString meterWhy = meters.present ? meters.damage : tr("they are missing");
+        if (choice == Untrusted::Refuse) {
+            m_untrusted = true;
             return refuse(tr("neither %1 (%2) nor the meter files (%3) can be trusted, and nothing was changed")
                               .arg(machineFile, fileWhy, meterWhy));
         }
+        // The player's choice: every file there is kept as it was, under a dated name, and the
+        // game goes on from the meters' figures as far as they can be read, or from 0.
+        QStringList keptNames;
+        for (const QString &path :
+             {MachineStore::filePath(), SettingsStore::filePath(StoredSettings::MetersApplication),
+              SettingsStore::filePath(StoredSettings::GamesApplication)}) {
+            QString kept;
+            if (!keep(path, kept))
+                return refuse(tr("%1 is damaged and no copy of it could be kept").arg(QFileInfo(path).fileName()));
+            if (!kept.isEmpty())
+                keptNames << QFileInfo(kept).fileName();
+        }
+        const bool keepMeters = choice == Untrusted::KeepMeters;
+        qCWarning(lcSettings) << "Neither" << machineFile << "nor the meter files could be trusted; the player chose"
+                              << (keepMeters ? "the meters' figures" : "to start again at 0");
+        found.notices << (keepMeters ? tr("The meters' figures were kept as far as they could be read; the old "
+                                          "files are kept as %1")
+                                     : tr("The game started again at 0; the old files are kept as %1"))
+                             .arg(keptNames.join(QStringLiteral(", ")));
+        m_history.clear();
+        m_play = {};
+        m_play.beginSession(QDateTime::currentDateTimeUtc());
+        m_books = keepMeters ? storedMeters() : MeterTotals {};
+        m_machine.setGameType(GameRules::GameTypeCredits);
+        m_machine.restoreCredits(m_books.balance(), 0);
+        found.damaged = true;
+        store = true;
+    } else if (!fileHolds && !nothingStored) {
         // The meter files win: the balance is what they give, and nothing the file held outside
         // it can be vouched for.
         QString kept;

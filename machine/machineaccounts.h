@@ -52,8 +52,14 @@ public:
     // format, nothing is changed or written and play stays stopped (storeError() says why).
     // Every change found is stored before it is taken up; while that store fails, nothing is
     // stored at all (recoveryPending()) and the start is to be tried again.
-    Recovered recover();
+    // What to do where neither the file nor the meter files can be believed: nothing (play
+    // stays stopped until the player chooses), or, as the player chose, keep every file under
+    // a dated name and go on from the meters' figures as far as they can be read, or from 0.
+    enum class Untrusted { Refuse, KeepMeters, StartAgainAtZero };
+    Recovered recover(Untrusted choice = Untrusted::Refuse);
     bool recoveryPending() const { return m_recoveryPending; }
+    // The last start found neither witness to be believed and waits for the player's choice.
+    bool untrusted() const { return m_untrusted; }
 
     // Whether the last store reached the disk. While it has not, nothing that moves money is
     // allowed (adding, taking out, switching the type; the session also holds back games and
@@ -158,6 +164,7 @@ private:
     bool m_saving = true;
     MeterTotals m_books;
     bool m_recoveryPending = false;
+    bool m_untrusted = false;
     bool m_metersInStep = true; // false after a meter write failed: all are written again
     QString m_storeError;
     std::function<void()> m_storeWatcher;

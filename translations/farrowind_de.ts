@@ -427,6 +427,14 @@ Hoch/Runter: mehr oder weniger Linien</translation>
 <context>
     <name>MachineAccounts</name>
     <message>
+        <source>The meters&apos; figures were kept as far as they could be read; the old files are kept as %1</source>
+        <translation>Die Zählerstände wurden übernommen, soweit sie lesbar waren; die alten Dateien sind als %1 aufbewahrt</translation>
+    </message>
+    <message>
+        <source>The game started again at 0; the old files are kept as %1</source>
+        <translation>Das Spiel beginnt wieder bei 0; die alten Dateien sind als %1 aufbewahrt</translation>
+    </message>
+    <message>
         <source>the file could not be written</source>
         <translation>die Datei konnte nicht geschrieben werden</translation>
     </message>
@@ -1030,6 +1038,22 @@ Saldo: %5</translation>
 </context>
 <context>
     <name>main</name>
+    <message>
+        <source>Keep the meters&apos; figures as far as they can be read, or start again at 0. Either way every old file is kept beside the others under a dated name.</source>
+        <translation>Die Zählerstände übernehmen, soweit sie lesbar sind, oder wieder bei 0 beginnen. In beiden Fällen bleibt jede alte Datei mit Datum im Namen daneben erhalten.</translation>
+    </message>
+    <message>
+        <source>Keep the meters&apos; figures</source>
+        <translation>Zählerstände übernehmen</translation>
+    </message>
+    <message>
+        <source>Start again at 0</source>
+        <translation>Wieder bei 0 beginnen</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Später</translation>
+    </message>
     <message>
         <source>Farrowind: another copy is running on %1</source>
         <translation>Farrowind: Eine andere Kopie läuft bereits mit %1</translation>

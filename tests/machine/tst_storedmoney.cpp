@@ -274,6 +274,51 @@ private slots:
         QCOMPARE(c.m().balance(), 995);
     }
 
+    // Neither witness can be believed: the player chooses, and every old file is kept.
+    void playerChoosesWhenNeitherHolds_data()
+    {
+        QTest::addColumn<bool>("keepMeters");
+        QTest::addColumn<qint64>("balance");
+        // The meters as far as they read: CredIn cut to its first digit, 5 played.
+        QTest::newRow("keep the meters' figures") << true << qint64(1 - 5);
+        QTest::newRow("start again at 0") << false << qint64(0);
+    }
+    void playerChoosesWhenNeitherHolds()
+    {
+        QFETCH(bool, keepMeters);
+        QFETCH(qint64, balance);
+        {
+            Machine a;
+            QVERIFY(a.session.addCredits(1000));
+            a.play(Line1Pays2, 5);
+        }
+        QMap<QString, QByteArray> old;
+        for (const QString &path : {machineIni(), metersIni(), m_folder + QStringLiteral("/Games.ini")}) {
+            old[path] = path == m_folder + QStringLiteral("/Games.ini") ? readFile(path)
+                                                                        : damagedText(readFile(path), Damage::Nul);
+            writeFile(path, old[path]);
+        }
+        Machine b;
+        QVERIFY(b.session.storedFilesUntrusted());
+        QVERIFY(!b.session.canMoveMoney());
+        QVERIFY(keepMeters ? b.session.keepMeterFigures() : b.session.startAgainAtZero());
+        QVERIFY(!b.session.storedFilesUntrusted());
+        QVERIFY(b.session.canMoveMoney());
+        QCOMPARE(b.m().balance(), balance);
+        QCOMPARE(b.books(), balance);
+        QVERIFY(b.metersFollowBooks());
+        for (auto it = old.cbegin(); it != old.cend(); ++it) {
+            const QString name = QFileInfo(it.key()).fileName();
+            const QStringList kept = QDir(m_folder).entryList({name + QStringLiteral(".damaged-*")}, QDir::Files);
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(readFile(m_folder + u'/' + kept.first()), it.value());
+        }
+        QVERIFY(b.session.addCredits(100));
+        Machine c;
+        QVERIFY(c.notices.isEmpty());
+        QCOMPARE(c.m().balance(), balance + 100);
+    }
+
     // A Machine.ini far larger than the game ever writes is damaged, not read: the meter
     // files give the credits, and the file is kept whole under its dated name.
     void oversizedFileIsNotRead()
