@@ -97,12 +97,31 @@ MachineAccounts::Recovered MachineAccounts::recover(Untrusted choice)
     const bool metersHold = meters.present && meters.damage.isEmpty();
     const bool nothingStored = s.format == 0 && (!meters.present || meters.totals == MeterTotals {});
     // A damaged file is kept under a dated name before anything replaces it.
+    // A start tried again after a failed store keeps each file once.
     const auto keep = [&](const QString &path, QString &kept) {
+        if (m_kept.contains(path)) {
+            kept = m_kept.value(path);
+            return true;
+        }
         QString error;
         kept = MachineStore::keepCopy(path, error);
+        if (!kept.isEmpty())
+            m_kept.insert(path, kept);
         return !kept.isEmpty() || !QFileInfo::exists(path);
     };
     bool store = false;
+    // The file is not believed: the game goes on from these books alone, with nothing held
+    // outside the balance, no history and a new session.
+    const auto startFrom = [&](const MeterTotals &books) {
+        m_history.clear();
+        m_play = {};
+        m_play.beginSession(QDateTime::currentDateTimeUtc());
+        m_books = books;
+        m_machine.setGameType(GameRules::GameTypeCredits);
+        m_machine.restoreCredits(m_books.balance(), 0);
+        found.damaged = true;
+        store = true;
+    };
 
     if (!fileHolds && !nothingStored && !metersHold) {
         const QString fileWhy = s.format == 0        ? tr("it is missing")
@@ -133,14 +152,7 @@ MachineAccounts::Recovered MachineAccounts::recover(Untrusted choice)
                                           "files are kept as %1")
                                      : tr("The game started again at 0; the old files are kept as %1"))
                              .arg(keptNames.join(QStringLiteral(", ")));
-        m_history.clear();
-        m_play = {};
-        m_play.beginSession(QDateTime::currentDateTimeUtc());
-        m_books = keepMeters ? storedMeters() : MeterTotals {};
-        m_machine.setGameType(GameRules::GameTypeCredits);
-        m_machine.restoreCredits(m_books.balance(), 0);
-        found.damaged = true;
-        store = true;
+        startFrom(keepMeters ? storedMeters() : MeterTotals {});
     } else if (!fileHolds && !nothingStored) {
         // The meter files win: the balance is what they give, and nothing the file held outside
         // it can be vouched for.
@@ -157,14 +169,7 @@ MachineAccounts::Recovered MachineAccounts::recover(Untrusted choice)
                               : tr("%1 was damaged (%2): the credits were taken from the meter files; "
                                    "the damaged file is kept as %3")
                                     .arg(machineFile, why, QFileInfo(kept).fileName()));
-        m_history.clear();
-        m_play = {};
-        m_play.beginSession(QDateTime::currentDateTimeUtc());
-        m_books = meters.totals;
-        m_machine.setGameType(GameRules::GameTypeCredits);
-        m_machine.restoreCredits(m_books.balance(), 0);
-        found.damaged = true;
-        store = true;
+        startFrom(meters.totals);
     } else if (fileHolds) {
         m_history = s.history;
         m_play = s.play;

@@ -8,6 +8,8 @@
 #include "machine/machinestate.h"
 #include "machine/machinestore.h"
 
+#include <QHash>
+
 #include <functional>
 
 class CreditMeters;
@@ -165,7 +167,8 @@ private:
     MeterTotals m_books;
     bool m_recoveryPending = false;
     bool m_untrusted = false;
-    bool m_metersInStep = true; // false after a meter write failed: all are written again
+    QHash<QString, QString> m_kept; // damaged files kept in this run, and the names they are kept under
+    bool m_metersInStep = true;     // false after a meter write failed: all are written again
     QString m_storeError;
     std::function<void()> m_storeWatcher;
 };
