@@ -185,7 +185,13 @@ bool GameSession::playGame()
     if (m_machine.gambling() || !m_accounts.canMoveMoney() || m_realityCheckPending)
         return false;
     const qint32 stake = m_machine.values().stake();
-    if (m_machine.isCredits()) {
+    // A game that can start takes the pending win into the balance in its own store; one
+    // that cannot still collects it first.
+    const qint64 collectable =
+        std::clamp<qint64>(MachineState::BalanceTop - m_machine.balance(), 0, m_machine.uncollectedWin());
+    const bool startsNow =
+        m_machine.canStartGame() && (!m_machine.isCredits() || m_machine.balance() + collectable >= stake);
+    if (m_machine.isCredits() && !startsNow) {
         m_accounts.collectWin();
         if (!m_accounts.canMoveMoney())
             return false;

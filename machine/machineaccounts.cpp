@@ -475,12 +475,16 @@ qint64 MachineAccounts::collectWin()
 bool MachineAccounts::startGame(const GameInFlight &game)
 {
     return change([&]() -> std::optional<MeterChange> {
+        // The pending win joins the balance in the same change (Credits type only).
+        const qint64 won = m_machine.collectWin();
         m_machine.startGame(game.stake);
         m_game = game;
         m_resumed = false;
         MeterChange meters {.games = 1};
         if (m_machine.isCredits())
             meters.played = game.stake;
+        if (won != 0)
+            meters.won = won;
         return meters;
     });
 }

@@ -88,7 +88,8 @@ public:
 
     // The uncollected win joins the balance (Credits type only); returns the credits moved.
     qint64 collectWin();
-    // A game starts with these start stops: its stake is taken and it is counted.
+    // A game starts with these start stops: the pending win joins the balance (Credits type),
+    // its stake is taken and it is counted, all in one store.
     bool startGame(const GameInFlight &game);
     // A game found in flight at start spins again, its stake already taken.
     void resumeGame(const GameInFlight &game);
