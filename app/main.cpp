@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QIcon>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
 
@@ -34,6 +36,29 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+
+namespace {
+// Neither Machine.ini nor the meter files could be believed: nothing was taken up, and the
+// player chooses how to go on. "Later" leaves play stopped and every file as it is.
+void askAboutUntrustedFiles(GameSession &session, QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Farrowind"), session.storeProblem(), QMessageBox::NoButton,
+                    parent);
+    box.setInformativeText(QCoreApplication::translate(
+        "main", "Keep the meters' figures as far as they can be read, or start again at 0. Either way every old "
+                "file is kept beside the others under a dated name."));
+    QPushButton *keep =
+        box.addButton(QCoreApplication::translate("main", "Keep the meters' figures"), QMessageBox::AcceptRole);
+    QPushButton *zero =
+        box.addButton(QCoreApplication::translate("main", "Start again at 0"), QMessageBox::DestructiveRole);
+    box.addButton(QCoreApplication::translate("main", "Later"), QMessageBox::RejectRole);
+    box.exec();
+    if (box.clickedButton() == keep)
+        session.keepMeterFigures();
+    else if (box.clickedButton() == zero)
+        session.startAgainAtZero();
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -126,6 +151,8 @@ int main(int argc, char *argv[])
     // flight stays stored and is finished at the next start, and the lock is released on the
     // way out.
     game.start();
+    if (game.session().storedFilesUntrusted())
+        QTimer::singleShot(0, &view, [&] { askAboutUntrustedFiles(game.session(), &view); });
     DesktopControls desktop(game, view, sounds, preferences, windowMode);
     const int status = QApplication::exec();
     // An orderly end (QUIT, the window closed, a signal): the next start begins a new session.

@@ -43,6 +43,12 @@ SingleInstance::Result SingleInstance::acquire()
         ::close(fd);
         return Result::Unusable;
     }
+    // A file with another name elsewhere is someone's file: taking the lock would empty it.
+    if (info.st_nlink > 1) {
+        m_error = QStringLiteral("it has more than one link");
+        ::close(fd);
+        return Result::Unusable;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);

@@ -46,17 +46,19 @@ bool DoubleUpGamble::guess(int value, bool onSuit)
     if (!canGuess() || !m_host.canSettle())
         return false;
     const int card = CardGamble::drawCard(m_random);
-    m_amountBefore = amount();
-    const qint32 after = CardGamble::settle(m_amountBefore, value, onSuit, card);
+    const qint32 before = amount();
+    const qint32 after = CardGamble::settle(before, value, onSuit, card);
+    const QString guessName = onSuit ? CardGamble::suitName(value)
+                                     : (value == CardGamble::Red ? QStringLiteral("red") : QStringLiteral("black"));
+    // Stored before anyone is told: a run cut off from here on keeps this outcome. A card
+    // whose outcome could not be stored is never shown, and the guess is refused.
+    if (!m_host.guessSettled(guessName, CardGamble::suitName(card), after))
+        return false;
+    m_amountBefore = before;
     m_lost = after == 0;
     m_lastCard = card;
     m_lastGuess = value;
     m_lastGuessOnSuit = onSuit;
-
-    const QString guessName = onSuit ? CardGamble::suitName(value)
-                                     : (value == CardGamble::Red ? QStringLiteral("red") : QStringLiteral("black"));
-    // Stored before anyone is told: a run cut off from here on keeps this outcome.
-    m_host.guessSettled(guessName, CardGamble::suitName(card), after);
     m_step = Step::Revealing;
     m_wake.wakeAfterMs(RevealMs);
     emit guessed();
@@ -73,11 +75,14 @@ void DoubleUpGamble::stepDue()
         return;
     case Step::Result:
         m_step = Step::Choosing;
-        // A loss or the fifth guess ends the double-up by itself.
-        if (isFinished())
-            takeWin();
-        else
+        // A loss or the fifth guess ends the double-up by itself; while that cannot be stored
+        // the outcome stays up and the end is tried again.
+        if (!isFinished()) {
             emit readyForChoice();
+        } else if (!takeWin()) {
+            m_step = Step::Result;
+            m_wake.wakeAfterMs(ResultMs);
+        }
         return;
     case Step::Ended:
     case Step::Choosing: return;
@@ -88,11 +93,12 @@ bool DoubleUpGamble::takeWin()
 {
     if (m_step != Step::Choosing)
         return false;
+    const qint32 handedBack = amount();
+    if (!m_host.doubleUpEnded(handedBack))
+        return false;
     m_step = Step::Ended;
     m_wake.cancel();
-    const qint32 handedBack = amount();
     m_amountBefore = handedBack;
-    m_host.doubleUpEnded(handedBack);
     emit ended(handedBack);
     return true;
 }

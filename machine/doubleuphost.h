@@ -16,10 +16,12 @@ public:
 
     // A guess is settled: what was guessed, the suit drawn, and the amount now at stake. The
     // host holds the new amount and the guess from now on, and the result must be stored by
-    // the time this returns; the card is shown only afterwards.
-    virtual void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) = 0;
+    // the time this returns; the card is shown only afterwards. False when it could not be
+    // stored: the guess did not happen.
+    virtual bool guessSettled(const QString &guess, const QString &card, qint32 amountAfter) = 0;
     // Whether a guess can be settled now: not while the store cannot keep its outcome.
     virtual bool canSettle() const { return true; }
-    // The double-up has ended with this amount (0 when the gamble was lost).
-    virtual void doubleUpEnded(qint32 amount) = 0;
+    // The double-up has ended with this amount (0 when the gamble was lost). False when that
+    // could not be stored: the gamble goes on.
+    virtual bool doubleUpEnded(qint32 amount) = 0;
 };

@@ -63,6 +63,26 @@ void GameSession::start()
     m_machine.setPhase(MachineState::Phase::Idle);
 
     const MachineAccounts::Recovered found = m_accounts.recover();
+    // What could not be stored is taken up when a retry stores it; until then play is stopped.
+    if (found.adopted)
+        adoptRecovered(found);
+    m_sessionClockStore.wakeAfterMs(SessionClockStoreMs);
+    armRealityCheck();
+}
+
+bool GameSession::settleUntrusted(MachineAccounts::Untrusted choice)
+{
+    if (!m_accounts.untrusted())
+        return false;
+    const MachineAccounts::Recovered found = m_accounts.recover(choice);
+    if (!found.adopted)
+        return false;
+    adoptRecovered(found);
+    return true;
+}
+
+void GameSession::adoptRecovered(const MachineAccounts::Recovered &found)
+{
     if (found.game) {
         m_accounts.resumeGame(*found.game);
         emit gameResumed(*found.game);
@@ -74,11 +94,9 @@ void GameSession::start()
         if (found.gambleSettled)
             tell(tr("An interrupted double-up was taken"));
     }
-    if (found.damaged)
-        tell(tr("The stored credits were damaged or edited: the machine's books were used"));
+    for (const QString &text : found.notices)
+        tell(text);
     emit figuresChanged();
-    m_sessionClockStore.wakeAfterMs(SessionClockStoreMs);
-    armRealityCheck();
 }
 
 void GameSession::restoreLastGame()
@@ -144,6 +162,14 @@ void GameSession::storeChanged()
 
 void GameSession::retryStore()
 {
+    if (m_accounts.recoveryPending()) {
+        const MachineAccounts::Recovered found = m_accounts.recover();
+        if (found.adopted)
+            adoptRecovered(found);
+        else
+            m_storeRetry.wakeAfterMs(StoreRetryMs);
+        return;
+    }
     if (!m_accounts.retryStore())
         m_storeRetry.wakeAfterMs(StoreRetryMs);
 }
@@ -187,7 +213,13 @@ bool GameSession::playGame()
     if (m_machine.gambling() || !m_accounts.canMoveMoney() || m_realityCheckPending)
         return false;
     const qint32 stake = m_machine.values().stake();
-    if (m_machine.isCredits()) {
+    // A game that can start takes the pending win into the balance in its own store; one
+    // that cannot still collects it first.
+    const qint64 collectable =
+        std::clamp<qint64>(MachineState::BalanceTop - m_machine.balance(), 0, m_machine.uncollectedWin());
+    const bool startsNow =
+        m_machine.canStartGame() && (!m_machine.isCredits() || m_machine.balance() + collectable >= stake);
+    if (m_machine.isCredits() && !startsNow) {
         m_accounts.collectWin();
         if (!m_accounts.canMoveMoney())
             return false;
@@ -206,8 +238,10 @@ bool GameSession::playGame()
     game.bet = m_machine.values().betPerLine;
     for (int &stop : game.stops)
         stop = int(std::floor(m_services.random.next() * GameTables::StopsPerReel) + 1);
-    // Stored with its stops before a reel moves, so a game cut off can be spun again.
-    m_accounts.startGame(game);
+    // Stored with its stops before a reel moves, so a game cut off can be spun again; a game
+    // that could not be stored is not played.
+    if (!m_accounts.startGame(game))
+        return false;
     qCDebug(lcFrames) << "start" << m_services.clock.now();
     spinFrom(game);
     return true;
@@ -233,30 +267,33 @@ bool GameSession::beginDoubleUp()
 {
     if (!m_machine.canTakeDoubleUp() || m_gamble.inProgress() || !m_accounts.canMoveMoney() || m_realityCheckPending)
         return false;
-    m_accounts.beginDoubleUp();
-    return m_gamble.begin();
+    return m_accounts.beginDoubleUp() && m_gamble.begin();
 }
 
-void GameSession::GambleBooks::guessSettled(const QString &guess, const QString &card, qint32 amountAfter)
+bool GameSession::GambleBooks::guessSettled(const QString &guess, const QString &card, qint32 amountAfter)
 {
     // Machine.ini (and then the meters) before the card is shown: a run cut off in the reveal
     // keeps the outcome.
-    session.m_accounts.gambleGuessed(guess, card, amountAfter);
+    if (!session.m_accounts.gambleGuessed(guess, card, amountAfter))
+        return false;
     emit session.historyChanged();
+    return true;
 }
 
-void GameSession::GambleBooks::doubleUpEnded(qint32 amount)
+bool GameSession::GambleBooks::doubleUpEnded(qint32 amount)
 {
     if (!session.m_machine.gambling())
-        return;
+        return false;
     const qint64 change = qint64(amount) - session.m_machine.gambleStake();
-    session.m_accounts.endDoubleUp(amount);
+    if (!session.m_accounts.endDoubleUp(amount))
+        return false;
     // A double-up lost can take the loss to its limit before the next game.
     if (session.m_machine.autoPlayOn())
         session.stopAutoPlay(session.m_autoPlayWatch.doubleUpEnded(session.m_saferPlay, change), 0);
     session.startCountUp();
     emit session.historyChanged();
     emit session.figuresChanged();
+    return true;
 }
 
 // ---- the game cycle -------------------------------------------------------------------
@@ -302,13 +339,18 @@ void GameSession::endPauseDue()
     const qint32 win = m_outcome.total;
     const qint32 stake = m_machine.lastStake();
     m_lastWinQuiet = isQuietWin(win, stake);
-    // Before the machine is idle again, where autoplay would go on.
+    // Nothing of the end is shown before it is stored; while it cannot be, the reels rest and
+    // the end is tried again.
+    if (!m_accounts.endGame(win, m_outcome.credits)) {
+        m_endPause.wakeAfterMs(StoreRetryMs);
+        return;
+    }
+    // Autoplay's next game waits for the event loop, so a limit reached stops it in time.
     if (m_machine.autoPlayOn())
         stopAutoPlay(m_autoPlayWatch.gameEnded(m_saferPlay, stake, win), win);
     emit gameEnded(m_outcome);
     if (win > 0 && m_services.sound && !m_lastWinQuiet)
         m_services.sound->playSound(WinSound, false);
-    m_accounts.endGame(win, m_outcome.credits);
     if (win > 0)
         startCountUp();
     emit historyChanged();
@@ -333,8 +375,8 @@ void GameSession::countUpDue()
 
 void GameSession::resetStatistics()
 {
-    m_accounts.resetStatistics();
-    emit figuresChanged();
+    if (m_accounts.resetStatistics())
+        emit figuresChanged();
 }
 
 void GameSession::endSession()

@@ -65,6 +65,15 @@ public:
     // off spins again from its stops, a double-up cut off is paid as taken.
     void start();
 
+    // Neither Machine.ini nor the meter files could be believed at the start: nothing was
+    // taken up and play is stopped until the player chooses (storeProblem() names the files).
+    bool storedFilesUntrusted() const { return m_accounts.untrusted(); }
+    // The player's choice then: keep the meters' figures as far as they can be read, or start
+    // again at 0; either way every old file is kept under a dated name. False when the choice
+    // could not be stored (play stays stopped) or nothing waits for it.
+    bool keepMeterFigures() { return settleUntrusted(MachineAccounts::Untrusted::KeepMeters); }
+    bool startAgainAtZero() { return settleUntrusted(MachineAccounts::Untrusted::StartAgainAtZero); }
+
     Phase phase() const { return m_machine.phase(); }
     const MachineState &machine() const { return m_machine; }
     // The books, the stored history and the player's figures.
@@ -190,11 +199,14 @@ private:
         }
         qint32 amountAtStake() const override { return session.m_machine.amountInGamble(); }
         int guessesMade() const override { return session.m_machine.gambleGuesses(); }
-        void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override;
-        void doubleUpEnded(qint32 amount) override;
+        bool guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override;
+        bool doubleUpEnded(qint32 amount) override;
         bool canSettle() const override { return session.m_accounts.canMoveMoney(); }
     };
 
+    // What the start found, taken up once it is stored: a game to finish, the last game shown.
+    void adoptRecovered(const MachineAccounts::Recovered &found);
+    bool settleUntrusted(MachineAccounts::Untrusted choice);
     void spinFrom(const GameInFlight &game);
     // The spin's last step: every reel rests.
     void spinEndDue();

@@ -3,6 +3,7 @@
 
 #include "machine/creditmeters.h"
 #include "machine/gamesplayedcounter.h"
+#include "machine/logging.h"
 #include "machine/settingsstore.h"
 #include "rules/captionnumber.h"
 #include "rules/gametables.h"
@@ -17,11 +18,18 @@ MachineAccounts::MachineAccounts(MachineState &machine, SettingsStore &store, st
     , m_store(store)
     , m_meters(std::move(meters))
 {
+    // Made at the start of the run, once: a folder deleted later stops the store instead.
+    m_file.makeFolder();
 }
 
 namespace {
-// What the last recorded game paid: the most a win held outside the balance can be when the
-// file has no books figure for it.
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MachineAccounts", text);
+}
+
+// What the last recorded game paid: the most a win held outside the balance can be in a file
+// of the first format, which has no books figure for it.
 qint64 lastPayout(const QList<GameRecord> &history)
 {
     if (history.isEmpty())
@@ -29,134 +37,237 @@ qint64 lastPayout(const QList<GameRecord> &history)
     const GameRecord &r = history.last();
     return r.gambleResult ? *r.gambleResult : r.total;
 }
+
+// A file of the first format has no check value: it is believed where the meter files, written
+// after it, bear it out, and what it holds outside the balance is what its last game could
+// have paid.
+bool firstFormatHolds(const MachineSnapshot &s, const MeterReading &meters)
+{
+    const MeterTotals &b = *s.meters;
+    const MeterTotals &m = meters.totals;
+    if (!meters.damage.isEmpty() || m.in > b.in || m.out > b.out || m.played > b.played || m.won > b.won
+        || m.games > b.games)
+        return false;
+    if (s.gamble) {
+        const qint64 won = s.history.isEmpty() ? 0 : s.history.last().total;
+        // Each guess at most quadruples the amount.
+        return s.gamble->amount <= won << (2 * s.gamble->guesses) && s.uncollectedWin <= lastPayout(s.history);
+    }
+    return s.uncollectedWin <= lastPayout(s.history);
+}
+
+// Whether the file's figures agree with its own books.
+bool agreesWithItsBooks(const MachineSnapshot &s, bool firstFormat)
+{
+    if (s.gameType == GameRules::GameTypePercent)
+        return true;
+    const MeterTotals &b = *s.meters;
+    const qint64 held = s.uncollectedWin + (s.gamble ? s.gamble->amount : 0);
+    return s.balance == std::clamp(b.balance(), MachineState::BalanceBottom, MachineState::BalanceTop)
+           && (!b.held || held <= *b.held) && (firstFormat || !s.game || s.game->stake == b.stake);
+}
 } // namespace
 
-MachineAccounts::Recovered MachineAccounts::recover()
+MachineAccounts::Recovered MachineAccounts::recover(Untrusted choice)
 {
+    const Before was = before();
+    m_recoveryPending = false;
+    m_untrusted = false;
+    m_machine.hold();
     const MachineSnapshot s = m_file.load();
-    m_history = s.history;
-    m_play = s.play;
-    // A run that ended in order closed its session: this one begins a new one.
-    if (!m_play.open)
-        m_play.beginSession(QDateTime::currentDateTimeUtc());
+    const MeterReading meters = MachineStore::readMeters();
     Recovered found;
-    bool store = false;
+    const auto refuse = [&](const QString &why) {
+        // Nothing is written until a start can take up what it finds; it tries again.
+        putBack(was);
+        m_recoveryPending = true;
+        storeResult(why);
+        return Recovered {};
+    };
+    const QString machineFile = QFileInfo(MachineStore::filePath()).fileName();
+    if (s.format > MachineStore::Format)
+        return refuse(tr("%1 was written by a newer version of the game (format %2); this version leaves it as it is")
+                          .arg(machineFile)
+                          .arg(s.format));
 
-    // The books of the last stored change are the record; the meter files follow them.
-    m_books = s.meters ? *s.meters : storedMeters();
-    if (s.meters) {
-        const MeterTotals now = storedMeters();
-        if (!s.sealed) {
-            // Books that their check value does not vouch for may have been edited: each
-            // meter counts only as far as the meter files bear it out, to the player's loss
-            // rather than the machine's.
-            m_books.in = std::min(m_books.in, now.in);
-            m_books.won = std::min(m_books.won, now.won);
-            m_books.out = std::max(m_books.out, now.out);
-            m_books.played = std::max(m_books.played, now.played);
-            m_books.games = std::max(m_books.games, now.games);
+    const bool firstFormat = s.format == 1;
+    const bool fileHolds = s.format > 0 && s.damage.isEmpty() && s.meters
+                           && (firstFormat ? firstFormatHolds(s, meters) : s.sealed)
+                           && agreesWithItsBooks(s, firstFormat);
+    const bool metersHold = meters.present && meters.damage.isEmpty();
+    const bool nothingStored = s.format == 0 && (!meters.present || meters.totals == MeterTotals {});
+    // A damaged file is kept under a dated name before anything replaces it.
+    // A start tried again after a failed store keeps each file once.
+    const auto keep = [&](const QString &path, QString &kept) {
+        if (m_kept.contains(path)) {
+            kept = m_kept.value(path);
+            return true;
         }
-        const std::pair<const char *, qint64> meters[] = {{"CredIn", m_books.in - now.in},
+        QString error;
+        kept = MachineStore::keepCopy(path, error);
+        if (!kept.isEmpty())
+            m_kept.insert(path, kept);
+        return !kept.isEmpty() || !QFileInfo::exists(path);
+    };
+    bool store = false;
+    // The file is not believed: the game goes on from these books alone, with nothing held
+    // outside the balance, no history and a new session.
+    const auto startFrom = [&](const MeterTotals &books) {
+        m_history.clear();
+        m_play = {};
+        m_play.beginSession(QDateTime::currentDateTimeUtc());
+        m_books = books;
+        m_machine.setGameType(GameRules::GameTypeCredits);
+        m_machine.restoreCredits(m_books.balance(), 0);
+        found.damaged = true;
+        store = true;
+    };
+
+    if (!fileHolds && !nothingStored && !metersHold) {
+        const QString fileWhy = s.format == 0        ? tr("it is missing")
+                                : s.damage.isEmpty() ? tr("it does not agree with the meter files")
+                                                     : s.damage;
+        const QString meterWhy = meters.present ? meters.damage : tr("they are missing");
+        if (choice == Untrusted::Refuse) {
+            m_untrusted = true;
+            return refuse(tr("neither %1 (%2) nor the meter files (%3) can be trusted, and nothing was changed")
+                              .arg(machineFile, fileWhy, meterWhy));
+        }
+        // The player's choice: every file there is kept as it was, under a dated name, and the
+        // game goes on from the meters' figures as far as they can be read, or from 0.
+        QStringList keptNames;
+        for (const QString &path :
+             {MachineStore::filePath(), SettingsStore::filePath(StoredSettings::MetersApplication),
+              SettingsStore::filePath(StoredSettings::GamesApplication)}) {
+            QString kept;
+            if (!keep(path, kept))
+                return refuse(tr("%1 is damaged and no copy of it could be kept").arg(QFileInfo(path).fileName()));
+            if (!kept.isEmpty())
+                keptNames << QFileInfo(kept).fileName();
+        }
+        const bool keepMeters = choice == Untrusted::KeepMeters;
+        qCWarning(lcSettings) << "Neither" << machineFile << "nor the meter files could be trusted; the player chose"
+                              << (keepMeters ? "the meters' figures" : "to start again at 0");
+        found.notices << (keepMeters ? tr("The meters' figures were kept as far as they could be read; the old "
+                                          "files are kept as %1")
+                                     : tr("The game started again at 0; the old files are kept as %1"))
+                             .arg(keptNames.join(QStringLiteral(", ")));
+        startFrom(keepMeters ? storedMeters() : MeterTotals {});
+    } else if (!fileHolds && !nothingStored) {
+        // The meter files win: the balance is what they give, and nothing the file held outside
+        // it can be vouched for.
+        QString kept;
+        if (s.format != 0 && !keep(MachineStore::filePath(), kept))
+            return refuse(tr("%1 is damaged and no copy of it could be kept").arg(machineFile));
+        const QString why = s.format == 0        ? QString()
+                            : s.damage.isEmpty() ? tr("it does not agree with the meter files")
+                                                 : s.damage;
+        qCWarning(lcSettings) << machineFile << (why.isEmpty() ? QStringLiteral("is missing") : why)
+                              << "; the meter files are believed";
+        found.notices << (s.format == 0
+                              ? tr("%1 was missing: the credits were taken from the meter files").arg(machineFile)
+                              : tr("%1 was damaged (%2): the credits were taken from the meter files; "
+                                   "the damaged file is kept as %3")
+                                    .arg(machineFile, why, QFileInfo(kept).fileName()));
+        startFrom(meters.totals);
+    } else if (fileHolds) {
+        m_history = s.history;
+        m_play = s.play;
+        // A run that ended in order closed its session: this one begins a new one.
+        if (!m_play.open)
+            m_play.beginSession(QDateTime::currentDateTimeUtc());
+        m_books = *s.meters;
+        if (firstFormat) {
+            // Its books knew no stake in flight: the played meter has the game's.
+            m_books.stake = s.game ? s.game->stake : 0;
+        }
+        // The books are the record; the meter files follow them.
+        if (!meters.damage.isEmpty()) {
+            QStringList keptNames;
+            for (const QString &path : meters.damaged) {
+                QString kept;
+                if (!keep(path, kept))
+                    return refuse(tr("%1 is damaged and no copy of it could be kept").arg(QFileInfo(path).fileName()));
+                keptNames << QFileInfo(kept).fileName();
+            }
+            found.notices << tr("A meter file was damaged (%1): it was set again from the books in %2; the damaged "
+                                "file is kept as %3")
+                                 .arg(meters.damage, machineFile, keptNames.join(QStringLiteral(", ")));
+            found.damaged = true;
+        }
+        const MeterTotals &now = meters.totals;
+        const std::pair<const char *, qint64> behind[] = {{"CredIn", m_books.in - now.in},
                                                           {"CredOut", m_books.out - now.out},
                                                           {"CredPlayed", m_books.played - now.played},
                                                           {"CredWon", m_books.won - now.won},
                                                           {"GamesPlayed", m_books.games - now.games}};
-        for (const auto &[key, behind] : meters) {
-            if (behind > 0) {
-                qCInfo(lcSettings) << key << "missed its last write; completing it by" << behind;
-            } else if (behind < 0) {
+        for (const auto &[key, by] : behind) {
+            if (by > 0) {
+                qCInfo(lcSettings) << key << "missed its last write; completing it by" << by;
+            } else if (by < 0) {
                 // Written after a Machine.ini that did not reach the disk: the change it records
                 // never happened as far as the player's credits go.
-                qCWarning(lcSettings) << key << "is ahead of the books in Machine.ini by" << -behind
+                qCWarning(lcSettings) << key << "is ahead of the books in Machine.ini by" << -by
                                       << "; setting it back to the books, which give the balance";
             }
-            if (behind != 0) {
-                m_metersInStep = false;
-                store = true;
+            store = store || by != 0;
+        }
+        if (!meters.damage.isEmpty())
+            store = true;
+
+        m_machine.setGameType(s.gameType);
+        const bool credits = m_machine.isCredits();
+        m_machine.restoreCredits(s.balance, s.uncollectedWin);
+        std::optional<GameInFlight> game = s.game;
+        if (game && firstFormat) {
+            // A game of the first format is handed back at its lines x bet: its file has no
+            // check value to vouch for its stops.
+            if (credits) {
+                m_machine.restoreCredits(m_machine.balance() + game->stake, m_machine.uncollectedWin());
+                m_books.won = addSaturated(m_books.won, game->stake);
             }
+            found.notices << tr("An interrupted game was refunded: %1 credits").arg(game->stake);
+            m_books.stake = 0;
+            game.reset();
+            store = true;
         }
-    }
-
-    m_machine.setGameType(s.gameType);
-    const bool credits = m_machine.isCredits();
-    qint64 balance = s.balance;
-    if (credits && s.meters && balance != m_books.balance()) {
-        qCWarning(lcSettings) << "The balance in Machine.ini is" << balance << "but its books give" << m_books.balance()
-                              << "; using the books";
-        balance = std::clamp(m_books.balance(), MachineState::BalanceBottom, MachineState::BalanceTop);
-        found.damaged = true;
-    }
-
-    // What is held outside the balance, and a game in flight, are believed only with their
-    // check value, and never above what the books recorded.
-    qint64 uncollected = s.uncollectedWin;
-    std::optional<GambleInFlight> gamble = s.gamble;
-    const qint64 heldStored = uncollected + (gamble ? gamble->amount : 0);
-    if (!s.sealed && (s.game || s.gamble || uncollected > 0 || s.offer > 0)) {
-        qCWarning(lcSettings) << "The check value in Machine.ini does not fit its figures";
-        found.damaged = true;
-    }
-    if (credits) {
-        const qint64 bound = m_books.held ? *m_books.held : (s.sealed ? heldStored : lastPayout(m_history));
-        if (heldStored > bound) {
-            qCWarning(lcSettings) << "Machine.ini holds" << heldStored << "outside the balance but its books" << bound
-                                  << "; using the books";
-            uncollected = std::min(uncollected, bound);
-            if (gamble)
-                gamble->amount = qint32(std::max<qint64>(0, bound - uncollected));
-            found.damaged = true;
+        if (s.gamble && !game) {
+            // Settled as taken at the amount then at stake; no card is drawn for it. Its game
+            // ended normally, so its record is not marked as finished after an interruption.
+            m_machine.restoreCredits(m_machine.balance(),
+                                     m_machine.uncollectedWin() + (credits ? s.gamble->amount : 0));
+            if (!m_history.isEmpty()) {
+                m_history.last().gambleResult = s.gamble->amount;
+                addDoubleUp(qint64(s.gamble->amount) - m_history.last().total);
+            }
+            found.gambleSettled = true;
+            store = true;
+        } else if (!game && s.offer > 0 && !m_history.isEmpty() && m_history.last().total == s.offer
+                   && !m_history.last().gambleResult && credits && s.uncollectedWin >= s.offer) {
+            // The double-up offer that stood when the run ended stands again.
+            m_machine.restoreOffer(s.offer);
         }
+        // A file of an older format is written again in the current one.
+        store = store || s.format != MachineStore::Format;
+        found.game = game;
+        m_game = game; // still in flight until it has been finished
+    } else {
+        // Nothing stored yet: the first run.
+        m_books = meters.totals;
+        m_play.beginSession(QDateTime::currentDateTimeUtc());
     }
-
-    std::optional<GameInFlight> game = s.game;
-    if (game && (!s.sealed || (credits && game->stake != m_books.stake))) {
-        qCWarning(lcSettings) << "The game in flight in Machine.ini does not match its books; refunding the"
-                              << m_books.stake << "staked";
-        found.damaged = true;
-        game.reset();
-    }
-    if (s.meters && !game && m_books.stake != 0) {
-        // The stake went into the played meter; handing it back counts it as won, so the
-        // books still give the balance.
-        // An edited books figure never refunds more than the dearest game, nor more than the
-        // game found staked when the check value does not vouch for the books.
-        qint64 refund =
-            std::clamp<qint64>(m_books.stake, 0, GameTables::LineChoices.back() * GameTables::BetChoices.back());
-        if (!s.sealed && s.game)
-            refund = std::min<qint64>(refund, s.game->stake);
-        if (credits && refund > 0) {
-            balance = std::min(balance + refund, MachineState::BalanceTop);
-            m_books.won = addSaturated(m_books.won, refund);
-        }
-        m_books.stake = 0;
-        store = true;
-    }
-    if (found.damaged)
-        store = true;
-
-    m_machine.restoreCredits(balance, uncollected);
-    if (gamble && !game) {
-        // Settled as taken at the amount then at stake; no card is drawn for it. Its game
-        // ended normally, so its record is not marked as finished after an interruption.
-        m_machine.restoreCredits(m_machine.balance(), m_machine.uncollectedWin() + (credits ? gamble->amount : 0));
-        if (!m_history.isEmpty()) {
-            m_history.last().gambleResult = gamble->amount;
-            addDoubleUp(qint64(gamble->amount) - m_history.last().total);
-        }
-        found.gambleSettled = true;
-        store = true;
-    } else if (!game && s.offer > 0 && s.sealed && !m_history.isEmpty() && m_history.last().total == s.offer
-               && !m_history.last().gambleResult && credits && uncollected >= s.offer) {
-        // The double-up offer that stood when the run ended stands again.
-        m_machine.restoreOffer(s.offer);
-    }
-    found.game = game;
-    m_game = game; // still in flight until it has been finished
     // A clean start changes nothing, and writes nothing before the first frame.
     if (store) {
         m_metersInStep = false; // every meter is written to the books' figure
-        commit();
+        if (!commit()) {
+            // Nothing found is taken up until it is stored: a retry starts again from the files.
+            putBack(was);
+            m_recoveryPending = true;
+            return {};
+        }
     }
+    m_machine.release();
+    found.adopted = true;
     return found;
 }
 
@@ -174,46 +285,82 @@ MeterTotals MachineAccounts::storedMeters() const
 
 bool MachineAccounts::commit(const MeterChange &change)
 {
+    // Nothing is written over files a start has not taken up.
+    if (m_recoveryPending)
+        return false;
     m_books.in = addSaturated(m_books.in, change.in.value_or(0));
     m_books.out = addSaturated(m_books.out, change.out.value_or(0));
     m_books.played = addSaturated(m_books.played, change.played.value_or(0));
     m_books.won = addSaturated(m_books.won, change.won.value_or(0));
     m_books.games = addSaturated(m_books.games, change.games);
     // The meter files are never written ahead of the file that holds their books.
-    m_stateSaved = saveState();
-    const bool stored = m_stateSaved && recordMeters(change);
-    storeResult(stored);
-    return stored;
+    QString problem;
+    const bool kept = saveState(problem);
+    if (!problem.isEmpty()) {
+        storeResult(problem);
+        return kept;
+    }
+    storeResult(recordMeters(change) ? QString() : meterProblem());
+    return true;
 }
 
 bool MachineAccounts::retryStore()
 {
-    return commit();
+    commit();
+    return canMoveMoney();
 }
 
-void MachineAccounts::storeResult(bool stored)
+QString MachineAccounts::meterProblem() const
+{
+    using namespace StoredSettings;
+    // A meter file's reason is found by trying.
+    for (const QString &application : {MetersApplication, GamesApplication}) {
+        const QString reason =
+            StoreWrites::problem(MachineStore::folder(), QFileInfo(SettingsStore::filePath(application)).fileName());
+        if (!reason.isEmpty())
+            return reason;
+    }
+    return QCoreApplication::translate("MachineAccounts", "the file could not be written");
+}
+
+void MachineAccounts::storeResult(const QString &problem)
 {
     const bool wasFailing = !m_storeError.isEmpty();
-    if (stored) {
-        m_storeError.clear();
-    } else {
-        using namespace StoredSettings;
-        // Machine.ini's own write says why it failed; a meter file's is found by trying.
-        QString reason = m_stateSaved ? QString() : m_file.error();
-        for (const QString &application : {MetersApplication, GamesApplication}) {
-            if (reason.isEmpty())
-                reason = StoreWrites::problem(MachineStore::folder(),
-                                              QFileInfo(SettingsStore::filePath(application)).fileName());
-        }
-        if (reason.isEmpty())
-            reason = QCoreApplication::translate("MachineAccounts", "the file could not be written");
-        m_storeError = reason;
-    }
+    m_storeError = problem;
     if (wasFailing != !m_storeError.isEmpty() && m_storeWatcher)
         m_storeWatcher();
 }
 
-bool MachineAccounts::saveState()
+MachineAccounts::Before MachineAccounts::before() const
+{
+    return {m_machine.figures(), m_game, m_history, m_play, m_books, m_resumed};
+}
+
+void MachineAccounts::putBack(const Before &b)
+{
+    m_machine.putBack(b.machine);
+    m_game = b.game;
+    m_history = b.history;
+    m_play = b.play;
+    m_books = b.books;
+    m_resumed = b.resumed;
+}
+
+bool MachineAccounts::change(const std::function<std::optional<MeterChange>()> &apply)
+{
+    const Before was = before();
+    m_machine.hold();
+    const std::optional<MeterChange> meters = apply();
+    if (!meters || !commit(*meters)) {
+        // Refused, or not stored: nothing has moved, and nothing was told.
+        putBack(was);
+        return false;
+    }
+    m_machine.release();
+    return true;
+}
+
+bool MachineAccounts::saveState(QString &problem)
 {
     if (!m_saving)
         return true;
@@ -231,12 +378,19 @@ bool MachineAccounts::saveState()
     s.offer = m_machine.doubleUpOffered() ? m_machine.doubleUpStake() : 0;
     s.play = m_play;
     s.play.elapsedMs = sessionElapsedMs();
-    return m_file.save(s);
+    const bool kept = m_file.save(s);
+    problem = m_file.error();
+    return kept;
 }
 
 bool MachineAccounts::recordMeters(const MeterChange &change)
 {
     using namespace StoredSettings;
+    // The settings store would make a deleted folder again.
+    if (!QFileInfo(MachineStore::folder()).isDir()) {
+        m_metersInStep = false;
+        return false;
+    }
     const bool all = !m_metersInStep;
     bool stored = true;
     // The game is counted before its stake is recorded, as it always was: a kill in between
@@ -264,31 +418,29 @@ bool MachineAccounts::switchGameType(int type)
 {
     if (!canMoveMoney())
         return false;
-    MachineState::Payout payout;
-    if (!m_machine.setGameType(type, &payout))
-        return false;
-    // The meters hear of a switch only when it paid credits out.
-    MeterChange change;
-    if (payout.out != 0 || payout.won != 0) {
-        change.out = payout.out;
-        change.won = payout.won;
-    }
-    commit(change);
-    return true;
+    return change([&]() -> std::optional<MeterChange> {
+        MachineState::Payout payout;
+        if (!m_machine.setGameType(type, &payout))
+            return std::nullopt;
+        // The meters hear of a switch only when it paid credits out.
+        MeterChange meters;
+        if (payout.out != 0 || payout.won != 0) {
+            meters.out = payout.out;
+            meters.won = payout.won;
+        }
+        return meters;
+    });
 }
 
 bool MachineAccounts::addCredits(qint64 amount)
 {
-    if (!canMoveMoney() || !m_machine.addCredits(amount))
+    if (!canMoveMoney())
         return false;
-    commit({.in = amount});
-    if (!m_stateSaved) {
-        // Credits that could not be stored are not taken in: the player keeps them.
-        m_machine.addCredits(-amount);
-        m_books.in = addSaturated(m_books.in, -amount);
-        return false;
-    }
-    return true;
+    return change([&]() -> std::optional<MeterChange> {
+        if (!m_machine.addCredits(amount))
+            return std::nullopt;
+        return MeterChange {.in = amount};
+    });
 }
 
 bool MachineAccounts::takeOutCredits()
@@ -296,43 +448,45 @@ bool MachineAccounts::takeOutCredits()
     // The Percent type holds no credits, and its play never reaches the meters.
     if (!m_machine.isCredits() || !canMoveMoney())
         return false;
-    const qint64 balance = m_machine.balance();
-    const MachineState::Payout payout = m_machine.takeOut();
-    commit({.out = payout.out, .won = payout.won});
-    if (!m_stateSaved) {
-        // Nothing is paid out that the books could not record.
-        m_machine.restoreCredits(balance, payout.won);
-        m_books.out = addSaturated(m_books.out, -payout.out);
-        m_books.won = addSaturated(m_books.won, -payout.won);
-        return false;
-    }
-    return true;
+    return change([&]() -> std::optional<MeterChange> {
+        const MachineState::Payout payout = m_machine.takeOut();
+        return MeterChange {.out = payout.out, .won = payout.won};
+    });
 }
 
 qint64 MachineAccounts::collectWin()
 {
-    if (!m_machine.isCredits())
+    if (!m_machine.isCredits() || !canMoveMoney())
         return 0;
-    const qint64 won = m_machine.collectWin();
-    // The won meter hears of every collection; the machine's file changes only when credits moved.
-    if (won != 0) {
-        commit({.won = won});
-    } else {
-        m_stateSaved = true;
-        storeResult(recordMeters({.won = won}));
+    if (m_machine.uncollectedWin() == 0 || m_machine.balance() >= MachineState::BalanceTop) {
+        // Nothing moves: the won meter still hears of the collection, the machine's file is
+        // left alone.
+        storeResult(recordMeters({.won = 0}) ? QString() : meterProblem());
+        return 0;
     }
-    return won;
+    qint64 won = 0;
+    const bool kept = change([&]() -> std::optional<MeterChange> {
+        won = m_machine.collectWin();
+        return MeterChange {.won = won};
+    });
+    return kept ? won : 0;
 }
 
-void MachineAccounts::startGame(const GameInFlight &game)
+bool MachineAccounts::startGame(const GameInFlight &game)
 {
-    m_machine.startGame(game.stake);
-    m_game = game;
-    m_resumed = false;
-    MeterChange change {.games = 1};
-    if (m_machine.isCredits())
-        change.played = game.stake;
-    commit(change);
+    return change([&]() -> std::optional<MeterChange> {
+        // The pending win joins the balance in the same change (Credits type only).
+        const qint64 won = m_machine.collectWin();
+        m_machine.startGame(game.stake);
+        m_game = game;
+        m_resumed = false;
+        MeterChange meters {.games = 1};
+        if (m_machine.isCredits())
+            meters.played = game.stake;
+        if (won != 0)
+            meters.won = won;
+        return meters;
+    });
 }
 
 void MachineAccounts::resumeGame(const GameInFlight &game)
@@ -344,59 +498,66 @@ void MachineAccounts::resumeGame(const GameInFlight &game)
     m_resumed = true;
 }
 
-void MachineAccounts::endGame(qint32 win, const std::array<qint32, 10> &lineWins)
+bool MachineAccounts::endGame(qint32 win, const std::array<qint32, 10> &lineWins)
 {
-    if (m_game) {
-        GameRecord r;
-        r.time = QDateTime::currentDateTimeUtc();
-        r.gameType = m_machine.gameType();
-        r.lines = m_game->lines;
-        r.bet = m_game->bet;
-        r.stops = m_game->stops;
-        r.lineWins = lineWins;
-        r.total = win;
-        r.interrupted = m_resumed;
-        m_history << r;
-        // Counted with the books of the game's end, in the same write.
-        m_play.allTime.addGame(r.lines, r.bet, win);
-        m_play.session.addGame(r.lines, r.bet, win);
-        m_play.history.add(m_play.session);
-        while (m_history.size() > MachineStore::HistorySize)
-            m_history.removeFirst();
-    }
-    // The machine is idle from here: whatever that sets off (a reality check) sees the game
-    // in the figures.
-    m_machine.endGame(win);
-    m_game.reset();
-    m_resumed = false;
-    commit();
+    return change([&]() -> std::optional<MeterChange> {
+        if (m_game) {
+            GameRecord r;
+            r.time = QDateTime::currentDateTimeUtc();
+            r.gameType = m_machine.gameType();
+            r.lines = m_game->lines;
+            r.bet = m_game->bet;
+            r.stops = m_game->stops;
+            r.lineWins = lineWins;
+            r.total = win;
+            r.interrupted = m_resumed;
+            m_history << r;
+            // Counted with the books of the game's end, in the same write.
+            m_play.allTime.addGame(r.lines, r.bet, win);
+            m_play.session.addGame(r.lines, r.bet, win);
+            m_play.history.add(m_play.session);
+            while (m_history.size() > MachineStore::HistorySize)
+                m_history.removeFirst();
+        }
+        // The machine is idle from here: whatever that sets off (a reality check) sees the
+        // game in the figures.
+        m_machine.endGame(win);
+        m_game.reset();
+        m_resumed = false;
+        return MeterChange {};
+    });
 }
 
-qint32 MachineAccounts::beginDoubleUp()
+bool MachineAccounts::beginDoubleUp()
 {
-    const qint32 stake = m_machine.beginDoubleUp();
-    commit();
-    return stake;
+    return change([&]() -> std::optional<MeterChange> {
+        m_machine.beginDoubleUp();
+        return MeterChange {};
+    });
 }
 
-void MachineAccounts::gambleGuessed(const QString &guess, const QString &card, qint32 amountAfter)
+bool MachineAccounts::gambleGuessed(const QString &guess, const QString &card, qint32 amountAfter)
 {
     if (!m_machine.gambling())
-        return;
-    m_machine.gambleGuessed(amountAfter);
-    if (!m_history.isEmpty())
-        m_history.last().guesses << GambleGuess {guess, card, amountAfter};
-    commit();
+        return false;
+    return change([&]() -> std::optional<MeterChange> {
+        m_machine.gambleGuessed(amountAfter);
+        if (!m_history.isEmpty())
+            m_history.last().guesses << GambleGuess {guess, card, amountAfter};
+        return MeterChange {};
+    });
 }
 
-void MachineAccounts::endDoubleUp(qint32 amount)
+bool MachineAccounts::endDoubleUp(qint32 amount)
 {
-    const qint64 stake = m_machine.gambleStake();
-    m_machine.endDoubleUp(amount);
-    if (!m_history.isEmpty())
-        m_history.last().gambleResult = amount;
-    addDoubleUp(qint64(amount) - stake);
-    commit();
+    return change([&]() -> std::optional<MeterChange> {
+        const qint64 stake = m_machine.gambleStake();
+        m_machine.endDoubleUp(amount);
+        if (!m_history.isEmpty())
+            m_history.last().gambleResult = amount;
+        addDoubleUp(qint64(amount) - stake);
+        return MeterChange {};
+    });
 }
 
 void MachineAccounts::addDoubleUp(qint64 change)
@@ -405,16 +566,20 @@ void MachineAccounts::addDoubleUp(qint64 change)
     m_play.session.addDoubleUp(change);
 }
 
-void MachineAccounts::resetStatistics()
+bool MachineAccounts::resetStatistics()
 {
-    m_play.allTime = {};
-    m_play.session = {};
-    m_play.history.clear();
-    commit();
+    return change([&]() -> std::optional<MeterChange> {
+        m_play.allTime = {};
+        m_play.session = {};
+        m_play.history.clear();
+        return MeterChange {};
+    });
 }
 
 void MachineAccounts::endSession()
 {
-    m_play.open = false;
-    commit();
+    change([&]() -> std::optional<MeterChange> {
+        m_play.open = false;
+        return MeterChange {};
+    });
 }

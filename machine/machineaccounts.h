@@ -8,6 +8,8 @@
 #include "machine/machinestate.h"
 #include "machine/machinestore.h"
 
+#include <QHash>
+
 #include <functional>
 
 class CreditMeters;
@@ -29,21 +31,37 @@ public:
     {
         std::optional<GameInFlight> game; // to be finished by spinning it again from its stops
         bool gambleSettled = false;       // a double-up in flight was paid as taken
-        // The file did not agree with its books or its check value: the books' figures were
-        // used and a game in flight was refunded at the stake the books recorded.
+        // A stored file could not be believed: the other witness's figures were used.
         bool damaged = false;
+        // What the player is told of what was found and done.
+        QStringList notices;
+        // Whatever was found is taken up: false when what it needed stored could not be,
+        // and the machine is left as it was before the start.
+        bool adopted = false;
     };
 
     // The meters are fetched through `meters` only when something is recorded, so they can be
     // loaded on first use.
     MachineAccounts(MachineState &machine, SettingsStore &store, std::function<CreditMeters &()> meters);
 
-    // Reads the machine's file: brings the meter files to its books (a write a kill cut off
-    // is completed, a meter ahead of the books is set back to them), puts back the game type,
-    // the balance and the uncollected win, and pays a double-up in flight as taken. The
-    // balance must be what the books give, and a game in flight must carry the stake the
-    // books recorded and the check value of its figures; otherwise the books are believed.
-    Recovered recover();
+    // Reads the machine's file and the meter files, two witnesses of the same books. A file
+    // that can be believed (it reads as the game wrote it, fits its check value and agrees
+    // with its books) is the record: the meter files follow it (a write a kill cut off is
+    // completed, a meter ahead of it is set back), the game type, the balance and the
+    // uncollected win come back, a double-up in flight is paid as taken. Otherwise the meter
+    // files win, and the balance is what they give. A damaged file is kept under a dated name
+    // before anything replaces it. Where neither can be believed, or the file is of a newer
+    // format, nothing is changed or written and play stays stopped (storeError() says why).
+    // Every change found is stored before it is taken up; while that store fails, nothing is
+    // stored at all (recoveryPending()) and the start is to be tried again.
+    // What to do where neither the file nor the meter files can be believed: nothing (play
+    // stays stopped until the player chooses), or, as the player chose, keep every file under
+    // a dated name and go on from the meters' figures as far as they can be read, or from 0.
+    enum class Untrusted { Refuse, KeepMeters, StartAgainAtZero };
+    Recovered recover(Untrusted choice = Untrusted::Refuse);
+    bool recoveryPending() const { return m_recoveryPending; }
+    // The last start found neither witness to be believed and waits for the player's choice.
+    bool untrusted() const { return m_untrusted; }
 
     // Whether the last store reached the disk. While it has not, nothing that moves money is
     // allowed (adding, taking out, switching the type; the session also holds back games and
@@ -58,7 +76,11 @@ public:
     // The books as they stand after the last change.
     const MeterTotals &books() const { return m_books; }
 
-    // The Player Menu's changes, each refused (false, nothing moved) when the store fails.
+    // Each change that moves money or an outcome is worked out, stored, and kept only once
+    // Machine.ini holds it: false, with nothing moved and nothing told, when it is refused or
+    // could not be stored. A store that fails after Machine.ini holds the change (its folder's
+    // sync, a meter file) keeps the change and stops what moves money until a retry succeeds.
+    // The Player Menu's changes:
     bool switchGameType(int type);
     bool addCredits(qint64 amount);
     qint64 creditsHeld() const { return m_machine.balance() + m_machine.uncollectedWin(); }
@@ -66,15 +88,16 @@ public:
 
     // The uncollected win joins the balance (Credits type only); returns the credits moved.
     qint64 collectWin();
-    // A game starts with these start stops: its stake is taken and it is counted.
-    void startGame(const GameInFlight &game);
+    // A game starts with these start stops: the pending win joins the balance (Credits type),
+    // its stake is taken and it is counted, all in one store.
+    bool startGame(const GameInFlight &game);
     // A game found in flight at start spins again, its stake already taken.
     void resumeGame(const GameInFlight &game);
     // The pause after a game is over; lineWins are the credits of lines 1..10.
-    void endGame(qint32 win, const std::array<qint32, 10> &lineWins);
-    qint32 beginDoubleUp();
-    void gambleGuessed(const QString &guess, const QString &card, qint32 amountAfter);
-    void endDoubleUp(qint32 amount);
+    bool endGame(qint32 win, const std::array<qint32, 10> &lineWins);
+    bool beginDoubleUp();
+    bool gambleGuessed(const QString &guess, const QString &card, qint32 amountAfter);
+    bool endDoubleUp(qint32 amount);
 
     // A batch run that only wants outcomes can leave the machine's file alone; the meters
     // are still written.
@@ -93,20 +116,43 @@ public:
     // The session's time at a reality check shown now.
     void realityChecked() { m_play.checkedAtMs = sessionElapsedMs(); }
     // Clears the all-time and the session's figures; the meters and the books stay.
-    void resetStatistics();
+    bool resetStatistics();
     // The program ends in order: the next start begins a new session.
     void endSession();
     // Stores everything as it stands, the session's clock with it; true once it is on disk.
-    bool storeNow() { return commit(); }
+    bool storeNow()
+    {
+        commit();
+        return canMoveMoney();
+    }
 
 private:
+    // What a change moves, to be put back when it is not stored.
+    struct Before
+    {
+        MachineState::Figures machine;
+        std::optional<GameInFlight> game;
+        QList<GameRecord> history;
+        PlayRecord play;
+        MeterTotals books;
+        bool resumed = false;
+    };
+    Before before() const;
+    void putBack(const Before &before);
+    // Runs apply (which returns the meters' change, or none when it refuses), stores the
+    // result, and keeps it only when Machine.ini holds it.
+    bool change(const std::function<std::optional<MeterChange>()> &apply);
+
     MeterTotals storedMeters() const;
     // Adds the change to the books, then stores the machine's state with them, then the
-    // meters. False when any of it failed.
+    // meters. True when Machine.ini holds the change; storeError() says whether all of it
+    // reached the disk.
     bool commit(const MeterChange &change = {});
-    bool saveState();
+    // True when Machine.ini holds the state; problem is why any of its write failed.
+    bool saveState(QString &problem);
     bool recordMeters(const MeterChange &change);
-    void storeResult(bool stored);
+    QString meterProblem() const;
+    void storeResult(const QString &problem);
     void addDoubleUp(qint64 change);
 
     MachineState &m_machine;
@@ -120,8 +166,10 @@ private:
     bool m_resumed = false;
     bool m_saving = true;
     MeterTotals m_books;
-    bool m_stateSaved = true;   // whether the last commit stored Machine.ini
-    bool m_metersInStep = true; // false after a meter write failed: all are written again
+    bool m_recoveryPending = false;
+    bool m_untrusted = false;
+    QHash<QString, QString> m_kept; // damaged files kept in this run, and the names they are kept under
+    bool m_metersInStep = true;     // false after a meter write failed: all are written again
     QString m_storeError;
     std::function<void()> m_storeWatcher;
 };

@@ -12,15 +12,30 @@ MachineState::MachineState(QObject *parent)
 
 MachineState::Phase MachineState::phase() const
 {
-    if (m_gambling)
+    if (m_f.gambling)
         return Phase::DoubleUp;
-    if (m_cycle == Phase::Idle && m_countUpRemaining > 0)
+    if (m_f.cycle == Phase::Idle && m_f.countUpRemaining > 0)
         return Phase::CountUp;
-    return m_cycle;
+    return m_f.cycle;
+}
+
+void MachineState::release()
+{
+    if (m_held > 0 && --m_held == 0)
+        announce();
+}
+
+void MachineState::putBack(const Figures &figures)
+{
+    m_f = figures;
+    if (m_held > 0)
+        --m_held;
 }
 
 void MachineState::announce()
 {
+    if (m_held > 0)
+        return;
     const Phase now = phase();
     if (now != m_announced) {
         m_announced = now;
@@ -33,7 +48,7 @@ bool MachineState::canSwitchGameType() const
 {
     // A game, its pause or a count-up that spans the switch would settle its win in the other
     // type: a free Percent game could pay credits.
-    return m_cycle == Phase::Starting || (m_cycle == Phase::Idle && m_countUpRemaining == 0 && !m_gambling);
+    return m_f.cycle == Phase::Starting || (m_f.cycle == Phase::Idle && m_f.countUpRemaining == 0 && !m_f.gambling);
 }
 
 bool MachineState::setGameType(int type, Payout *payout)
@@ -43,14 +58,14 @@ bool MachineState::setGameType(int type, Payout *payout)
     const Payout out = takeOut();
     if (payout)
         *payout = out;
-    m_lastStake = 0;
-    m_uncollectedWin = 0;
-    m_balance = 0;
-    m_played = 0;
-    m_returned = 0;
-    m_percent = 0;
+    m_f.lastStake = 0;
+    m_f.uncollectedWin = 0;
+    m_f.balance = 0;
+    m_f.played = 0;
+    m_f.returned = 0;
+    m_f.percent = 0;
     withdrawDoubleUp();
-    m_values.gameType = type == GameRules::GameTypePercent ? GameRules::GameTypePercent : GameRules::GameTypeCredits;
+    m_f.values.gameType = type == GameRules::GameTypePercent ? GameRules::GameTypePercent : GameRules::GameTypeCredits;
     announce();
     return true;
 }
@@ -59,33 +74,33 @@ void MachineState::restoreCredits(qint64 balance, qint64 uncollectedWin)
 {
     if (!isCredits())
         return;
-    m_balance = std::clamp(balance, BalanceBottom, BalanceTop);
-    m_uncollectedWin = std::max<qint64>(0, uncollectedWin);
+    m_f.balance = std::clamp(balance, BalanceBottom, BalanceTop);
+    m_f.uncollectedWin = std::max<qint64>(0, uncollectedWin);
     announce();
 }
 
 void MachineState::restoreOffer(qint32 stake)
 {
-    m_doubleUpStake = stake;
-    m_doubleUpOffered = stake > 0;
-    m_winShown = true;
+    m_f.doubleUpStake = stake;
+    m_f.doubleUpOffered = stake > 0;
+    m_f.winShown = true;
     announce();
 }
 
 void MachineState::restoreLastStake(qint32 stake)
 {
-    m_lastStake = std::max(0, stake);
+    m_f.lastStake = std::max(0, stake);
     announce();
 }
 
 bool MachineState::addCredits(qint64 amount)
 {
-    const qint64 balance = m_balance + amount;
+    const qint64 balance = m_f.balance + amount;
     // Credits the balance could not hold are not taken in at all, so the meter never records
     // credits that are not there.
     if (!isCredits() || balance > BalanceTop || balance < BalanceBottom)
         return false;
-    m_balance = balance;
+    m_f.balance = balance;
     announce();
     return true;
 }
@@ -94,9 +109,9 @@ MachineState::Payout MachineState::takeOut()
 {
     if (!isCredits())
         return {};
-    const Payout out {m_balance + m_uncollectedWin, m_uncollectedWin};
-    m_balance = 0;
-    m_uncollectedWin = 0;
+    const Payout out {m_f.balance + m_f.uncollectedWin, m_f.uncollectedWin};
+    m_f.balance = 0;
+    m_f.uncollectedWin = 0;
     withdrawOfferShown();
     announce();
     return out;
@@ -108,11 +123,11 @@ qint64 MachineState::collectWin()
         return 0;
     // The balance is a 32-bit figure: what would carry it past the top stays uncollected, to
     // be collected once stakes have made room or paid by the take-out.
-    const qint64 moved = std::min(m_uncollectedWin, std::max<qint64>(0, BalanceTop - m_balance));
+    const qint64 moved = std::min(m_f.uncollectedWin, std::max<qint64>(0, BalanceTop - m_f.balance));
     if (moved <= 0)
         return 0;
-    m_balance += moved;
-    m_uncollectedWin -= moved;
+    m_f.balance += moved;
+    m_f.uncollectedWin -= moved;
     // The win is in the balance now; staking it in the double-up would pay it twice.
     withdrawOfferShown();
     announce();
@@ -121,20 +136,20 @@ qint64 MachineState::collectWin()
 
 void MachineState::setLines(int lines)
 {
-    m_values.linesPlayed = lines;
+    m_f.values.linesPlayed = lines;
     announce();
 }
 
 void MachineState::setBet(int bet, bool chosen)
 {
-    m_values.betPerLine = bet;
-    m_betChosen = chosen;
+    m_f.values.betPerLine = bet;
+    m_f.betChosen = chosen;
     announce();
 }
 
 void MachineState::setAutoPlay(bool on)
 {
-    m_autoPlayOn = on;
+    m_f.autoPlayOn = on;
     announce();
 }
 
@@ -142,21 +157,21 @@ void MachineState::setPhase(Phase phase)
 {
     if (phase == Phase::CountUp || phase == Phase::DoubleUp)
         return;
-    m_cycle = phase;
+    m_f.cycle = phase;
     announce();
 }
 
 void MachineState::startGame(qint32 stake)
 {
     withdrawDoubleUp();
-    m_cycle = Phase::Spinning;
-    m_winShown = false;
-    m_lastStake = stake;
+    m_f.cycle = Phase::Spinning;
+    m_f.winShown = false;
+    m_f.lastStake = stake;
     if (isCredits())
-        m_balance -= stake;
+        m_f.balance -= stake;
     else
-        m_played += stake;
-    m_countUpRemaining = 0;
+        m_f.played += stake;
+    m_f.countUpRemaining = 0;
     updatePercent();
     announce();
 }
@@ -164,16 +179,16 @@ void MachineState::startGame(qint32 stake)
 void MachineState::resumeGame(qint32 stake)
 {
     withdrawDoubleUp();
-    m_cycle = Phase::Spinning;
-    m_winShown = false;
-    m_lastStake = stake;
+    m_f.cycle = Phase::Spinning;
+    m_f.winShown = false;
+    m_f.lastStake = stake;
     announce();
 }
 
 void MachineState::reelsStopped(qint32 win)
 {
-    m_doubleUpStake = win;
-    m_cycle = Phase::EndPause;
+    m_f.doubleUpStake = win;
+    m_f.cycle = Phase::EndPause;
     announce();
 }
 
@@ -182,57 +197,57 @@ void MachineState::endGame(qint32 win)
     if (win > 0) {
         startCountUp(win);
         // A part held back at the balance's top is kept: the new win joins it.
-        m_uncollectedWin = isCredits() ? m_uncollectedWin + win : win;
-        m_winShown = true;
+        m_f.uncollectedWin = isCredits() ? m_f.uncollectedWin + win : win;
+        m_f.winShown = true;
     }
-    m_doubleUpOffered = m_doubleUpStake > 0;
-    m_cycle = Phase::Idle;
+    m_f.doubleUpOffered = m_f.doubleUpStake > 0;
+    m_f.cycle = Phase::Idle;
     announce();
 }
 
 void MachineState::startCountUp(qint32 credits)
 {
     // A count-up still running is replaced: what it had not added yet is dropped.
-    m_countUpRemaining = credits;
-    m_countUpStep = std::max(1, CaptionNumber::toInt32(credits / 10.0));
+    m_f.countUpRemaining = credits;
+    m_f.countUpStep = std::max(1, CaptionNumber::toInt32(credits / 10.0));
     announce();
 }
 
 bool MachineState::countUpTick()
 {
-    if (m_countUpRemaining > 0) {
-        m_countUpStep = std::min(m_countUpStep, m_countUpRemaining);
-        m_returned += m_countUpStep;
-        m_countUpRemaining -= m_countUpStep;
+    if (m_f.countUpRemaining > 0) {
+        m_f.countUpStep = std::min(m_f.countUpStep, m_f.countUpRemaining);
+        m_f.returned += m_f.countUpStep;
+        m_f.countUpRemaining -= m_f.countUpStep;
     }
-    if (m_countUpRemaining == 0)
+    if (m_f.countUpRemaining == 0)
         updatePercent();
     announce();
-    return m_countUpRemaining > 0;
+    return m_f.countUpRemaining > 0;
 }
 
 void MachineState::updatePercent()
 {
     // With nothing played the quotient has no value; the percent stays as it was. A return
     // of 0 is a figure like any other: a win gambled away leaves 0 %, not the last percent.
-    if (isCredits() || m_played == 0)
+    if (isCredits() || m_f.played == 0)
         return;
-    m_percent = double(m_returned) / double(m_played) * 100.0;
+    m_f.percent = double(m_f.returned) / double(m_f.played) * 100.0;
 }
 
 qint32 MachineState::beginDoubleUp()
 {
-    const qint32 stake = m_doubleUpStake;
+    const qint32 stake = m_f.doubleUpStake;
     // The win no longer counts as returned: what its count-up has added comes off, and the
     // rest is never added. The double-up's amount is counted up in its place when it ends.
-    m_returned -= stake - std::min(m_countUpRemaining, stake);
-    m_countUpRemaining = 0;
+    m_f.returned -= stake - std::min(m_f.countUpRemaining, stake);
+    m_f.countUpRemaining = 0;
     if (isCredits())
-        m_uncollectedWin -= stake;
-    m_gambleStake = stake;
-    m_amountInGamble = stake;
-    m_gambleGuesses = 0;
-    m_gambling = true;
+        m_f.uncollectedWin -= stake;
+    m_f.gambleStake = stake;
+    m_f.amountInGamble = stake;
+    m_f.gambleGuesses = 0;
+    m_f.gambling = true;
     withdrawDoubleUp();
     announce();
     return stake;
@@ -240,36 +255,36 @@ qint32 MachineState::beginDoubleUp()
 
 void MachineState::endDoubleUp(qint32 amount)
 {
-    m_gambling = false;
-    m_gambleStake = 0;
-    m_amountInGamble = 0;
-    m_gambleGuesses = 0;
+    m_f.gambling = false;
+    m_f.gambleStake = 0;
+    m_f.amountInGamble = 0;
+    m_f.gambleGuesses = 0;
     startCountUp(amount);
     // In the Percent type the shown win stays the game's own; nothing there is money.
     if (isCredits())
-        m_uncollectedWin += amount;
+        m_f.uncollectedWin += amount;
     announce();
 }
 
 void MachineState::gambleGuessed(qint32 amountAfter)
 {
-    if (!m_gambling)
+    if (!m_f.gambling)
         return;
-    m_amountInGamble = amountAfter;
-    ++m_gambleGuesses;
+    m_f.amountInGamble = amountAfter;
+    ++m_f.gambleGuesses;
     announce();
 }
 
 void MachineState::withdrawDoubleUp()
 {
-    m_doubleUpOffered = false;
-    m_doubleUpStake = 0;
+    m_f.doubleUpOffered = false;
+    m_f.doubleUpStake = 0;
 }
 
 void MachineState::withdrawOfferShown()
 {
     // In the pause after a game nothing is on offer yet: the stake is that game's own win,
     // which the player does not hold, and the game offers it when the pause ends.
-    if (m_doubleUpOffered)
+    if (m_f.doubleUpOffered)
         withdrawDoubleUp();
 }

@@ -28,47 +28,73 @@ public:
         qint64 won = 0; // of that, the uncollected win, which the won meter has not seen yet
     };
 
+    // Everything the machine's changes move, as plain values. A change that could not be
+    // stored is undone by putting them back.
+    struct Figures
+    {
+        GameValues values;
+        Phase cycle = Phase::Starting;
+        qint64 balance = 0;        // Credits type
+        qint64 uncollectedWin = 0; // Credits: not yet in the balance; Percent: the last win, shown only
+        bool winShown = true;      // the last win is in view from the start; only a game hides it
+        qint32 lastStake = 0;
+        qint64 played = 0;   // Percent type
+        qint64 returned = 0; // counted up in both types, shown in the Percent type
+        double percent = 0;
+        qint32 doubleUpStake = 0;
+        bool doubleUpOffered = false;
+        bool gambling = false;
+        qint32 gambleStake = 0;
+        qint32 amountInGamble = 0;
+        int gambleGuesses = 0;
+        qint32 countUpRemaining = 0;
+        qint32 countUpStep = 0;
+        bool autoPlayOn = false;
+        bool betChosen = false;
+        friend bool operator==(const Figures &, const Figures &) = default;
+    };
+
     static constexpr qint64 BalanceTop = std::numeric_limits<qint32>::max();
     static constexpr qint64 BalanceBottom = std::numeric_limits<qint32>::min();
 
     explicit MachineState(QObject *parent = nullptr);
 
     // The values the rules read: lines, bet per line, row order and the line wins.
-    GameValues &values() { return m_values; }
-    const GameValues &values() const { return m_values; }
+    GameValues &values() { return m_f.values; }
+    const GameValues &values() const { return m_f.values; }
 
-    int gameType() const { return m_values.gameType; }
-    bool isCredits() const { return m_values.gameType != GameRules::GameTypePercent; }
+    int gameType() const { return m_f.values.gameType; }
+    bool isCredits() const { return m_f.values.gameType != GameRules::GameTypePercent; }
     Phase phase() const;
-    qint64 balance() const { return m_balance; }
-    qint64 uncollectedWin() const { return m_uncollectedWin; }
-    bool winShown() const { return m_winShown; }
-    qint32 lastStake() const { return m_lastStake; }
-    qint64 played() const { return m_played; }
-    qint64 returned() const { return m_returned; }
-    double percent() const { return m_percent; }
-    qint32 doubleUpStake() const { return m_doubleUpStake; }
-    bool doubleUpOffered() const { return m_doubleUpOffered; }
-    bool gambling() const { return m_gambling; }
+    qint64 balance() const { return m_f.balance; }
+    qint64 uncollectedWin() const { return m_f.uncollectedWin; }
+    bool winShown() const { return m_f.winShown; }
+    qint32 lastStake() const { return m_f.lastStake; }
+    qint64 played() const { return m_f.played; }
+    qint64 returned() const { return m_f.returned; }
+    double percent() const { return m_f.percent; }
+    qint32 doubleUpStake() const { return m_f.doubleUpStake; }
+    bool doubleUpOffered() const { return m_f.doubleUpOffered; }
+    bool gambling() const { return m_f.gambling; }
     // The double-up's figures, held here alone: the win that went in, what is at stake now
     // and the guesses made. The gamble reads them; the books store them.
-    qint32 gambleStake() const { return m_gambleStake; }
-    qint32 amountInGamble() const { return m_amountInGamble; }
-    int gambleGuesses() const { return m_gambleGuesses; }
-    qint32 countUpRemaining() const { return m_countUpRemaining; }
-    qint32 countUpStep() const { return m_countUpStep; }
-    bool autoPlayOn() const { return m_autoPlayOn; }
+    qint32 gambleStake() const { return m_f.gambleStake; }
+    qint32 amountInGamble() const { return m_f.amountInGamble; }
+    int gambleGuesses() const { return m_f.gambleGuesses; }
+    qint32 countUpRemaining() const { return m_f.countUpRemaining; }
+    qint32 countUpStep() const { return m_f.countUpStep; }
+    bool autoPlayOn() const { return m_f.autoPlayOn; }
 
     // Which actions the machine allows now.
-    bool readyToPlay() const { return m_cycle == Phase::Idle; }
-    bool canStartGame() const { return readyToPlay() && m_countUpRemaining == 0 && !m_gambling; }
+    bool readyToPlay() const { return m_f.cycle == Phase::Idle; }
+    bool canStartGame() const { return readyToPlay() && m_f.countUpRemaining == 0 && !m_f.gambling; }
     // While the double-up covers the main screen none of its buttons can be reached.
-    bool canChooseBet() const { return readyToPlay() && m_countUpRemaining == 0 && !m_gambling; }
-    bool canChooseLines() const { return readyToPlay() && !m_gambling; }
-    bool canOpenWindows() const { return readyToPlay() && !m_gambling; } // menu, scorecard
-    bool canQuit() const { return readyToPlay() && !m_gambling; }
+    bool canChooseBet() const { return readyToPlay() && m_f.countUpRemaining == 0 && !m_f.gambling; }
+    bool canChooseLines() const { return readyToPlay() && !m_f.gambling; }
+    bool canOpenWindows() const { return readyToPlay() && !m_f.gambling; } // menu, scorecard
+    bool canQuit() const { return readyToPlay() && !m_f.gambling; }
     bool canSwitchGameType() const;
-    bool canTakeDoubleUp() const { return m_doubleUpOffered && !m_gambling; }
+    bool canTakeDoubleUp() const { return m_f.doubleUpOffered && !m_f.gambling; }
 
     // Switches the game type and zeroes the shown numbers; refused (false) while a game, its
     // end pause, a count-up or a double-up is under way. Leaving the Credits type pays out
@@ -97,7 +123,7 @@ public:
     // `chosen`: the bet is marked on the screen. A fresh machine plays at the first bet with
     // none marked until the player or the last game chooses one.
     void setBet(int bet, bool chosen = true);
-    bool betChosen() const { return m_betChosen; }
+    bool betChosen() const { return m_f.betChosen; }
     void setAutoPlay(bool on);
     // The game cycle's own step: Starting, Idle, Spinning or EndPause. The count-up and the
     // double-up follow from the figures.
@@ -124,6 +150,13 @@ public:
     // The double-up hands back amount (0 when lost).
     void endDoubleUp(qint32 amount);
 
+    const Figures &figures() const { return m_f; }
+    // Changes made while held are not told: a change is shown only once it is stored. release()
+    // tells of what moved, the new phase first; putBack() undoes a held change untold.
+    void hold() { ++m_held; }
+    void release();
+    void putBack(const Figures &figures);
+
 signals:
     // The phase moved on; the figures that moved it are in place.
     void phaseChanged(MachineState::Phase phase);
@@ -136,24 +169,7 @@ private:
     // Withdraws the offer on show, if any: its win has just been paid out or collected.
     void withdrawOfferShown();
 
-    GameValues m_values;
-    Phase m_cycle = Phase::Starting;
+    Figures m_f;
     Phase m_announced = Phase::Starting; // the phase phaseChanged() last told of
-    qint64 m_balance = 0;                // Credits type
-    qint64 m_uncollectedWin = 0;         // Credits: not yet in the balance; Percent: the last win, shown only
-    bool m_winShown = true;              // the last win is in view from the start; only a game hides it
-    qint32 m_lastStake = 0;
-    qint64 m_played = 0;   // Percent type
-    qint64 m_returned = 0; // counted up in both types, shown in the Percent type
-    double m_percent = 0;
-    qint32 m_doubleUpStake = 0;
-    bool m_doubleUpOffered = false;
-    bool m_gambling = false;
-    qint32 m_gambleStake = 0;
-    qint32 m_amountInGamble = 0;
-    int m_gambleGuesses = 0;
-    qint32 m_countUpRemaining = 0;
-    qint32 m_countUpStep = 0;
-    bool m_autoPlayOn = false;
-    bool m_betChosen = false;
+    int m_held = 0;
 };

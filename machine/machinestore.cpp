@@ -3,7 +3,9 @@
 
 #include "machine/settingsstore.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -60,6 +63,15 @@ public:
         return found == m_values.cend() ? std::nullopt : std::optional<QString>(*found);
     }
     bool hasGroup(const QString &group) const { return m_groups.contains(group); }
+    QStringList groups() const { return QStringList(m_groups.cbegin(), m_groups.cend()); }
+
+    // The first thing found that the game never writes; empty while none is.
+    QString damage() const { return m_damage; }
+    void damaged(const QString &why) const
+    {
+        if (m_damage.isEmpty())
+            m_damage = why;
+    }
 
     QByteArray text() const
     {
@@ -105,8 +117,10 @@ public:
                 continue;
             }
             const qsizetype eq = line.indexOf('=');
-            if (eq <= 0)
+            if (eq <= 0) {
+                ini.damaged(QCoreApplication::translate("MachineStore", "it has a line that is not a setting"));
                 continue;
+            }
             QString key = QString::fromUtf8(line.left(eq)).trimmed();
             key.replace(u'\\', u'/');
             ini.m_values[group + u'/' + key] = unescaped(line.mid(eq + 1).trimmed());
@@ -167,9 +181,34 @@ private:
     QStringList m_order;
     QSet<QString> m_groups;
     QString m_group;
+    mutable QString m_damage;
 };
 
-// A stored whole number; text that is not one is logged and counts as 0.
+// A whole number as the game writes one: digits, a minus sign before them at most, blanks
+// around them at most. Anything else, a number's leading digits included, is none.
+std::optional<qint64> strictWhole(const QString &text)
+{
+    const QString t = text.trimmed();
+    const qsizetype first = t.startsWith(u'-') ? 1 : 0;
+    if (t.size() == first)
+        return std::nullopt;
+    for (qsizetype i = first; i < t.size(); ++i) {
+        if (t[i] < u'0' || t[i] > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+QString notWhole(const QString &key, const QString &text)
+{
+    return QCoreApplication::translate("MachineStore", "%1 is not a whole number: \"%2\"")
+        .arg(key, QString(text).replace(QChar(0), QStringLiteral("\\0")));
+}
+
+// A stored whole number. Text that is not one makes the file damaged (and counts as 0 only
+// so the figures read so far stay within their limits).
 qint64 whole(const IniText &file, const QString &key, bool *present = nullptr)
 {
     const std::optional<QString> stored = file.value(key);
@@ -177,25 +216,26 @@ qint64 whole(const IniText &file, const QString &key, bool *present = nullptr)
         *present = stored.has_value();
     if (!stored)
         return 0;
-    bool isNumber = false;
-    const qint64 n = SettingsStore::wholeNumber(*stored, &isNumber);
-    if (!isNumber) {
-        qCWarning(lcSettings) << "Stored" << key << "in Machine.ini is not a number:" << *stored
-                              << "- counting it as 0";
+    const std::optional<qint64> n = strictWhole(*stored);
+    if (!n) {
+        file.damaged(notWhole(key, *stored));
         return 0;
     }
-    return n;
+    return *n;
 }
 
-// Whole numbers separated by blanks; empty when any of them is not one.
+// Whole numbers separated by blanks; empty (and the file damaged) when any of them is not one.
 QList<qint64> numbers(const IniText &file, const QString &key)
 {
     QList<qint64> out;
-    for (const QString &part : file.value(key).value_or(QString()).split(u' ', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        out << part.toLongLong(&ok);
-        if (!ok)
+    const QString text = file.value(key).value_or(QString());
+    for (const QString &part : text.split(u' ', Qt::SkipEmptyParts)) {
+        const std::optional<qint64> n = strictWhole(part);
+        if (!n) {
+            file.damaged(notWhole(key, text));
             return {};
+        }
+        out << *n;
     }
     return out;
 }
@@ -250,8 +290,10 @@ std::optional<GameRecord> readRecord(const IniText &file, const QString &prefix)
     const qint64 bet = whole(file, prefix + QStringLiteral("Bet"));
     const auto stops = stopsFrom(numbers(file, prefix + QStringLiteral("Stops")));
     const QList<qint64> wins = numbers(file, prefix + QStringLiteral("LineWins"));
-    if (!isLineChoice(lines) || !isBetChoice(bet) || !stops || wins.size() != 10)
+    if (!isLineChoice(lines) || !isBetChoice(bet) || !stops || wins.size() != 10) {
+        file.damaged(QCoreApplication::translate("MachineStore", "a game in its history makes no sense"));
         return std::nullopt;
+    }
     r.lines = int(lines);
     r.bet = int(bet);
     r.stops = *stops;
@@ -261,9 +303,12 @@ std::optional<GameRecord> readRecord(const IniText &file, const QString &prefix)
     const QString gamble = file.value(prefix + QStringLiteral("Gamble")).value_or(QString());
     for (const QString &entry : gamble.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList parts = entry.split(u':');
-        if (parts.size() == 3)
-            r.guesses << GambleGuess {parts[0], parts[1],
-                                      qint32(std::clamp<qint64>(parts[2].toLongLong(), 0, Int32Max))};
+        const std::optional<qint64> after = parts.size() == 3 ? strictWhole(parts[2]) : std::nullopt;
+        if (!after) {
+            file.damaged(notWhole(prefix + QStringLiteral("Gamble"), gamble));
+            continue;
+        }
+        r.guesses << GambleGuess {parts[0], parts[1], qint32(std::clamp<qint64>(*after, 0, Int32Max))};
     }
     bool present = false;
     const qint64 result = whole(file, prefix + QStringLiteral("GambleResult"), &present);
@@ -463,21 +508,50 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Opens a file of our own at path for writing: never through a link planted there, and never
+// one that is there already. A file left by a run cut off before its rename is ours to
+// replace; anything else at that name is left alone and refused.
+int openFresh(const QByteArray &path, int &error)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            error = 0;
+            return fd;
+        }
+        error = errno;
+        struct stat info = {};
+        if (error != EEXIST || ::lstat(path.constData(), &info) != 0)
+            return -1;
+        if (!S_ISREG(info.st_mode)) {
+            error = S_ISDIR(info.st_mode) ? EISDIR : ELOOP;
+            return -1;
+        }
+        if (::unlink(path.constData()) != 0) {
+            error = errno;
+            return -1;
+        }
+    }
+    return -1;
+}
+
 // Writes bytes to path through a file beside it, each step synced and passed to the store's
 // cut-off; the folder is synced after the rename so the new name is on disk before anything
-// written after it.
-QString replaceFile(const QString &path, const QByteArray &bytes)
+// written after it. renamed says whether path holds the bytes, even when the folder's sync
+// failed after it.
+QString replaceFile(const QString &path, const QByteArray &bytes, bool &renamed)
 {
+    renamed = false;
     const QByteArray target = QFile::encodeName(path);
     // A file made read-only is left as it is, as QSettings would: the rename could replace it.
     if (::access(target.constData(), F_OK) == 0 && ::access(target.constData(), W_OK) != 0)
         return systemError(errno);
     const QByteArray fresh = target + ".new";
-    const int fd = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return systemError(errno);
-    qsizetype written = 0;
     int error = 0;
+    const int fd = openFresh(fresh, error);
+    if (fd < 0)
+        return systemError(error);
+    qsizetype written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
         if (n < 0 && errno == EINTR)
@@ -502,6 +576,7 @@ QString replaceFile(const QString &path, const QByteArray &bytes)
         ::unlink(fresh.constData());
         return systemError(error);
     }
+    renamed = true;
     StoreWrites::done();
     const int dir = ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
@@ -513,7 +588,133 @@ QString replaceFile(const QString &path, const QByteArray &bytes)
     StoreWrites::done();
     return {};
 }
+// The check value of a file's text: every byte of it counts.
+QByteArray textSeal(const QByteArray &body)
+{
+    return QCryptographicHash::hash("farrowind machine file\n" + body, QCryptographicHash::Sha256).toHex().left(32);
+}
+
+const QByteArray CheckLine = "Check=";
+
+// The text with its check value as the first line after the opening [machine].
+QByteArray sealedText(const QByteArray &text)
+{
+    const QByteArray head = "[machine]\n";
+    const QByteArray body = text.mid(head.size());
+    return head + CheckLine + textSeal(text) + '\n' + body;
+}
+
+// Whether a file written in the current format carries the check value of its own text.
+bool fitsTextSeal(const QByteArray &bytes)
+{
+    const QByteArray head = "[machine]\n" + CheckLine;
+    const qsizetype end = bytes.indexOf('\n', head.size());
+    if (!bytes.startsWith(head) || end < 0)
+        return false;
+    const QByteArray check = bytes.mid(head.size(), end - head.size());
+    return check == textSeal("[machine]\n" + bytes.mid(end + 1));
+}
+
+// The sections a file of each format may hold.
+QStringList sectionsOf(int format)
+{
+    QStringList all {QStringLiteral("machine"), QStringLiteral("game"), QStringLiteral("gamble"),
+                     QStringLiteral("books"), QStringLiteral("history")};
+    if (format >= 3)
+        all << QStringLiteral("figures") << QStringLiteral("session");
+    return all;
+}
+
+QString dated(const QString &path)
+{
+    return path + QStringLiteral(".damaged-")
+           + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+}
 } // namespace
+
+QString MachineStore::keepCopy(const QString &path, QString &error)
+{
+    QString name = dated(path);
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = dated(path) + u'-' + QString::number(n);
+    const QByteArray source = QFile::encodeName(path);
+    const QByteArray target = QFile::encodeName(name);
+    // A second name for the same bytes: whatever replaces the file later leaves them here,
+    // however large they are. Where the file system has no such names, a copy is written.
+    if (::link(source.constData(), target.constData()) != 0) {
+        const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+        const int out =
+            in < 0 ? -1 : ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        int failed = in < 0 || out < 0 ? errno : 0;
+        char block[65536];
+        for (ssize_t n = 1; !failed && n > 0;) {
+            n = ::read(in, block, sizeof block);
+            failed = n < 0 ? errno : 0;
+            for (ssize_t done = 0; !failed && done < n;) {
+                const ssize_t w = ::write(out, block + done, size_t(n - done));
+                failed = w <= 0 ? (w < 0 ? errno : EIO) : 0;
+                done += std::max<ssize_t>(w, 0);
+            }
+        }
+        if (!failed && ::fsync(out) != 0)
+            failed = errno;
+        if (in >= 0)
+            ::close(in);
+        if (out >= 0)
+            ::close(out);
+        if (failed) {
+            if (out >= 0)
+                ::unlink(target.constData());
+            error = systemError(failed);
+            return {};
+        }
+    }
+    qCWarning(lcSettings) << path << "is kept as" << name << "before anything replaces it";
+    return name;
+}
+
+MeterReading MachineStore::readMeters()
+{
+    using namespace StoredSettings;
+    MeterReading r;
+    const auto read = [&](const QString &application, const QString &section, const QString &key, qint64 &into) {
+        const QString path = SettingsStore::filePath(application);
+        QFile file(path);
+        if (!file.exists())
+            return;
+        r.present = true;
+        QByteArray bytes;
+        if (file.size() > MaxFileSize || !file.open(QIODevice::ReadOnly)) {
+            if (r.damage.isEmpty()) {
+                r.damage = file.size() > MaxFileSize
+                               ? QCoreApplication::translate("MachineStore", "%1 is larger than 1 MB").arg(path)
+                               : QStringLiteral("%1: %2").arg(path, file.errorString());
+                r.damaged << path;
+            }
+            return;
+        }
+        bytes = file.readAll();
+        const IniText ini = IniText::parse(bytes);
+        const std::optional<QString> text = ini.value(section + u'/' + key);
+        if (!text)
+            return; // never written yet: 0
+        const std::optional<qint64> n = strictWhole(*text);
+        if (n) {
+            into = *n;
+        } else {
+            if (r.damage.isEmpty())
+                r.damage = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), notWhole(key, *text));
+            if (!r.damaged.contains(path))
+                r.damaged << path;
+        }
+    };
+    read(MetersApplication, MetersSection, CredIn, r.totals.in);
+    read(MetersApplication, MetersSection, CredOut, r.totals.out);
+    read(MetersApplication, MetersSection, CredPlayed, r.totals.played);
+    read(MetersApplication, MetersSection, CredWon, r.totals.won);
+    read(GamesApplication, GamesSection, GamesPlayed, r.totals.games);
+    return r;
+}
 
 QString MachineStore::filePath()
 {
@@ -525,7 +726,7 @@ QString MachineStore::folder()
     return QFileInfo(filePath()).path();
 }
 
-QString MachineStore::seal(const MachineSnapshot &s)
+QString MachineStore::moneySeal(const MachineSnapshot &s)
 {
     QStringList figures {QString::number(s.gameType), QString::number(s.balance), QString::number(s.uncollectedWin),
                          QString::number(s.offer)};
@@ -562,16 +763,23 @@ QString MachineStore::storedPoints(const QList<PlayHistory::Point> &points)
     return m_pointsText;
 }
 
+void MachineStore::makeFolder()
+{
+    if (!m_folderMade)
+        QDir().mkpath(folder());
+    m_folderMade = true;
+}
+
 bool MachineStore::save(const MachineSnapshot &s)
 {
     IniText file;
     file.beginGroup(QStringLiteral("machine"));
+    file.set(QStringLiteral("Format"), Format);
     file.set(QStringLiteral("GameType"), s.gameType);
     file.set(QStringLiteral("Balance"), s.balance);
     file.set(QStringLiteral("UncollectedWin"), s.uncollectedWin);
     if (s.offer > 0)
         file.set(QStringLiteral("Offer"), s.offer);
-    file.set(QStringLiteral("Check"), seal(s));
     file.endGroup();
     if (s.game) {
         file.beginGroup(QStringLiteral("game"));
@@ -607,36 +815,80 @@ bool MachineStore::save(const MachineSnapshot &s)
     file.set(QStringLiteral("size"), s.history.size() - first);
     file.endGroup();
 
+    makeFolder();
     const QString path = filePath();
-    QDir().mkpath(QFileInfo(path).path());
-    m_error = replaceFile(path, file.text());
-    if (!m_error.isEmpty()) {
-        qCWarning(lcSettings) << "Could not store the machine's state in" << path << "because" << m_error;
-        return false;
-    }
-    return true;
+    bool renamed = false;
+    m_error = replaceFile(path, sealedText(file.text()), renamed);
+    if (!m_error.isEmpty())
+        qCWarning(lcSettings) << "Could not store the machine's state in" << path << "because" << m_error
+                              << (renamed ? "after the file was replaced" : "");
+    return renamed;
 }
 
 MachineSnapshot MachineStore::load() const
 {
     QFile stored(filePath());
-    QByteArray bytes;
-    if (stored.open(QIODevice::ReadOnly))
-        bytes = stored.readAll();
-    else if (stored.exists())
-        qCWarning(lcSettings) << stored.fileName() << "cannot be read:" << stored.errorString();
-    IniText file = IniText::parse(bytes);
     MachineSnapshot s;
-    QString check;
-    if (file.hasGroup(QStringLiteral("machine"))) {
-        file.beginGroup(QStringLiteral("machine"));
-        s.gameType = whole(file, QStringLiteral("GameType")) == -1 ? -1 : 0;
-        s.balance = std::clamp(whole(file, QStringLiteral("Balance")), Int32Min, Int32Max);
-        s.uncollectedWin = std::clamp<qint64>(whole(file, QStringLiteral("UncollectedWin")), 0, HeldTop);
-        s.offer = qint32(std::clamp<qint64>(whole(file, QStringLiteral("Offer")), 0, Int32Max));
-        check = file.value(QStringLiteral("Check")).value_or(QString());
-        file.endGroup();
+    if (!stored.exists() && !QFileInfo(stored.fileName()).isSymLink())
+        return s; // nothing stored yet
+    const auto damaged = [&](const QString &why) {
+        qCWarning(lcSettings) << stored.fileName() << "is damaged:" << why;
+        s.damage = why;
+        return s;
+    };
+    s.format = -1;
+    // A file this large is no file the game wrote: it is not read at all.
+    if (stored.size() > MaxFileSize)
+        return damaged(QCoreApplication::translate("MachineStore", "it is larger than 1 MB"));
+    if (!stored.open(QIODevice::ReadOnly))
+        return damaged(stored.errorString());
+    const QByteArray bytes = stored.read(MaxFileSize + 1);
+    IniText file = IniText::parse(bytes);
+
+    // Which format wrote it: a Format figure since there is one; before it, the check value
+    // came in the second format and the player's figures in the third.
+    const bool hasFormat = file.value(QStringLiteral("machine/Format")).has_value();
+    const bool hasCheck = file.value(QStringLiteral("machine/Check")).has_value();
+    if (hasFormat) {
+        const std::optional<qint64> format = strictWhole(*file.value(QStringLiteral("machine/Format")));
+        if (format && *format > Format) {
+            s.format = int(std::min<qint64>(*format, 1'000'000));
+            qCWarning(lcSettings) << stored.fileName() << "was written in format" << *format << ", newer than"
+                                  << Format;
+            return s;
+        }
+        if (!format || *format != Format)
+            return damaged(notWhole(QStringLiteral("Format"), *file.value(QStringLiteral("machine/Format"))));
+        s.format = Format;
+    } else {
+        s.format = !hasCheck
+                       ? 1
+                       : (file.hasGroup(QStringLiteral("figures")) || file.hasGroup(QStringLiteral("session")) ? 3 : 2);
     }
+    const QStringList known = sectionsOf(s.format);
+    for (const QString &group : file.groups()) {
+        if (!known.contains(group))
+            file.damaged(
+                QCoreApplication::translate("MachineStore", "it has a section it never writes: [%1]").arg(group));
+    }
+    if (!file.hasGroup(QStringLiteral("machine")))
+        file.damaged(QCoreApplication::translate("MachineStore", "it has no [machine] section"));
+    if (!file.hasGroup(QStringLiteral("books")))
+        file.damaged(QCoreApplication::translate("MachineStore", "it has no [books] section"));
+    if (s.format >= 2 && !hasCheck)
+        file.damaged(QCoreApplication::translate("MachineStore", "it has no check value"));
+
+    file.beginGroup(QStringLiteral("machine"));
+    s.gameType = whole(file, QStringLiteral("GameType")) == -1 ? -1 : 0;
+    s.balance = std::clamp(whole(file, QStringLiteral("Balance")), Int32Min, Int32Max);
+    s.uncollectedWin = std::clamp<qint64>(whole(file, QStringLiteral("UncollectedWin")), 0, HeldTop);
+    s.offer = qint32(std::clamp<qint64>(whole(file, QStringLiteral("Offer")), 0, Int32Max));
+    for (const char *key : {"GameType", "Balance", "UncollectedWin"}) {
+        if (!file.value(QLatin1String(key)))
+            file.damaged(QCoreApplication::translate("MachineStore", "it has no %1").arg(QLatin1String(key)));
+    }
+    const QString check = file.value(QStringLiteral("Check")).value_or(QString());
+    file.endGroup();
     if (file.hasGroup(QStringLiteral("game"))) {
         file.beginGroup(QStringLiteral("game"));
         GameInFlight g;
@@ -650,14 +902,18 @@ MachineSnapshot MachineStore::load() const
             g.stops = *stops;
             s.game = g;
         } else {
-            qCWarning(lcSettings) << "The game in flight in" << stored.fileName() << "makes no sense; dropping it";
+            file.damaged(QCoreApplication::translate("MachineStore", "its game in flight makes no sense"));
         }
         file.endGroup();
     }
     if (file.hasGroup(QStringLiteral("gamble"))) {
         file.beginGroup(QStringLiteral("gamble"));
-        s.gamble = GambleInFlight {qint32(std::clamp<qint64>(whole(file, QStringLiteral("Amount")), 0, Int32Max)),
-                                   qint32(std::clamp<qint64>(whole(file, QStringLiteral("Guesses")), 0, 5))};
+        const qint64 amount = whole(file, QStringLiteral("Amount"));
+        const qint64 guesses = whole(file, QStringLiteral("Guesses"));
+        if (amount < 0 || guesses < 0 || guesses > 5)
+            file.damaged(QCoreApplication::translate("MachineStore", "its double-up in flight makes no sense"));
+        s.gamble =
+            GambleInFlight {qint32(std::clamp<qint64>(amount, 0, Int32Max)), qint32(std::clamp<qint64>(guesses, 0, 5))};
         file.endGroup();
     }
     if (file.hasGroup(QStringLiteral("books"))) {
@@ -673,6 +929,11 @@ MachineSnapshot MachineStore::load() const
         const qint64 held = whole(file, QStringLiteral("Held"), &present);
         if (present)
             m.held = held;
+        for (const char *key : {"CredIn", "CredOut", "CredPlayed", "CredWon", "GamesPlayed"}) {
+            if (!file.value(QLatin1String(key)))
+                file.damaged(
+                    QCoreApplication::translate("MachineStore", "its books have no %1").arg(QLatin1String(key)));
+        }
         s.meters = m;
         file.endGroup();
     }
@@ -684,7 +945,13 @@ MachineSnapshot MachineStore::load() const
             s.history << *record;
     }
     file.endGroup();
-    s.sealed = !check.isEmpty() && check == seal(s);
+    // The current format's check value covers every byte; the two before it covered the
+    // money's figures alone, and the first had none.
+    s.sealed = s.format == Format ? fitsTextSeal(bytes) : (!check.isEmpty() && check == moneySeal(s));
     s.play = readPlay(file, stored.fileName());
+    if (s.format >= 2 && !check.isEmpty() && !s.sealed)
+        file.damaged(QCoreApplication::translate("MachineStore", "it does not fit its check value"));
+    if (!file.damage().isEmpty())
+        return damaged(file.damage());
     return s;
 }

@@ -45,6 +45,7 @@ struct MeterTotals
 
     // What the books say the balance is: in - out - played + won.
     qint64 balance() const { return in - out - played + won; }
+    friend bool operator==(const MeterTotals &, const MeterTotals &) = default;
 };
 
 struct MachineSnapshot
@@ -62,15 +63,37 @@ struct MachineSnapshot
     // the figures above.
     PlayRecord play;
 
-    // load(): whether the file's check value fits its figures. A hand edit of any figure that
-    // is money breaks it; a file that has none fails it too.
+    // load(): whether the file's check value fits it. In the current format it covers every
+    // byte of the file; in the two before it, the money's figures.
     bool sealed = false;
+    // load(): the format that wrote the file (1 the first, MachineStore::Format the current
+    // one; above it, a newer game's, which is not read), 0 when there is no file, -1 when
+    // no format can be told.
+    int format = 0;
+    // load(): why the file cannot be believed (a figure that is not whole, a section or a
+    // check value missing or added, a check value that does not fit); empty when it can.
+    QString damage;
+};
+
+// The meter files as a witness of the books: their figures, and whether they can be read
+// as the game wrote them.
+struct MeterReading
+{
+    MeterTotals totals;
+    bool present = false; // a meter file exists
+    QString damage;       // why a figure cannot be believed; empty when all can
+    QStringList damaged;  // the files that hold such figures
 };
 
 class MachineStore
 {
 public:
     static constexpr int HistorySize = 10;
+    // The format the game writes Machine.ini in. Older ones are read and written again in it;
+    // a newer one is refused and left alone.
+    static constexpr int Format = 4;
+    // No file the game writes comes near this; a larger one is damaged and not read.
+    static constexpr qint64 MaxFileSize = qint64(1) << 20;
     static inline const QString Application = QStringLiteral("Machine");
     // Wins held back at the balance's top add up past the 32-bit limit; this keeps a damaged
     // figure from overflowing the sums made of it.
@@ -83,16 +106,24 @@ public:
 
     // Replaces the whole file at once: written to a file beside it, synced, renamed over it,
     // and the folder synced, so a power cut leaves either the old file or the new one and the
-    // meter files written after it never get ahead of it. False (and a warning) when it could
-    // not be written; error() then says why.
+    // meter files written after it never get ahead of it. True when the file holds the
+    // snapshot; error() says why any step failed (a warning is logged), which can be after
+    // the rename: the folder's sync.
     bool save(const MachineSnapshot &snapshot);
+    // The folder is made the first time a store needs it, and never again: one deleted while
+    // the game runs makes every write fail, and no second copy can take a lock in a new one.
+    void makeFolder();
     QString error() const { return m_error; }
 
-    // The check value stored with the figures.
-    static QString seal(const MachineSnapshot &snapshot);
+    // Keeps a copy of a damaged file beside it under a dated name before anything replaces
+    // it; the name kept, or empty with error set.
+    static QString keepCopy(const QString &path, QString &error);
+    // The meter files, read strictly as the witness of the books.
+    static MeterReading readMeters();
 
-    // What the file holds. A damaged or hand-edited figure is logged and read as 0. Whatever
-    // the file says: the game type is 0 or -1; the balance is held within the 32-bit limits;
+    // What the file holds, which format wrote it, and whether it can be believed: damage says
+    // why not (and is logged). A file from a newer format is not read past its format.
+    // Whatever the file says: the game type is 0 or -1; the balance is held within the 32-bit limits;
     // the uncollected win is 0 to HeldTop; a game in flight
     // has 1, 3, 5, 7 or 10 lines, a bet of 1, 2, 5, 10 or 20, the stake lines x bet and stops
     // 1..20, or it is dropped; a double-up in flight has an amount of 0 or more and 0 to 5
@@ -101,10 +132,13 @@ public:
     MachineSnapshot load() const;
 
 private:
+    // The check value of the two formats before the current one: the money's figures.
+    static QString moneySeal(const MachineSnapshot &snapshot);
     // The text of the session's points, made again only for the points it has not seen.
     QString storedPoints(const QList<PlayHistory::Point> &points);
 
     QString m_error;
+    bool m_folderMade = false;
     QList<PlayHistory::Point> m_points;
     QString m_pointsText;
 };

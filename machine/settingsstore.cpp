@@ -149,8 +149,11 @@ QString problem(const QString &folder, const QString &file)
             return QString::fromLocal8Bit(std::strerror(errno));
     }
     // A byte written and synced in a file of our own shows what a write meets there now.
+    // Made afresh, never through a link planted at its name; one a run cut off left is removed.
     const QByteArray probe = dir + "/.farrowind-probe";
-    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST && ::unlink(probe.constData()) == 0)
+        fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return QString::fromLocal8Bit(std::strerror(errno));
     int error = 0;

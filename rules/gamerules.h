@@ -16,4 +16,5 @@ struct GameValues
     int betPerLine = 1;
 
     qint32 stake() const { return qint32(linesPlayed) * betPerLine; }
+    friend bool operator==(const GameValues &, const GameValues &) = default;
 };

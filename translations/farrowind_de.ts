@@ -330,10 +330,6 @@ Vollbild oder Fenster bleibt für den nächsten Start gespeichert.
         <translation>Ein unterbrochenes Risikospiel wurde als Gewinn genommen</translation>
     </message>
     <message>
-        <source>The stored credits were damaged or edited: the machine&apos;s books were used</source>
-        <translation>Das gespeicherte Guthaben war beschädigt oder verändert: Es gilt die Buchführung des Automaten</translation>
-    </message>
-    <message>
         <source>The game cannot be stored in %1: %2. Play is stopped until it can.</source>
         <translation>Das Spiel kann nicht in %1 gespeichert werden: %2. Das Spiel ruht, bis es wieder geht.</translation>
     </message>
@@ -416,8 +412,115 @@ Hoch/Runter: mehr oder weniger Linien</translation>
 <context>
     <name>MachineAccounts</name>
     <message>
+        <source>The meters&apos; figures were kept as far as they could be read; the old files are kept as %1</source>
+        <translation>Die Zählerstände wurden übernommen, soweit sie lesbar waren; die alten Dateien sind als %1 aufbewahrt</translation>
+    </message>
+    <message>
+        <source>The game started again at 0; the old files are kept as %1</source>
+        <translation>Das Spiel beginnt wieder bei 0; die alten Dateien sind als %1 aufbewahrt</translation>
+    </message>
+    <message>
         <source>the file could not be written</source>
         <translation>die Datei konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>%1 was written by a newer version of the game (format %2); this version leaves it as it is</source>
+        <translation>%1 wurde von einer neueren Version des Spiels geschrieben (Format %2); diese Version lässt sie unverändert</translation>
+    </message>
+    <message>
+        <source>it is missing</source>
+        <translation>sie fehlt</translation>
+    </message>
+    <message>
+        <source>it does not agree with the meter files</source>
+        <translation>sie stimmt nicht mit den Zählerdateien überein</translation>
+    </message>
+    <message>
+        <source>they are missing</source>
+        <translation>sie fehlen</translation>
+    </message>
+    <message>
+        <source>neither %1 (%2) nor the meter files (%3) can be trusted, and nothing was changed</source>
+        <translation>weder %1 (%2) noch den Zählerdateien (%3) ist zu trauen, und es wurde nichts verändert</translation>
+    </message>
+    <message>
+        <source>%1 is damaged and no copy of it could be kept</source>
+        <translation>%1 ist beschädigt, und es konnte keine Kopie davon aufbewahrt werden</translation>
+    </message>
+    <message>
+        <source>%1 was missing: the credits were taken from the meter files</source>
+        <translation>%1 fehlte: Das Guthaben wurde aus den Zählerdateien übernommen</translation>
+    </message>
+    <message>
+        <source>%1 was damaged (%2): the credits were taken from the meter files; the damaged file is kept as %3</source>
+        <translation>%1 war beschädigt (%2): Das Guthaben wurde aus den Zählerdateien übernommen; die beschädigte Datei ist als %3 aufbewahrt</translation>
+    </message>
+    <message>
+        <source>A meter file was damaged (%1): it was set again from the books in %2; the damaged file is kept as %3</source>
+        <translation>Eine Zählerdatei war beschädigt (%1): Sie wurde aus der Buchführung in %2 neu geschrieben; die beschädigte Datei ist als %3 aufbewahrt</translation>
+    </message>
+    <message>
+        <source>An interrupted game was refunded: %1 credits</source>
+        <translation>Ein unterbrochenes Spiel wurde erstattet: %1 Credits</translation>
+    </message>
+</context>
+<context>
+    <name>MachineStore</name>
+    <message>
+        <source>it has a line that is not a setting</source>
+        <translation>sie hat eine Zeile, die keine Einstellung ist</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number: &quot;%2&quot;</source>
+        <translation>%1 ist keine ganze Zahl: „%2“</translation>
+    </message>
+    <message>
+        <source>a game in its history makes no sense</source>
+        <translation>ein Spiel in ihrem Verlauf ergibt keinen Sinn</translation>
+    </message>
+    <message>
+        <source>%1 is larger than 1 MB</source>
+        <translation>%1 ist größer als 1 MB</translation>
+    </message>
+    <message>
+        <source>it is larger than 1 MB</source>
+        <translation>sie ist größer als 1 MB</translation>
+    </message>
+    <message>
+        <source>it has a section it never writes: [%1]</source>
+        <translation>sie hat einen Abschnitt, den das Spiel nie schreibt: [%1]</translation>
+    </message>
+    <message>
+        <source>it has no [machine] section</source>
+        <translation>ihr fehlt der Abschnitt [machine]</translation>
+    </message>
+    <message>
+        <source>it has no [books] section</source>
+        <translation>ihr fehlt der Abschnitt [books]</translation>
+    </message>
+    <message>
+        <source>it has no check value</source>
+        <translation>ihr fehlt der Prüfwert</translation>
+    </message>
+    <message>
+        <source>it has no %1</source>
+        <translation>ihr fehlt %1</translation>
+    </message>
+    <message>
+        <source>its game in flight makes no sense</source>
+        <translation>ihr laufendes Spiel ergibt keinen Sinn</translation>
+    </message>
+    <message>
+        <source>its double-up in flight makes no sense</source>
+        <translation>ihr laufendes Risikospiel ergibt keinen Sinn</translation>
+    </message>
+    <message>
+        <source>its books have no %1</source>
+        <translation>ihrer Buchführung fehlt %1</translation>
+    </message>
+    <message>
+        <source>it does not fit its check value</source>
+        <translation>sie passt nicht zu ihrem Prüfwert</translation>
     </message>
 </context>
 <context>
@@ -938,6 +1041,22 @@ Saldo: %5</translation>
 </context>
 <context>
     <name>main</name>
+    <message>
+        <source>Keep the meters&apos; figures as far as they can be read, or start again at 0. Either way every old file is kept beside the others under a dated name.</source>
+        <translation>Die Zählerstände übernehmen, soweit sie lesbar sind, oder wieder bei 0 beginnen. In beiden Fällen bleibt jede alte Datei mit Datum im Namen daneben erhalten.</translation>
+    </message>
+    <message>
+        <source>Keep the meters&apos; figures</source>
+        <translation>Zählerstände übernehmen</translation>
+    </message>
+    <message>
+        <source>Start again at 0</source>
+        <translation>Wieder bei 0 beginnen</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Später</translation>
+    </message>
     <message>
         <source>Farrowind: another copy is running on %1</source>
         <translation>Farrowind: Eine andere Kopie läuft bereits mit %1</translation>

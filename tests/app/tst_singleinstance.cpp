@@ -59,6 +59,8 @@ private slots:
         QTest::newRow("dangling link") << QStringLiteral("link") << QStringLiteral("symbolic link");
         QTest::newRow("a folder") << QStringLiteral("folder") << QString();
         QTest::newRow("no permission") << QStringLiteral("unreadable") << QStringLiteral("Permission denied");
+        // Another name for some file of the player's, which taking the lock would empty.
+        QTest::newRow("hard link") << QStringLiteral("hard link") << QStringLiteral("more than one link");
     }
     void unusableLockFile()
     {
@@ -70,6 +72,13 @@ private slots:
             QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere/at-all")), path));
         } else if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("hard link")) {
+            const QString other = dir.filePath(QStringLiteral("letter.txt"));
+            QFile letter(other);
+            QVERIFY(letter.open(QIODevice::WriteOnly));
+            letter.write("Dear");
+            letter.close();
+            QVERIFY(::link(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0);
         } else {
             if (::geteuid() == 0)
                 QSKIP("root may open any file: a permission error cannot be made here");
@@ -81,6 +90,11 @@ private slots:
         SingleInstance next(path);
         QCOMPARE(next.acquire(), Result::Unusable);
         QVERIFY2(next.error().contains(reason), qPrintable(next.error()));
+        if (kind == QLatin1String("hard link")) {
+            QFile letter(dir.filePath(QStringLiteral("letter.txt")));
+            QVERIFY(letter.open(QIODevice::ReadOnly));
+            QCOMPARE(letter.readAll(), QByteArray("Dear"));
+        }
     }
 };
 

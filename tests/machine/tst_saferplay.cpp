@@ -150,9 +150,11 @@ private slots:
         Machine m;
         QCOMPARE(m.session.allTimeFigures(), PlayFigures());
         QCOMPARE(m.session.sessionFigures(), PlayFigures());
-        QVERIFY(m.notices.isEmpty()); // the money's own check is not touched
+        // The file's check value covers the figures too: the meter files give the credits, and
+        // the win the damaged file held outside the balance is not vouched for.
+        QVERIFY(m.notices.join(u' ').contains(QStringLiteral("damaged")));
         QCOMPARE(m.m().balance(), 95);
-        QCOMPARE(m.m().uncollectedWin(), 10);
+        QCOMPARE(m.m().uncollectedWin(), 0);
     }
 
     // The check comes after N minutes of the session, only between games, and autoplay

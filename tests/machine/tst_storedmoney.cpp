@@ -7,17 +7,127 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMap>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <QSignalSpy>
+
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
 enum class Setup { Idle, InFlight };
+
+// One action that moves money or an outcome, from a state set up beforehand.
+struct StoredAction
+{
+    const char *name;
+    std::function<void(Machine &)> setup;
+    std::function<void(Machine &)> action;
+};
+
+void upToAWin(Machine &m)
+{
+    QVERIFY(m.session.addCredits(1000));
+    m.play(Line1Pays2, 5); // 995 and 10 to collect, the double-up offered
+}
+
+void guessRed(Machine &m, bool win)
+{
+    m.random.push(win ? 0.6 : 0.1); // a heart, or a spade
+    m.session.guessColour(1);
+}
+
+const QList<StoredAction> &storedActions()
+{
+    static const QList<StoredAction> all = {
+        {"add credits", upToAWin, [](Machine &m) { m.session.addCredits(100); }},
+        {"take out", upToAWin, [](Machine &m) { m.session.takeOutCredits(); }},
+        {"type switch", upToAWin, [](Machine &m) { m.session.setGameType(GameRules::GameTypePercent); }},
+        {"collect the win and start", upToAWin,
+         [](Machine &m) {
+             m.script(NoWin);
+             m.session.playGame();
+         }},
+        {"start",
+         [](Machine &m) {
+             QVERIFY(m.session.addCredits(1000));
+             m.play(NoWin);
+         },
+         [](Machine &m) {
+             m.script(Line1Pays2);
+             m.session.playGame();
+         }},
+        {"end of a game",
+         [](Machine &m) {
+             QVERIFY(m.session.addCredits(1000));
+             QVERIFY(m.start(Line1Pays2, 5));
+             QVERIFY(SessionClock::spin(m.session, m.clock));
+         },
+         [](Machine &m) { m.clock.advanceMs(GameSession::EndPauseMs + 1); }},
+        {"double-up", upToAWin, [](Machine &m) { m.session.beginDoubleUp(); }},
+        {"a guess",
+         [](Machine &m) {
+             upToAWin(m);
+             QVERIFY(m.session.beginDoubleUp());
+         },
+         [](Machine &m) { guessRed(m, true); }},
+        {"take win",
+         [](Machine &m) {
+             upToAWin(m);
+             QVERIFY(m.session.beginDoubleUp());
+             guessRed(m, true);
+             QVERIFY(SessionClock::revealCard(m.session, m.clock));
+         },
+         [](Machine &m) { m.session.takeWin(); }},
+        {"a lost guess ending the double-up",
+         [](Machine &m) {
+             upToAWin(m);
+             QVERIFY(m.session.beginDoubleUp());
+             guessRed(m, false);
+             m.clock.advanceMs(DoubleUpGamble::RevealMs + 1);
+         },
+         [](Machine &m) { m.clock.advanceMs(DoubleUpGamble::ResultMs + 1); }},
+    };
+    return all;
+}
 enum class Fault { ReadOnlyFolder, ReadOnlyFile, FullDisk };
+enum class Damage { Nul, CutOff, LeadingDigits, NoBooks, NoCheck, ExtraSection, HeldRaised, Figures };
+
+// The text of a stored file with one kind of damage done to it.
+QByteArray damagedText(QByteArray text, Damage damage)
+{
+    const auto drop = [&](const QByteArray &from, const QByteArray &to) {
+        const qsizetype start = text.indexOf(from);
+        const qsizetype end = to.isEmpty() ? text.size() : text.indexOf(to, start + 1);
+        text.remove(start, end - start);
+    };
+    switch (damage) {
+    case Damage::Nul:
+        text.replace("CredIn=1000", QByteArray("CredIn=1\0"
+                                               "000",
+                                               11));
+        break;
+    case Damage::CutOff: text.truncate(text.indexOf("CredPlayed=") + 11); break;
+    case Damage::LeadingDigits: text.replace("CredIn=1000", "CredIn=10O0"); break;
+    case Damage::NoBooks:
+        drop("[books]", "\n[");
+        text.replace("Balance=995", "Balance=2000000000");
+        break;
+    case Damage::NoCheck: drop("Check=", "\n"); break;
+    case Damage::ExtraSection: text += "\n[game]\nStake=200\nLines=10\nBet=20\nStops=1 1 1 1 1\n"; break;
+    case Damage::HeldRaised:
+        text.replace("UncollectedWin=10\n", "UncollectedWin=100000\n");
+        text.replace("Held=10\n", "Held=100000\n");
+        break;
+    case Damage::Figures: text.replace("\n[figures]\nGames=1\n", "\n[figures]\nGames=9\n"); break;
+    }
+    return text;
+}
 
 bool isRoot()
 {
@@ -69,70 +179,40 @@ private slots:
 
     void cleanupTestCase() { init(); }
 
-    void editedFigures_data()
+    // Machine.ini and the meter files are two witnesses of the same books. Whichever is
+    // damaged (a figure that does not read whole, a file cut off, an edit its check value
+    // does not fit, a section missing or added) loses: the other's figures are used, no meter
+    // goes down, and the damaged file is kept under a dated name before it is replaced. When
+    // both are damaged nothing is taken up or written, and play stays stopped.
+    void damagedWitness_data()
     {
         QTest::addColumn<Setup>("setup");
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("section");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<qint64>("balance");     // once anything resumed has ended
-        QTest::addColumn<qint64>("uncollected"); // the same
-        QTest::addColumn<bool>("resumed");
-        QTest::addColumn<bool>("damaged"); // the player is told
-        // Idle: 1000 in, a game at 5 won 10, uncollected. In flight: 1000 in, 5 staked on a
-        // game that pays 10.
-        const QString m = QStringLiteral("Machine.ini"), o = QStringLiteral("Ostravel.ini");
-        QTest::newRow("as stored, idle") << Setup::Idle << m << "machine"
-                                         << "GameType"
-                                         << "0" << qint64(995) << qint64(10) << false << false;
-        QTest::newRow("as stored, in flight") << Setup::InFlight << m << "machine"
-                                              << "GameType"
-                                              << "0" << qint64(995) << qint64(10) << true << false;
-        QTest::newRow("balance") << Setup::Idle << m << "machine"
-                                 << "Balance"
-                                 << "5000" << qint64(995) << qint64(10) << false << true;
-        QTest::newRow("balance 1e9") << Setup::Idle << m << "machine"
-                                     << "Balance"
-                                     << "1e9" << qint64(995) << qint64(10) << false << true;
-        QTest::newRow("uncollected win") << Setup::Idle << m << "machine"
-                                         << "UncollectedWin"
-                                         << "100000" << qint64(995) << qint64(10) << false << true;
-        QTest::newRow("lines in flight") << Setup::InFlight << m << "game"
-                                         << "Lines"
-                                         << "10" << qint64(1000) << qint64(0) << false << true;
-        QTest::newRow("bet in flight") << Setup::InFlight << m << "game"
-                                       << "Bet"
-                                       << "20" << qint64(1000) << qint64(0) << false << true;
-        QTest::newRow("stops in flight") << Setup::InFlight << m << "game"
-                                         << "Stops"
-                                         << "1 12 5 10 20" << qint64(1000) << qint64(0) << false << true;
-        QTest::newRow("check value removed") << Setup::InFlight << m << "machine"
-                                             << "Check"
-                                             << "" << qint64(1000) << qint64(0) << false << true;
-        QTest::newRow("books: credits in") << Setup::Idle << m << "books"
-                                           << "CredIn"
-                                           << "100000" << qint64(995) << qint64(10) << false << true;
-        QTest::newRow("books: stake in flight") << Setup::InFlight << m << "books"
-                                                << "Stake"
-                                                << "200" << qint64(1000) << qint64(0) << false << true;
-        // Written after a Machine.ini that a power cut lost: set back to the books, logged.
-        QTest::newRow("a meter ahead") << Setup::Idle << o << "meters"
-                                       << "CredIn"
-                                       << "5000" << qint64(995) << qint64(10) << false << false;
+        QTest::addColumn<QString>("file"); // Machine.ini, Ostravel.ini or both
+        QTest::addColumn<Damage>("damage");
+        const QString m = QStringLiteral("Machine.ini"), o = QStringLiteral("Ostravel.ini"), b = QStringLiteral("both");
+        QTest::newRow("Machine.ini: NUL in a figure") << Setup::Idle << m << Damage::Nul;
+        QTest::newRow("Machine.ini: NUL in a figure, in flight") << Setup::InFlight << m << Damage::Nul;
+        QTest::newRow("Machine.ini: cut off") << Setup::Idle << m << Damage::CutOff;
+        QTest::newRow("Machine.ini: leading digits") << Setup::Idle << m << Damage::LeadingDigits;
+        QTest::newRow("Machine.ini: no [books], balance raised") << Setup::Idle << m << Damage::NoBooks;
+        QTest::newRow("Machine.ini: no check value") << Setup::InFlight << m << Damage::NoCheck;
+        QTest::newRow("Machine.ini: a game added") << Setup::Idle << m << Damage::ExtraSection;
+        QTest::newRow("Machine.ini: win and books raised together") << Setup::Idle << m << Damage::HeldRaised;
+        QTest::newRow("Machine.ini: the player's figures") << Setup::Idle << m << Damage::Figures;
+        QTest::newRow("Ostravel.ini: NUL in a figure") << Setup::Idle << o << Damage::Nul;
+        QTest::newRow("Ostravel.ini: NUL in a figure, in flight") << Setup::InFlight << o << Damage::Nul;
+        QTest::newRow("Ostravel.ini: cut off") << Setup::Idle << o << Damage::CutOff;
+        QTest::newRow("Ostravel.ini: leading digits") << Setup::Idle << o << Damage::LeadingDigits;
+        QTest::newRow("both: NUL") << Setup::Idle << b << Damage::Nul;
+        QTest::newRow("both: cut off") << Setup::InFlight << b << Damage::CutOff;
     }
-    void editedFigures()
+    void damagedWitness()
     {
         QFETCH(Setup, setup);
         QFETCH(QString, file);
-        QFETCH(QString, section);
-        QFETCH(QString, key);
-        QFETCH(QString, value);
-        QFETCH(qint64, balance);
-        QFETCH(qint64, uncollected);
-        QFETCH(bool, resumed);
-        QFETCH(bool, damaged);
+        QFETCH(Damage, damage);
         {
+            // 1000 in and a game at 5 that pays 10: ended with the win to collect, or in flight.
             Machine a;
             QVERIFY(a.session.addCredits(1000));
             if (setup == Setup::Idle)
@@ -140,25 +220,258 @@ private slots:
             else
                 QVERIFY(a.start(Line1Pays2, 5));
         }
-        if (file == QLatin1String("Ostravel.ini")) {
-            QSettings meters(metersIni(), QSettings::IniFormat);
-            meters.setValue(section + u'/' + key, value);
-        } else {
-            editIni(m_folder + u'/' + file, section, key, value);
+        using namespace StoredSettings;
+        const QStringList keys {CredIn, CredOut, CredPlayed, CredWon};
+        QMap<QString, qint64> metersBefore;
+        {
+            const Machine look(false);
+            for (const QString &key : keys)
+                metersBefore[key] = look.meter(key);
         }
+        QStringList damaged;
+        if (file != QLatin1String("Ostravel.ini"))
+            damaged << machineIni();
+        if (file != QLatin1String("Machine.ini"))
+            damaged << metersIni();
+        QMap<QString, QByteArray> damagedBytes;
+        for (const QString &path : std::as_const(damaged)) {
+            damagedBytes[path] = damagedText(readFile(path), damage);
+            writeFile(path, damagedBytes[path]);
+        }
+
         Machine b;
-        QCOMPARE(b.session.spinning(), resumed);
-        QCOMPARE(b.notices.join(u' ').contains(QStringLiteral("damaged")), damaged);
+        if (damaged.size() == 2) {
+            // Neither can be believed: nothing taken up, nothing written, play stopped.
+            QCOMPARE(b.m().balance(), 0);
+            QVERIFY(!b.session.spinning());
+            QVERIFY(!b.session.canMoveMoney());
+            QVERIFY(!b.session.addCredits(100));
+            QVERIFY2(b.storeFailures.value(0).contains(QStringLiteral("neither")),
+                     qPrintable(b.storeFailures.value(0)));
+            for (const QString &path : std::as_const(damaged))
+                QCOMPARE(readFile(path), damagedBytes[path]);
+            QVERIFY(QDir(m_folder).entryList({QStringLiteral("*.damaged-*")}, QDir::Files).isEmpty());
+            return;
+        }
+        const bool fileWins = file == QLatin1String("Ostravel.ini");
+        QVERIFY2(b.notices.join(u' ').contains(QStringLiteral("damaged")), qPrintable(b.notices.join(u'|')));
+        QCOMPARE(b.session.spinning(), fileWins && setup == Setup::InFlight);
         b.finish();
-        QCOMPARE(b.m().balance(), balance);
-        QCOMPARE(b.m().uncollectedWin(), uncollected);
+        // The meters give 995 either way; the win of 10 counts only where Machine.ini is believed.
+        QCOMPARE(b.m().balance(), 995);
+        QCOMPARE(b.m().uncollectedWin(), fileWins ? 10 : 0);
         QCOMPARE(b.books(), b.m().balance());
         QVERIFY(b.metersFollowBooks());
-        // Started once more, the mended file is believed as it stands.
+        for (const QString &key : keys)
+            QVERIFY2(b.meter(key) >= metersBefore[key], qPrintable(key));
+        const QString name = QFileInfo(damaged.first()).fileName();
+        const QStringList kept = QDir(m_folder).entryList({name + QStringLiteral(".damaged-*")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(readFile(m_folder + u'/' + kept.first()), damagedBytes[damaged.first()]);
+        // Started once more, the mended files are believed as they stand.
         Machine c;
         QVERIFY(c.notices.isEmpty());
-        QCOMPARE(c.m().balance(), balance);
-        QCOMPARE(c.m().uncollectedWin(), uncollected);
+        QCOMPARE(c.m().balance(), 995);
+    }
+
+    // Neither witness can be believed: the player chooses, and every old file is kept.
+    void playerChoosesWhenNeitherHolds_data()
+    {
+        QTest::addColumn<bool>("keepMeters");
+        QTest::addColumn<qint64>("balance");
+        // The meters as far as they read: CredIn cut to its first digit, 5 played.
+        QTest::newRow("keep the meters' figures") << true << qint64(1 - 5);
+        QTest::newRow("start again at 0") << false << qint64(0);
+    }
+    void playerChoosesWhenNeitherHolds()
+    {
+        QFETCH(bool, keepMeters);
+        QFETCH(qint64, balance);
+        {
+            Machine a;
+            QVERIFY(a.session.addCredits(1000));
+            a.play(Line1Pays2, 5);
+        }
+        QMap<QString, QByteArray> old;
+        for (const QString &path : {machineIni(), metersIni(), m_folder + QStringLiteral("/Games.ini")}) {
+            old[path] = path == m_folder + QStringLiteral("/Games.ini") ? readFile(path)
+                                                                        : damagedText(readFile(path), Damage::Nul);
+            writeFile(path, old[path]);
+        }
+        Machine b;
+        QVERIFY(b.session.storedFilesUntrusted());
+        QVERIFY(!b.session.canMoveMoney());
+        QVERIFY(keepMeters ? b.session.keepMeterFigures() : b.session.startAgainAtZero());
+        QVERIFY(!b.session.storedFilesUntrusted());
+        QVERIFY(b.session.canMoveMoney());
+        QCOMPARE(b.m().balance(), balance);
+        QCOMPARE(b.books(), balance);
+        QVERIFY(b.metersFollowBooks());
+        for (auto it = old.cbegin(); it != old.cend(); ++it) {
+            const QString name = QFileInfo(it.key()).fileName();
+            const QStringList kept = QDir(m_folder).entryList({name + QStringLiteral(".damaged-*")}, QDir::Files);
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(readFile(m_folder + u'/' + kept.first()), it.value());
+        }
+        QVERIFY(b.session.addCredits(100));
+        Machine c;
+        QVERIFY(c.notices.isEmpty());
+        QCOMPARE(c.m().balance(), balance + 100);
+    }
+
+    // A Machine.ini far larger than the game ever writes is damaged, not read: the meter
+    // files give the credits, and the file is kept whole under its dated name.
+    void oversizedFileIsNotRead()
+    {
+        {
+            Machine a;
+            QVERIFY(a.session.addCredits(1000));
+        }
+        QByteArray junk = readFile(machineIni());
+        junk += QByteArray(2 * MachineStore::MaxFileSize, 'x');
+        writeFile(machineIni(), junk);
+        Machine b;
+        QCOMPARE(b.m().balance(), 1000);
+        QVERIFY2(b.notices.join(u' ').contains(QStringLiteral("larger than 1 MB")), qPrintable(b.notices.join(u'|')));
+        const QStringList kept = QDir(m_folder).entryList({QStringLiteral("Machine.ini.damaged-*")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(QFileInfo(m_folder + u'/' + kept.first()).size(), junk.size());
+        QVERIFY(QFileInfo(machineIni()).size() < 8192);
+    }
+
+    // A link planted where the temporary file goes is refused: the file it points to is
+    // never written, and nothing moves.
+    void plantedLinkIsRefused()
+    {
+        Machine a;
+        QVERIFY(a.session.addCredits(1000));
+        const QString target = m_config.path() + QStringLiteral("/precious.txt");
+        writeFile(target, "keep me");
+        QVERIFY(QFile::link(target, machineIni() + QStringLiteral(".new")));
+        QVERIFY(!a.session.addCredits(100));
+        QCOMPARE(a.m().balance(), 1000);
+        QCOMPARE(readFile(target), QByteArray("keep me"));
+        QVERIFY(QFileInfo(machineIni() + QStringLiteral(".new")).isSymLink());
+    }
+
+    // The folder deleted while the game runs: play stops with the store's message, and the
+    // folder is not made again, where a second copy could take a lock of its own.
+    void folderDeletedDuringARun()
+    {
+        Machine a;
+        QVERIFY(a.session.addCredits(1000));
+        QVERIFY(QDir(m_folder).removeRecursively());
+        a.script(NoWin);
+        QVERIFY(!a.session.playGame());
+        QVERIFY(!a.session.spinning());
+        QCOMPARE(a.m().balance(), 1000);
+        QVERIFY2(a.storeFailures.value(0).contains(QStringLiteral("No such file or directory")),
+                 qPrintable(a.storeFailures.value(0)));
+        a.clock.advanceMs(GameSession::StoreRetryMs);
+        QVERIFY(!QFileInfo::exists(m_folder));
+        QVERIFY(!a.session.canMoveMoney());
+    }
+
+    // Written after a Machine.ini that a power cut lost: a meter ahead of sound books is set
+    // back to them, and logged.
+    void meterAheadOfTheBooks()
+    {
+        {
+            Machine a;
+            QVERIFY(a.session.addCredits(1000));
+            a.play(Line1Pays2, 5);
+        }
+        QSettings meters(metersIni(), QSettings::IniFormat);
+        meters.setValue(QStringLiteral("meters/CredIn"), QStringLiteral("5000"));
+        meters.sync();
+        Machine b;
+        QVERIFY(b.notices.isEmpty());
+        QCOMPARE(b.m().balance(), 995);
+        QCOMPARE(b.m().uncollectedWin(), 10);
+        QCOMPARE(b.meter(StoredSettings::CredIn), 1000);
+    }
+
+    // The store fails in the middle of an action (nothing can be made where Machine.ini.new
+    // goes): the action is refused, nothing in memory moves, nothing is told or shown, and a
+    // kill afterwards finds the files exactly as they were before it.
+    void storeFailingDuringAnActionMovesNothing_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(storedActions().size()); ++i)
+            QTest::newRow(storedActions()[i].name) << i;
+    }
+    void storeFailingDuringAnActionMovesNothing()
+    {
+        QFETCH(int, index);
+        const StoredAction &step = storedActions()[index];
+        const QStringList files {machineIni(), metersIni(), m_folder + QStringLiteral("/Games.ini")};
+        QList<QByteArray> before;
+        {
+            Machine a;
+            step.setup(a);
+            if (QTest::currentTestFailed())
+                return;
+            const MachineState::Figures figures = a.m().figures();
+            const QList<GameRecord> history = a.session.accounts().history();
+            const qint64 played = a.session.allTimeFigures().played;
+            for (const QString &file : files)
+                before << readFile(file);
+            QVERIFY(QDir().mkdir(machineIni() + QStringLiteral(".new")));
+
+            QSignalSpy changed(&a.m(), &MachineState::changed);
+            QSignalSpy spun(&a.session, &GameSession::spinStarted);
+            QSignalSpy ended(&a.session, &GameSession::gameEnded);
+            QSignalSpy guessed(&a.session.doubleUp(), &DoubleUpGamble::guessed);
+            QSignalSpy gambleEnded(&a.session.doubleUp(), &DoubleUpGamble::ended);
+            step.action(a);
+            QVERIFY(a.m().figures() == figures);
+            QCOMPARE(a.session.accounts().history().size(), history.size());
+            if (!history.isEmpty())
+                QCOMPARE(a.session.accounts().history().last().guesses.size(), history.last().guesses.size());
+            QCOMPARE(a.session.allTimeFigures().played, played);
+            QCOMPARE(changed.size(), 0);
+            QCOMPARE(spun.size(), 0);
+            QCOMPARE(ended.size(), 0);
+            QCOMPARE(guessed.size(), 0);
+            QCOMPARE(gambleEnded.size(), 0);
+            QVERIFY(!a.session.canMoveMoney());
+            QVERIFY2(a.storeFailures.value(0).contains(QStringLiteral("Is a directory")),
+                     qPrintable(a.storeFailures.value(0)));
+            // The run ends here, as a kill would end it.
+        }
+        for (qsizetype i = 0; i < files.size(); ++i)
+            QCOMPARE(readFile(files[i]), before[i]);
+    }
+
+    // The store of what the start found fails: nothing found is shown, nothing moves, and it
+    // is all taken up once a retry can store it.
+    void storeFailingAtTheStartWaitsForARetry()
+    {
+        {
+            Machine a;
+            upToAWin(a);
+            QVERIFY(a.session.beginDoubleUp());
+            guessRed(a, true);
+            QVERIFY(SessionClock::revealCard(a.session, a.clock));
+        }
+        const QByteArray left = readFile(machineIni());
+        QVERIFY(QDir().mkdir(machineIni() + QStringLiteral(".new")));
+        Machine b;
+        QCOMPARE(b.m().balance(), 0);
+        QCOMPARE(b.m().uncollectedWin(), 0);
+        QVERIFY(b.notices.isEmpty());
+        QVERIFY(!b.session.canMoveMoney());
+        QVERIFY(!b.session.addCredits(100));
+        QVERIFY(!b.session.storeNow());
+        QCOMPARE(readFile(machineIni()), left);
+
+        QVERIFY(QDir().rmdir(machineIni() + QStringLiteral(".new")));
+        b.clock.advanceMs(GameSession::StoreRetryMs);
+        QVERIFY(b.session.canMoveMoney());
+        QCOMPARE(b.m().balance(), 995);
+        QCOMPARE(b.m().uncollectedWin(), 20); // the double-up taken at its amount
+        QCOMPARE(b.notices, QStringList {QStringLiteral("An interrupted double-up was taken")});
+        QCOMPARE(b.books(), 995);
     }
 
     // Wins held back at the balance's top are kept whole across a restart.

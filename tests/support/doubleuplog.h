@@ -28,15 +28,28 @@ struct DoubleUpLog final : DoubleUpHost
     }
     qint32 amountAtStake() const override { return atStake; }
     int guessesMade() const override { return guesses; }
-    void guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override
+    // While set, nothing can be stored: every guess and end is refused ("refused ...").
+    bool refuse = false;
+
+    bool guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override
     {
+        if (refuse) {
+            calls << QStringLiteral("refused %1 %2 %3").arg(guess, card).arg(amountAfter);
+            return false;
+        }
         calls << QStringLiteral("stored %1 %2 %3").arg(guess, card).arg(amountAfter) + (remark ? remark() : QString());
         atStake = amountAfter;
         ++guesses;
+        return true;
     }
-    void doubleUpEnded(qint32 amount) override
+    bool doubleUpEnded(qint32 amount) override
     {
+        if (refuse) {
+            calls << QStringLiteral("refused end %1").arg(amount);
+            return false;
+        }
         handedBack << amount;
         calls << QStringLiteral("ended %1").arg(amount);
+        return true;
     }
 };

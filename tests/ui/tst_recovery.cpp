@@ -205,32 +205,36 @@ private slots:
         QCOMPARE(b.session().machine().balance(), 500);
     }
 
+    // A damaged Machine.ini with no meter files to hold it against: neither can be believed,
+    // so nothing of it is taken up or written over, and the main screen says so.
     void damagedMachineFile_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<qint64>("balance");
-        QTest::newRow("binary junk") << QByteArray("\x01\xff[\x00\x02=\n\n\xfe", 10) << qint64(0);
-        QTest::newRow("truncated") << QByteArray("[machine]\nGameType=0\nBalance=12") << qint64(12);
-        QTest::newRow("cut inside a section name") << QByteArray("[machine]\nBalance=300\n[ga") << qint64(300);
-        QTest::newRow("balance above the 32-bit top")
-            << QByteArray("[machine]\nBalance=99999999999\n") << qint64(2147483647);
-        QTest::newRow("balance not a number") << QByteArray("[machine]\nBalance=abc\n") << qint64(0);
-        QTest::newRow("negative win") << QByteArray("[machine]\nBalance=5\nUncollectedWin=-50\n") << qint64(5);
+        QTest::newRow("binary junk") << QByteArray("\x01\xff[\x00\x02=\n\n\xfe", 10);
+        QTest::newRow("truncated") << QByteArray("[machine]\nGameType=0\nBalance=12");
+        QTest::newRow("cut inside a section name") << QByteArray("[machine]\nBalance=300\n[ga");
+        QTest::newRow("balance above the 32-bit top") << QByteArray("[machine]\nBalance=99999999999\n");
+        QTest::newRow("balance not a number") << QByteArray("[machine]\nBalance=abc\n");
+        QTest::newRow("negative win") << QByteArray("[machine]\nBalance=5\nUncollectedWin=-50\n");
         QTest::newRow("game that makes no sense")
-            << QByteArray("[machine]\nBalance=7\n[game]\nStake=20\nLines=4\nBet=5\nStops=1 2 3\n") << qint64(7);
+            << QByteArray("[machine]\nBalance=7\n[game]\nStake=20\nLines=4\nBet=5\nStops=1 2 3\n");
     }
     void damagedMachineFile()
     {
         QFETCH(QByteArray, text);
-        QFETCH(qint64, balance);
         QDir().mkpath(QFileInfo(MachineStore::filePath()).path());
         writeMachineFile(text);
         Game g;
-        QCOMPARE(g.session().machine().balance(), balance);
+        QCOMPARE(g.session().machine().balance(), 0);
         QCOMPARE(g.session().machine().uncollectedWin(), 0);
         QVERIFY(!g.session().spinning());
-        QVERIFY(g.session().machine().readyToPlay());
-        QCOMPARE(g.s().balanceValue->text(), QString::number(balance));
+        QCOMPARE(g.s().balanceValue->text(), QStringLiteral("0"));
+        QVERIFY(!g.session().canMoveMoney());
+        QVERIFY(g.s().notice->isVisible());
+        QVERIFY2(g.s().notice->text().contains(QStringLiteral("Machine.ini")), qPrintable(g.s().notice->text()));
+        QFile left(MachineStore::filePath());
+        QVERIFY(left.open(QIODevice::ReadOnly));
+        QCOMPARE(left.readAll(), text);
     }
 
     // Only the type is kept for the Percent game; its counters are not money.

@@ -42,9 +42,10 @@ std::optional<SimulationResult> simulate(const SimulationSettings &settings, con
     ManualClock gameClock;
     SettingsStore store;
     GameSession session({random, gameClock, nullptr, store});
-    session.start();
-    // Nothing here is a player's money: the machine's own file would only slow the run down.
+    // Nothing here is a player's money: the machine's own file would only slow the run down,
+    // and is left as it is from the start.
     session.setSaving(false);
+    session.start();
     // Nobody is there to answer a reality check.
     SaferPlaySettings unattended;
     unattended.realityCheckMinutes = 0;
