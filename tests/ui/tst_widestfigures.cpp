@@ -146,9 +146,14 @@ QStringList screenFaults(const MainScreen &s)
           s.returnValue, s.percentTitle, s.percentValue, s.percentSign, s.notice, s.sessionLine})
         if (label->isVisible() && !label->text().isEmpty())
             texts.append({label->text(), label->sceneBoundingRect()});
-    // The dollar plate's words are its picture's.
+    // The dollar plate's and the MENU button's words are their pictures'.
     texts.append({QStringLiteral("dollar plate"), s.dollarPlate->sceneBoundingRect()});
+    texts.append({QStringLiteral("MENU"), s.menuButton->sceneBoundingRect()});
     QStringList found;
+    const QRectF screen(QPointF(0, 0), QSizeF(800, 600));
+    for (const Text &text : texts)
+        if (!screen.contains(text.rect))
+            found << QStringLiteral("\"%1\" runs off the screen").arg(text.what);
     for (qsizetype i = 0; i < texts.size(); ++i)
         for (qsizetype j = i + 1; j < texts.size(); ++j)
             if (texts[i].rect.intersects(texts[j].rect))
@@ -259,12 +264,20 @@ private slots:
         s.percentValue->setText(QStringLiteral("42500.0000000000"));
         s.sessionLine->setText(QCoreApplication::translate("SessionLine", "Session %1   Net %2")
                                    .arg(QStringLiteral("999:59:59"), CaptionNumber::signedText(WidestLoss)));
-        s.notice->setText(QCoreApplication::translate(
-            "GameSession", "The stored credits were damaged or edited: the machine's books were used"));
-        s.notice->setVisible(true);
         QCOMPARE(s.percentValue->isVisible(), gameType == -1);
-        const QStringList found = screenFaults(s);
-        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        // The longest notice is the store's failure, which names the folder and the reason.
+        const QString folder = QStringLiteral("/home/a-rather-long-user-name/.config/farrowind");
+        for (const QString &notice :
+             {QCoreApplication::translate("GameSession",
+                                          "The stored credits were damaged or edited: the machine's books were used"),
+              QCoreApplication::translate("GameSession",
+                                          "The game cannot be stored in %1: %2. Play is stopped until it can.")
+                  .arg(folder, QStringLiteral("No space left on device"))}) {
+            s.notice->setText(notice);
+            s.notice->setVisible(true);
+            const QStringList found = screenFaults(s);
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        }
     }
 
     void windows_data()

@@ -14,6 +14,8 @@
 #include <QPen>
 #include <QStyleOptionGraphicsItem>
 
+#include <algorithm>
+
 namespace {
 // The black playing area; it leaves the reel window, which covers itself, unpainted.
 class PlayingArea : public QGraphicsRectItem
@@ -126,9 +128,15 @@ MainScreen::MainScreen(const Artwork &art, int screenWidth, int screenHeight)
     percentValue = label(FixedPlaces::percentValue, QStringLiteral("0"), 13.5, Qt::AlignLeft, false);
     percentValue->setClipped(true);
     percentSign = label(FixedPlaces::percentSign, QStringLiteral("%"), 13.5, Qt::AlignLeft, false);
-    notice = label(QRect(m_layout.reelWindow.left(), m_layout.reelWindow.top() - FixedPlaces::noticeHeight,
-                         m_layout.reelWindow.width(), FixedPlaces::noticeHeight),
-                   QString(), 13.5, Qt::AlignHCenter, false);
+    // Centred over the reels and clear of the menu panel beside them. A long notice (the store's
+    // failure names a folder) wraps onto further lines over the reels' top rather than running
+    // off the screen.
+    const int clearOfMenu = std::max(0, m_layout.reelWindow.right() + 1 - FixedPlaces::menuPanel.left());
+    notice =
+        label(QRect(m_layout.reelWindow.left() + clearOfMenu, m_layout.reelWindow.top() - FixedPlaces::noticeHeight,
+                    m_layout.reelWindow.width() - 2 * clearOfMenu, FixedPlaces::noticeHeight),
+              QString(), 13.5, Qt::AlignHCenter, true);
+    notice->setWordWrap(true);
     notice->setBackground(Qt::black);
     notice->setVisible(false);
     sessionLine = label(FixedPlaces::sessionLine, QString(), 9, Qt::AlignLeft, true);
