@@ -4,6 +4,7 @@
 #include "app/desktopcontrols.h"
 #include "app/displaycheck.h"
 #include "app/fatalmessage.h"
+#include "app/fontstart.h"
 #include "app/gameassembly.h"
 #include "app/logging.h"
 #include "app/preferences.h"
@@ -80,6 +81,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(missing));
         return EXIT_FAILURE;
     }
+    // Before the display connection, so that both are made at once.
+    FontStart fontStart;
     DisplayCheck::PlatformStartGuard platformStart(translation);
     QApplication app(argc, argv);
     platformStart.started();
@@ -140,6 +143,8 @@ int main(int argc, char *argv[])
         preferences.setFullScreen(*commandLine.fullScreen());
     windowMode.show(preferences.fullScreen(), preferences.windowGeometry());
 
+    // The main screen's captions are the first text measured.
+    fontStart.wait();
     GameAssembly game({art, random, clock, &sounds, store, &view});
     // The player's safer-play choices are the session's from the start, and kept as they change.
     game.session().setSaferPlay(preferences.saferPlay());

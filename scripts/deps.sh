@@ -8,7 +8,7 @@ set -euo pipefail
 FARROWIND_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools libgl-dev qt6-wayland
-  libpulse-dev
+  libpulse-dev libfontconfig-dev
   fonts-liberation2
 )
 

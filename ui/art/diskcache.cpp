@@ -16,7 +16,10 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,23 +61,66 @@ QSet<QString> &usedNow()
     return files;
 }
 
+// A cache file open for reading, through the few system calls a picture needs: a start reads
+// dozens of them before its first frame.
+class CacheFile
+{
+public:
+    explicit CacheFile(const QString &path)
+        : m_path(path)
+    {
+        if (path.isEmpty())
+            return;
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (m_fd >= 0 && ::fstat(m_fd, &m_stat) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~CacheFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    CacheFile(const CacheFile &) = delete;
+    CacheFile &operator=(const CacheFile &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    int handle() const { return m_fd; }
+    qint64 size() const { return qint64(m_stat.st_size); }
+    const QString &path() const { return m_path; }
+    // The next record of the file.
+    template<typename Record> bool read(Record &record)
+    {
+        const ssize_t got = ::pread(m_fd, &record, sizeof record, off_t(m_offset));
+        m_offset += qint64(sizeof record);
+        return got == ssize_t(sizeof record);
+    }
+    // Marks the file as used now if it was last marked over an hour ago.
+    void touchIfOld() const
+    {
+        if (QDateTime::currentSecsSinceEpoch() - qint64(m_stat.st_mtim.tv_sec) <= 3600)
+            return;
+        const timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+        ::futimens(m_fd, times);
+    }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    struct stat m_stat = {};
+    qint64 m_offset = 0;
+};
+
 // The file's time says when a run last used it; it is set once a run, and only when it is
 // an hour old, so reading the cache does not write to the disk at every start.
-void used(const QString &file, QFile *open)
+void used(const QString &file, const CacheFile *open)
 {
     if (usedNow().contains(file))
         return;
     usedNow().insert(file);
-    if (!open)
-        return;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    if (open->fileTime(QFileDevice::FileModificationTime).secsTo(now) > 3600)
-        open->setFileTime(now, QFileDevice::FileModificationTime);
-}
-
-template<typename Record> bool readInto(QFile &in, Record &record)
-{
-    return in.read(reinterpret_cast<char *>(&record), sizeof record) == qint64(sizeof record);
+    if (open)
+        open->touchIfOld();
 }
 
 bool knownFormat(qint32 format)
@@ -83,7 +129,7 @@ bool knownFormat(qint32 format)
 }
 
 // The pixels after a file's header, rows packed, as store() leaves them.
-QImage mapPixels(QFile &in, qint64 offset, const QSize &size, QImage::Format format)
+QImage mapPixels(const CacheFile &in, qint64 offset, const QSize &size, QImage::Format format)
 {
     // Both formats are four bytes a pixel.
     const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
@@ -105,7 +151,7 @@ QImage mapPixels(QFile &in, qint64 offset, const QSize &size, QImage::Format for
             delete m;
         },
         mapping);
-    used(in.fileName(), &in);
+    used(in.path(), &in);
     return image;
 }
 
@@ -191,11 +237,11 @@ QString fileFor(const QString &id, QByteArrayView content, const QSize &size)
 
 QImage read(const QString &file, const QSize &size)
 {
-    QFile in(file);
-    if (file.isEmpty() || !in.open(QIODevice::ReadOnly))
+    CacheFile in(file);
+    if (!in.isOpen())
         return {};
     Header header {};
-    if (!readInto(in, header) || header.magic != Magic || QSize(header.width, header.height) != size
+    if (!in.read(header) || header.magic != Magic || QSize(header.width, header.height) != size
         || !knownFormat(header.format))
         return {};
     return mapPixels(in, sizeof header, size, QImage::Format(header.format));
@@ -203,12 +249,12 @@ QImage read(const QString &file, const QSize &size)
 
 TrimmedImage readTrimmed(const QString &file, const QSize &size, const QColor &ground)
 {
-    QFile in(file);
-    if (file.isEmpty() || !in.open(QIODevice::ReadOnly))
+    CacheFile in(file);
+    if (!in.isOpen())
         return {};
     Header header {};
     Inset inset {};
-    if (!readInto(in, header) || header.magic != TrimmedMagic || !knownFormat(header.format) || !readInto(in, inset)
+    if (!in.read(header) || header.magic != TrimmedMagic || !knownFormat(header.format) || !in.read(inset)
         || QSize(inset.wholeWidth, inset.wholeHeight) != size)
         return {};
     // The inset lies within the picture (a damaged file's figures may be anything).
