@@ -4,7 +4,8 @@
 set -euo pipefail
 
 # What building and running the game need: the compiler and CMake, Qt's development files,
-# libpulse's for the sound plugin, Qt's Wayland plugin and the game's font.
+# libpulse's for the sound plugin, fontconfig's for its early start, Qt's Wayland plugin and
+# the game's font.
 FARROWIND_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools libgl-dev qt6-wayland
