@@ -147,7 +147,6 @@ void GameSession::storeChanged()
 {
     if (m_accounts.canMoveMoney()) {
         m_storeRetry.cancel();
-        emit storeWorks();
         emit noticeChanged();
         return;
     }

@@ -175,9 +175,9 @@ signals:
     void notice(const QString &text);
     // shownNotice() changed.
     void noticeChanged();
-    // The stored files cannot be written (storeProblem() says why), or can again.
+    // The stored files cannot be written (storeProblem() says why); noticeChanged() follows,
+    // and again once they can.
     void storeFailed(const QString &text);
-    void storeWorks();
     // A game's record was added or changed (its double-up), for a Game History on show.
     void historyChanged();
     // At start, with no game in flight: the last game as it ended, to be shown again.

@@ -131,14 +131,8 @@ private slots:
     void realityCheckTakeABreakQuits()
     {
         Game g;
-        SaferPlaySettings s = g.session().saferPlay();
-        s.realityCheckMinutes = 15;
-        g.session().setSaferPlay(s);
         QSignalSpy quit(&g.navigator(), &GameNavigator::quitRequested);
-        g.clock.advance(15 * qint64(60'000'000'000));
-        auto *shown = g.view.findChild<RealityCheckDialog *>();
-        QVERIFY(shown);
-        RealityCheckDialog &check = *shown;
+        RealityCheckDialog &check = g.realityCheck(); // due after 15 minutes on the clock
         QVERIFY(check.isVisible());
         QVERIFY(check.findChild<QLabel *>(QStringLiteral("figures"))->text().contains(QStringLiteral("0:15:00")));
         check.findChild<QPushButton *>(QStringLiteral("historyButton"))->click();
