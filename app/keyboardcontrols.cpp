@@ -186,6 +186,10 @@ void KeyboardControls::stepLines(int by)
 bool KeyboardControls::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
+        // A window drawn on the stage that has the keyboard, or blocks the stage, keeps its keys:
+        // what it leaves reaches neither these keys nor the stage's controls.
+        if (m_view.windows().holdKeys())
+            return true;
         const auto *key = static_cast<QKeyEvent *>(event);
         if (press(key->key(), key->modifiers(), key->isAutoRepeat()))
             return true;

@@ -18,6 +18,10 @@ inline bool whileAsked(const std::function<void()> &ask, const std::function<voi
     std::function<void()> answer;
     answer = [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        // A box drawn on the stage blocks it by itself, not as a modal window.
+        for (QWidget *w : QApplication::allWidgets())
+            if (!box && qobject_cast<QMessageBox *>(w) && w->isVisible())
+                box = static_cast<QMessageBox *>(w);
         if (!box || !box->isVisible()) {
             QTimer::singleShot(10, answer);
             return;

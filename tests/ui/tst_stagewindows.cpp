@@ -5,6 +5,9 @@
 #include "support/gamefixture.h"
 #include "support/questionbox.h"
 
+#include "app/keyboardcontrols.h"
+#include "ui/stage/stageaccess.h"
+
 #include "ui/dialogs/dialoglayout.h"
 #include "ui/dialogs/gamehistorydialog.h"
 #include "ui/dialogs/meterswindow.h"
@@ -14,6 +17,7 @@
 #include "ui/dialogs/statisticswindow.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
@@ -82,7 +86,8 @@ Seen look(const QWidget *window, const char *text, const StageWindows::Stage &st
     seen.size = window->size();
     const auto *shown = child<QWidget>(*window, text);
     seen.text = shown ? QFontInfo(shown->font()).pixelSize() : -1;
-    seen.fromStageCentre = window->geometry().center() - stage.onScreen.center();
+    // On the desktop, for a window of its own and one drawn on the stage alike.
+    seen.fromStageCentre = QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).center() - stage.onScreen.center();
     return seen;
 }
 
@@ -151,19 +156,24 @@ private slots:
     void windowsAtTheStagesScale_data()
     {
         QTest::addColumn<QString>("kind");
-        for (const char *kind : {"Player Menu", "Game History", "Statistics", "Safer play", "reality check", "Meters",
-                                 "Take Out question", "reset question"})
-            QTest::newRow(kind) << QString::fromLatin1(kind);
+        QTest::addColumn<StageWindows::Placement>("placement");
+        for (const auto &[placement, name] : {std::pair(StageWindows::Placement::OwnWindows, "own window"),
+                                              std::pair(StageWindows::Placement::OnStage, "on the stage")})
+            for (const char *kind : {"Player Menu", "Game History", "Statistics", "Safer play", "reality check",
+                                     "Meters", "Take Out question", "reset question"})
+                QTest::addRow("%s, %s", kind, name) << QString::fromLatin1(kind) << placement;
     }
     void windowsAtTheStagesScale()
     {
         QFETCH(QString, kind);
+        QFETCH(StageWindows::Placement, placement);
         Seen logical;
         for (const QSize screen : {QSize(800, 600), QSize(1024, 768), QSize(1440, 1080), QSize(2560, 1440)}) {
             // A long Take Out question: a message box must not break it at other places when larger.
             m_config.clear();
             storeCredits(2147483647, 0);
             Game g;
+            g.view.windows().setPlacement(placement);
             g.view.resize(screen);
             g.view.show();
             QVERIFY(QTest::qWaitForWindowExposed(&g.view));
@@ -211,6 +221,93 @@ private slots:
         QCOMPARE(menu.size(), QSize(252, 224));
         QCOMPARE(child<QWidget>(menu, "raiseButton")->geometry(), raise);
         QCOMPARE(QFontInfo(child<QWidget>(menu, "amountLabel")->font()).pixelSize(), 18);
+    }
+
+    // Drawn on the stage (as under Wayland), the menu keeps the keys a window of its own keeps:
+    // Space presses its focused button, Tab stays in it, the stage's letters and arrows do
+    // nothing, Esc closes it and gives the keyboard back to the stage. Its question blocks the
+    // stage's clicks and keys, and takes its Alt letters from the menu's.
+    void windowOnTheStageKeepsItsKeys()
+    {
+        Game g;
+        g.view.windows().setPlacement(StageWindows::Placement::OnStage);
+        KeyboardControls keys(g.assembly, g.view, {});
+        g.view.resize(1920, 1080);
+        g.view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&g.view));
+        QWindow *window = g.view.windowHandle();
+        g.session().addCredits(100);
+        g.session().chooseBet(1);
+
+        QTest::keyClick(window, Qt::Key_P);
+        auto *menu = g.view.findChild<PlayerMenu *>();
+        QVERIFY(menu && menu->isVisible());
+        QCOMPARE(menu->parentWidget(), &g.view);
+        QVERIFY(!menu->isWindow());
+        QCOMPARE(menu->size(), QSize(454, 403));
+        QVERIFY(menu->isAncestorOf(QApplication::focusWidget()));
+
+        auto *add = child<QAbstractButton>(*menu, "addCreditsButton");
+        add->setFocus();
+        const qint64 amount = g.session().machine().balance();
+        QTest::keyClick(window, Qt::Key_Space);
+        QVERIFY(g.session().machine().balance() > amount); // Add Credits, not a game
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QVERIFY2(menu->isAncestorOf(QApplication::focusWidget()), "Tab left the menu");
+        }
+        for (const Qt::Key stageKey : {Qt::Key_A, Qt::Key_D, Qt::Key_Left, Qt::Key_Up})
+            QTest::keyClick(window, stageKey);
+        QCOMPARE(g.session().machine().values().betPerLine, 1);
+        QVERIFY(menu->isVisible());
+        const qint64 held = g.session().machine().balance();
+
+        // The Take Out question blocks the stage: a click on a bet and Space play no game.
+        const bool asked = whileAsked([&] { child<QAbstractButton>(*menu, "takeOutButton")->click(); },
+                                      [&](QMessageBox &box) {
+                                          QVERIFY(!box.isWindow());
+                                          QVERIFY(box.isAncestorOf(QApplication::focusWidget()));
+                                          QCOMPARE(QApplication::focusWidget(), box.button(QMessageBox::Yes));
+                                          const QPoint bet =
+                                              g.view.mapFromScene(g.s().betButtons[1]->sceneBoundingRect().center());
+                                          QTest::mouseClick(window, Qt::LeftButton, {}, bet);
+                                          g.view.setFocus();
+                                          QTest::keyClick(window, Qt::Key_Space);
+                                          QCOMPARE(g.session().machine().balance(), held);
+                                          box.button(QMessageBox::No)->setFocus();
+                                      });
+        QVERIFY(asked);
+        QCOMPARE(g.session().machine().balance(), held); // answered No: nothing taken out
+        QVERIFY(menu->isAncestorOf(QApplication::focusWidget()));
+
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!menu->isVisible());
+        QCOMPARE(QApplication::focusWidget(), &g.view);
+        QTest::keyClick(window, Qt::Key_Space); // the stage's keys are back
+        QVERIFY(g.session().machine().balance() < held);
+    }
+
+    // A screen reader finds the menu drawn on the stage as a dialog of the game's window, by
+    // its title, where it is drawn.
+    void windowOnTheStageIsNamedForScreenReaders()
+    {
+        StageAccess::install();
+        Game g;
+        g.view.windows().setPlacement(StageWindows::Placement::OnStage);
+        g.view.resize(1024, 768);
+        g.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g.view));
+        PlayerMenu &menu = g.menu();
+        QAccessibleInterface *stage = QAccessible::queryAccessibleInterface(&g.view);
+        QAccessibleInterface *found = nullptr;
+        for (int i = 0; i < stage->childCount(); ++i)
+            if (stage->child(i)->object() == &menu)
+                found = stage->child(i);
+        QVERIFY(found);
+        QCOMPARE(found->text(QAccessible::Name), PlayerMenu::tr("Player Menu"));
+        QCOMPARE(found->role(), QAccessible::Dialog);
+        QCOMPARE(found->rect(), QRect(menu.mapToGlobal(QPoint(0, 0)), menu.size()));
+        QCOMPARE(found->parent()->object(), &g.view);
     }
 };
 

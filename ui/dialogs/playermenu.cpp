@@ -294,7 +294,8 @@ void PlayerMenu::showMeters()
 void PlayerMenu::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
-    if (event->spontaneous())
+    // A menu drawn on the stage has no window of its own to give back.
+    if (event->spontaneous() || !isWindow())
         return;
     QTimer::singleShot(0, this, [this] {
         if (isVisible())

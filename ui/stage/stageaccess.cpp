@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QGraphicsObject>
 #include <QGraphicsScene>
@@ -202,6 +203,9 @@ public:
             list << item;
         for (Announcer *announcer : view()->findChildren<Announcer *>(Qt::FindDirectChildrenOnly))
             list << announcer;
+        // Windows drawn on the stage are parts of it, not windows of their own.
+        for (QWidget *window : view()->windows().shownOnStage())
+            list << window;
         return list;
     }
 
@@ -228,6 +232,9 @@ public:
     }
     QAccessibleInterface *focusChild() const override
     {
+        for (QWidget *window : view()->windows().shownOnStage())
+            if (window->isAncestorOf(QApplication::focusWidget()))
+                return QAccessible::queryAccessibleInterface(window);
         if (!view()->hasFocus() || !view()->scene())
             return nullptr;
         QGraphicsItem *focus = view()->scene()->focusItem();

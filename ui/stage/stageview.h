@@ -26,6 +26,7 @@ public:
     // The scale the logical screen is drawn at and where it stands on the desktop; the windows
     // opened over the stage follow it.
     StageWindows::Stage stage() const;
+    StageWindows &windows() const { return *m_windows; }
 
     // The parts of rect outside hole, as up to four rectangles.
     static QList<QRectF> around(const QRectF &rect, const QRectF &hole);

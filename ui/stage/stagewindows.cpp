@@ -9,10 +9,13 @@
 #include <QFontInfo>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QWidget>
@@ -33,6 +36,13 @@ constexpr const char *LogicalWrap = "farrowindLogicalWrap";
 constexpr const char *LogicalSize = "farrowindLogicalSize";
 constexpr const char *FixedSize = "farrowindFixedSize";
 constexpr const char *ShownScale = "farrowindScale";
+constexpr const char *OnStage = "farrowindOnStage";
+constexpr const char *GivenName = "farrowindGivenName";
+
+bool isOnStage(const QWidget *w)
+{
+    return w->property(OnStage).toBool();
+}
 
 int scaledLength(int logical, qreal scale)
 {
@@ -79,12 +89,20 @@ bool isPopup(const QWidget *window)
     return type == Qt::Popup || type == Qt::ToolTip;
 }
 
+// The window a widget is part of: a window of its own or one drawn on the stage.
+const QWidget *ownWindow(const QWidget *w)
+{
+    while (w && !w->isWindow() && !isOnStage(w))
+        w = w->parentWidget();
+    return w;
+}
+
 // The window's own widgets, the window first; windows it opens are left to their own turn.
 QList<QWidget *> ownWidgets(QWidget *window)
 {
     QList<QWidget *> widgets {window};
     for (QWidget *child : window->findChildren<QWidget *>())
-        if (!child->isWindow() && child->window() == window)
+        if (!child->isWindow() && !isOnStage(child) && ownWindow(child) == window)
             widgets.append(child);
     return widgets;
 }
@@ -192,11 +210,43 @@ StageWindows::StageWindows(QWidget &stageWidget, std::function<Stage()> stage)
     : QObject(&stageWidget)
     , m_stageWidget(stageWidget)
     , m_readStage(std::move(stage))
+    , m_placement(platformPlacement())
 {
     qApp->installEventFilter(this);
 }
 
 StageWindows::~StageWindows() = default;
+
+StageWindows::Placement StageWindows::platformPlacement()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? Placement::OnStage
+                                                                                : Placement::OwnWindows;
+}
+
+QList<QWidget *> StageWindows::shownOnStage() const
+{
+    QList<QWidget *> shown;
+    for (QObject *child : m_stageWidget.children())
+        if (child->isWidgetType() && isOnStage(static_cast<QWidget *>(child))
+            && static_cast<QWidget *>(child)->isVisible())
+            shown.append(static_cast<QWidget *>(child));
+    return shown;
+}
+
+bool StageWindows::holdKeys() const
+{
+    if (m_shield && m_shield->isVisible())
+        return true;
+    return stageWindowOf(QApplication::focusWidget()) != nullptr;
+}
+
+QWidget *StageWindows::stageWindowOf(QWidget *widget) const
+{
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (isOnStage(w))
+            return w;
+    return nullptr;
+}
 
 QRect StageWindows::scaled(const QRect &logical, qreal scale)
 {
@@ -216,6 +266,8 @@ bool StageWindows::readStage()
 
 void StageWindows::stageChanged()
 {
+    if (m_shield)
+        m_shield->setGeometry(m_stageWidget.rect());
     if (!readStage())
         return;
     m_open.removeAll(nullptr);
@@ -232,18 +284,50 @@ bool StageWindows::eventFilter(QObject *watched, QEvent *event)
     if (!watched->isWidgetType())
         return false;
     auto *window = static_cast<QWidget *>(watched);
-    // A window of a fixed size that sizes itself again (a message box does) stays centred.
-    if (event->type() == QEvent::Resize && window->isWindow() && window->isVisible() && !isPopup(window)
-        && window->minimumSize() == window->maximumSize() && m_open.contains(window)) {
-        place(window);
+    switch (event->type()) {
+    case QEvent::Polish:
+        if (m_placement == Placement::OnStage && window->isWindow() && !isPopup(window) && !window->isVisible()
+            && overStage(window))
+            putOnStage(window);
         return false;
+    case QEvent::Resize:
+        // A window of a fixed size that sizes itself again (a message box does) stays centred.
+        if ((window->isWindow() || isOnStage(window)) && window->isVisible() && !isPopup(window)
+            && window->minimumSize() == window->maximumSize() && m_open.contains(window))
+            place(window);
+        return false;
+    case QEvent::Show:
+        if (isOnStage(window)) {
+            if (event->spontaneous())
+                return false;
+        } else if (!window->isWindow() || !overStage(window)) {
+            return false;
+        }
+        showWindow(window, event);
+        return true;
+    case QEvent::Hide:
+        if (isOnStage(window) && !event->spontaneous())
+            hiddenFromStage(window);
+        return false;
+    case QEvent::ZOrderChange:
+        if (isOnStage(window))
+            restack();
+        return false;
+    case QEvent::MouseButtonPress:
+        // A click on a window drawn on the stage brings it to the front with the keyboard in it,
+        // as a click on a window of its own does.
+        if (QWidget *clicked = m_placement == Placement::OnStage ? stageWindowOf(window) : nullptr) {
+            clicked->raise();
+            if (stageWindowOf(QApplication::focusWidget()) != clicked)
+                focusInto(clicked);
+        }
+        return false;
+    case QEvent::Paint:
+        if (isOnStage(window))
+            drawFrame(window);
+        return false;
+    default: return false;
     }
-    if (event->type() != QEvent::Show)
-        return false;
-    if (!window->isWindow() || !overStage(window))
-        return false;
-    showWindow(window, event);
-    return true;
 }
 
 bool StageWindows::overStage(const QWidget *window) const
@@ -292,6 +376,119 @@ void StageWindows::showWindow(QWidget *window, QEvent *event)
         scaleWindow(window);
     }
     place(window);
+    if (!isOnStage(window))
+        return;
+    // With no title bar of its own, the window's title is what a screen reader calls it.
+    const QString title = window->windowTitle();
+    if (window->accessibleName().isEmpty() || window->accessibleName() == window->property(GivenName).toString()) {
+        window->setAccessibleName(title);
+        window->setProperty(GivenName, title);
+    }
+    if (m_focusBefore.find(window) == m_focusBefore.end())
+        m_focusBefore[window] = QApplication::focusWidget();
+    window->raise();
+    restack();
+    focusInto(window);
+}
+
+void StageWindows::putOnStage(QWidget *window)
+{
+    QWidget *owner = window->parentWidget();
+    // The main window's palette is the stage's black; a window keeps the one windows have.
+    window->setPalette(QApplication::palette(window));
+    window->setParent(&m_stageWidget, Qt::SubWindow);
+    window->setAutoFillBackground(true);
+    window->setProperty(OnStage, true);
+    // It goes with the window that opened it, as a window of that window's own would.
+    if (owner && owner != &m_stageWidget)
+        connect(owner, &QObject::destroyed, window, [window] { delete window; });
+}
+
+void StageWindows::focusInto(QWidget *window)
+{
+    const auto takes = [window](QWidget *w) {
+        return w && window->isAncestorOf(w) && w->isVisibleTo(window) && w->isEnabled()
+               && (w->focusPolicy() & Qt::TabFocus);
+    };
+    // Where the keyboard was when it last left, else the default button, else the first control.
+    QWidget *target = window->focusWidget();
+    if (!takes(target)) {
+        target = nullptr;
+        for (QPushButton *button : window->findChildren<QPushButton *>())
+            if (button->isDefault() && takes(button)) {
+                target = button;
+                break;
+            }
+    }
+    for (QWidget *w = window->nextInFocusChain(); !target && w && w != window; w = w->nextInFocusChain())
+        if (takes(w))
+            target = w;
+    (target ? target : window)->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void StageWindows::hiddenFromStage(QWidget *window)
+{
+    const auto found = m_focusBefore.find(window);
+    const QPointer<QWidget> before = found != m_focusBefore.end() ? found->second : nullptr;
+    if (found != m_focusBefore.end())
+        m_focusBefore.erase(found);
+    restack(window);
+    // The keyboard goes back where it was before the window opened, as it does when a window
+    // of its own closes.
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != window && !window->isAncestorOf(focus))
+        return;
+    if (before && before != window && !window->isAncestorOf(before) && before->isVisible() && before->isEnabled()) {
+        before->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
+    QList<QWidget *> shown = shownOnStage();
+    shown.removeAll(window);
+    if (!shown.isEmpty())
+        focusInto(shown.last());
+    else
+        m_stageWidget.setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void StageWindows::restack(const QWidget *leaving)
+{
+    if (m_restacking)
+        return;
+    m_restacking = true;
+    QWidget *blocking = nullptr;
+    for (QWidget *w : shownOnStage())
+        if (w != leaving && w->isModal())
+            blocking = w;
+    if (blocking) {
+        if (!m_shield) {
+            m_shield = new QWidget(&m_stageWidget);
+            m_shield->setObjectName(QStringLiteral("stageShield"));
+            // Takes the clicks and the wheel meant for what is beneath, and is not drawn.
+            m_shield->setAttribute(Qt::WA_NoMousePropagation);
+            m_shield->setAttribute(Qt::WA_NoSystemBackground);
+            m_shield->setFocusPolicy(Qt::NoFocus);
+        }
+        m_shield->setGeometry(m_stageWidget.rect());
+        m_shield->show();
+        m_shield->stackUnder(blocking);
+    } else if (m_shield) {
+        m_shield->hide();
+    }
+    m_restacking = false;
+}
+
+void StageWindows::drawFrame(QWidget *window)
+{
+    // What a window manager's frame would show: where the window ends over the dark stage.
+    QPainter painter(window);
+    const int width = std::max(1, scaledLength(1, m_stage.scale));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(window->palette().color(QPalette::Mid));
+    const QRect r = window->rect();
+    painter.drawRect(QRect(r.left(), r.top(), r.width(), width));
+    painter.drawRect(QRect(r.left(), r.bottom() + 1 - width, r.width(), width));
+    painter.drawRect(QRect(r.left(), r.top(), width, r.height()));
+    painter.drawRect(QRect(r.right() + 1 - width, r.top(), width, r.height()));
 }
 
 void StageWindows::scaleWindow(QWidget *window)
@@ -362,6 +559,21 @@ void StageWindows::place(QWidget *window)
 {
     if (m_stage.onScreen.isEmpty())
         return;
+    if (isOnStage(window)) {
+        const QRect stage(m_stageWidget.mapFromGlobal(m_stage.onScreen.topLeft()), m_stage.onScreen.size());
+        QRect at(QPoint(), window->size());
+        at.moveCenter(stage.center());
+        // Inside the main window where it fits there.
+        const QRect room = m_stageWidget.rect();
+        if (at.width() <= room.width())
+            at.moveLeft(std::clamp(at.left(), room.left(), room.right() + 1 - at.width()));
+        if (at.height() <= room.height())
+            at.moveTop(std::clamp(at.top(), room.top(), room.bottom() + 1 - at.height()));
+        window->move(at.topLeft());
+        if (m_shield)
+            m_shield->setGeometry(room);
+        return;
+    }
     // The window itself is centred: its frame, the window manager's, is not known before it
     // is first shown.
     const QRect inner = window->geometry();
