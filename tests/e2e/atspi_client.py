@@ -6,6 +6,7 @@
 #   atspi_client.py tree                       every object: role, name, states, value
 #   atspi_client.py press NAME [WINDOW]        does the object's first action (press/toggle)
 #   atspi_client.py value NAME                 the object's value (its number, or its text)
+#   atspi_client.py extents NAME ROLE          where the object of that role stands: x y w h
 #   atspi_client.py listen SECONDS NAME        presses NAME and prints every notification
 #                                              that the game shows in the next SECONDS
 import sys
@@ -102,6 +103,19 @@ def main(argv):
             print("not found:", argv[2], file=sys.stderr)
             return 1
         print(value_of(node))
+        return 0
+    if command == "extents":
+        app = application()
+        node = None
+        for top in app or []:
+            for candidate, _ in walk(top):
+                if node is None and candidate.name == argv[2] and candidate.getRoleName() == argv[3]:
+                    node = candidate
+        if node is None:
+            print("not found:", argv[3], argv[2], file=sys.stderr)
+            return 1
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print(box.x, box.y, box.width, box.height)
         return 0
     if command == "listen":
         seconds = float(argv[2])
