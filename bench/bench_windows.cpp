@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The two ways of showing the game's windows at the stage's scale, measured on the Player
-// Menu over a 1920 x 1080 stage (scale 1.8): as a window of its own scaled by hand (what the
-// game does) and as a widget shown through the stage's own scene (a QGraphicsProxyWidget).
+// The ways of showing the game's windows at the stage's scale, measured on the Player Menu
+// over a 1920 x 1080 stage (scale 1.8): as a window of its own scaled by hand (what the game
+// does on X11), as a child of the main window drawn on the stage (what it does under Wayland)
+// and as a widget shown through the stage's own scene (a QGraphicsProxyWidget).
 // Prints, for each: the time to show it, what one reel frame under it costs the stage, how
 // sharp it is drawn, where Space goes when its Add Credits button has the focus, whether its
 // Take Out question blocks the stage, and where a screen reader is told it stands.
@@ -12,6 +13,7 @@
 #include "machine/settingsstore.h"
 #include "rules/randomsource.h"
 #include "ui/art/artwork.h"
+#include "ui/dialogs/dialoglayout.h"
 #include "ui/dialogs/gamelook.h"
 #include "ui/dialogs/meterswindow.h"
 #include "ui/dialogs/playermenu.h"
@@ -187,6 +189,42 @@ int main(int argc, char *argv[])
     }
     const double bareFrame = frameMs(view, reels & view.viewport()->rect());
 
+    // The same menu drawn on the stage, a child of the main window scaled by hand.
+    Figures onStage;
+    {
+        view.windows().setPlacement(StageWindows::Placement::OnStage);
+        MetersWindow meters(game.session().meters());
+        PlayerMenu menu(
+            game.session(), [&meters]() -> MetersWindow & { return meters; }, &view);
+        QElapsedTimer t;
+        t.start();
+        DialogLayout::bringUp(menu);
+        QCoreApplication::processEvents();
+        onStage.showMs = t.nsecsElapsed() / 1e6;
+        onStage.frameMs = frameMs(view, reels & view.viewport()->rect());
+        onStage.sharpness = sharpness(menu.grab().toImage());
+        onStage.drawnAt = QRect(menu.mapToGlobal(QPoint(0, 0)), menu.size());
+        onStage.readerToldAt = QAccessible::queryAccessibleInterface(&menu)->rect();
+
+        menu.findChild<QAbstractButton *>(QStringLiteral("addCreditsButton"))->setFocus();
+        const qint64 balance = game.session().machine().balance();
+        QTest::keyClick(view.windowHandle(), Qt::Key_Space);
+        onStage.spaceDid = whatSpaceDid(game, balance);
+        waitForTheGame(game);
+
+        QTimer::singleShot(50, [&] {
+            onStage.questionBlocksStage = !stageTakesClicks(view, game);
+            for (QMessageBox *box : view.findChildren<QMessageBox *>())
+                if (box->isVisible()) {
+                    onStage.questionSize = box->size();
+                    box->button(QMessageBox::No)->click();
+                }
+        });
+        menu.findChild<QAbstractButton *>(QStringLiteral("takeOutButton"))->click();
+        menu.hide();
+        QCoreApplication::processEvents();
+    }
+
     // The same menu as a widget of the stage's scene, at its logical place.
     Figures scene;
     {
@@ -229,6 +267,7 @@ int main(int argc, char *argv[])
     std::printf("Player Menu over a %dx%d stage, scale %.2f; a bare reel frame there costs %.3f ms\n", Screen.width(),
                 Screen.height(), view.stage().scale, bareFrame);
     print("window of its own:", own);
+    print("drawn on the stage:", onStage);
     print("widget of the scene:", scene);
     return 0;
 }

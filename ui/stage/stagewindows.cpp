@@ -33,7 +33,9 @@ constexpr const char *LogicalMargins = "farrowindLogicalMargins";
 constexpr const char *LogicalSpacing = "farrowindLogicalSpacing";
 constexpr const char *LogicalSpacers = "farrowindLogicalSpacers";
 constexpr const char *LogicalWrap = "farrowindLogicalWrap";
+constexpr const char *LogicalWordWrap = "farrowindLogicalWordWrap";
 constexpr const char *LogicalSize = "farrowindLogicalSize";
+constexpr const char *LogicalText = "farrowindLogicalText";
 constexpr const char *FixedSize = "farrowindFixedSize";
 constexpr const char *ShownScale = "farrowindScale";
 constexpr const char *OnStage = "farrowindOnStage";
@@ -140,9 +142,13 @@ void recordWidget(QWidget *w, bool window)
     // A text that wraps, or that a message box would wrap again at its larger size, keeps its
     // logical line breaks: it is held to its logical width, scaled.
     const auto *label = qobject_cast<QLabel *>(w);
-    if (label && label->isVisible() && !label->text().isEmpty()
-        && (label->wordWrap() || qobject_cast<const QMessageBox *>(w->window())))
+    const bool inMessageBox = qobject_cast<const QMessageBox *>(ownWindow(w));
+    if (label && label->isVisible() && !label->text().isEmpty() && (label->wordWrap() || inMessageBox))
         w->setProperty(LogicalWrap, label->width());
+    // A message box decides again whether its text wraps when its style changes, from limits
+    // set by the screen's size rather than the stage's: it keeps its logical decision.
+    if (label && inMessageBox)
+        w->setProperty(LogicalWordWrap, label->wordWrap());
 }
 
 void recordLayout(QLayout *layout)
@@ -293,8 +299,10 @@ bool StageWindows::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
         // A window of a fixed size that sizes itself again (a message box does) stays centred.
         if ((window->isWindow() || isOnStage(window)) && window->isVisible() && !isPopup(window)
-            && window->minimumSize() == window->maximumSize() && m_open.contains(window))
+            && window->minimumSize() == window->maximumSize() && m_open.contains(window)) {
+            keepScaledSize(window);
             place(window);
+        }
         return false;
     case QEvent::Show:
         if (isOnStage(window)) {
@@ -372,6 +380,8 @@ void StageWindows::showWindow(QWidget *window, QEvent *event)
                 recordLayouts(w->layout());
         }
         window->setProperty(LogicalSize, window->size());
+        if (const auto *box = qobject_cast<QMessageBox *>(window))
+            window->setProperty(LogicalText, box->text());
         window->setProperty(FixedSize, window->minimumSize() == window->maximumSize());
         scaleWindow(window);
     }
@@ -491,6 +501,20 @@ void StageWindows::drawFrame(QWidget *window)
     painter.drawRect(QRect(r.right() + 1 - width, r.top(), width, r.height()));
 }
 
+void StageWindows::keepScaledSize(QWidget *window)
+{
+    // A message box sizes itself again from its scaled parts within limits taken from the
+    // screen's size, not the stage's: while it says what it said at its logical size, it keeps
+    // that size, scaled. A new text sizes it anew.
+    const auto *box = qobject_cast<QMessageBox *>(window);
+    const QVariant scale = window->property(ShownScale);
+    if (!box || !scale.isValid() || window->property(LogicalText).toString() != box->text())
+        return;
+    const QSize size = scaledSize(window->property(LogicalSize).toSize(), scale.toReal());
+    if (window->size() != size)
+        window->setFixedSize(size);
+}
+
 void StageWindows::scaleWindow(QWidget *window)
 {
     const qreal scale = m_stage.scale;
@@ -553,6 +577,9 @@ void StageWindows::scaleWidgets(QWidget *window)
         if (auto *combo = qobject_cast<QComboBox *>(w))
             scaleWidgets(combo->view()->window());
     }
+    for (QWidget *w : widgets)
+        if (const QVariant wrap = w->property(LogicalWordWrap); wrap.isValid())
+            static_cast<QLabel *>(w)->setWordWrap(wrap.toBool());
 }
 
 void StageWindows::place(QWidget *window)
