@@ -100,10 +100,10 @@ private slots:
         const Shown logical = shownIn(out, "PLAIN:");
         const Shown shown = shownIn(out, "SHOWN:");
         QVERIFY2(logical.text > 0 && shown.text > 0, qPrintable(out));
-        const QSizeF expected = QSizeF(logical.size) * scale;
-        QVERIFY2(std::abs(shown.size.width() - expected.width()) <= 2
-                     && std::abs(shown.size.height() - expected.height()) <= 2,
-                 qPrintable(out));
+        // A message box lays itself out again around its scaled text, within limits of its own:
+        // never smaller than its logical size scaled, so no text is cut off.
+        const QSizeF least = QSizeF(logical.size) * scale;
+        QVERIFY2(shown.size.width() >= least.width() - 2 && shown.size.height() >= least.height() - 2, qPrintable(out));
         QVERIFY2(std::abs(shown.text - logical.text * scale) <= 1, qPrintable(out));
         QVERIFY2((shown.centre - QRect(QPoint(0, 0), screen).center()).manhattanLength() <= 2, qPrintable(out));
     }

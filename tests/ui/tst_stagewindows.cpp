@@ -10,6 +10,7 @@
 
 #include "ui/dialogs/dialoglayout.h"
 #include "ui/dialogs/gamehistorydialog.h"
+#include "ui/dialogs/gamelook.h"
 #include "ui/dialogs/meterswindow.h"
 #include "ui/dialogs/playermenu.h"
 #include "ui/dialogs/realitycheckdialog.h"
@@ -22,6 +23,8 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
+#include <QStyleOptionButton>
 
 #include <cmath>
 #include <functional>
@@ -308,6 +311,56 @@ private slots:
         QCOMPARE(found->role(), QAccessible::Dialog);
         QCOMPARE(found->rect(), QRect(menu.mapToGlobal(QPoint(0, 0)), menu.size()));
         QCOMPARE(found->parent()->object(), &g.view);
+    }
+
+    // In the game's look, a message box's icon and a focused button's ring are drawn at the
+    // stage's scale too, as its text is: the icon at the scaled size, the ring as many pixels
+    // wide as a logical pixel is.
+    void iconAndFocusRingAtTheStagesScale_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("ring");
+        QTest::newRow("800x600") << QSize(800, 600) << 32 << 1;
+        QTest::newRow("1440x1080") << QSize(1440, 1080) << 58 << 2;
+        QTest::newRow("2560x1440") << QSize(2560, 1440) << 77 << 2;
+    }
+    void iconAndFocusRingAtTheStagesScale()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, icon);
+        QFETCH(int, ring);
+        GameLook::apply(*qApp);
+        Game g;
+        g.view.resize(screen);
+        g.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g.view));
+        QWidget *statistics = openWindow(g, QStringLiteral("Statistics"));
+        QVERIFY(statistics);
+        const bool asked = whileAsked(
+            [&] { click(statistics, "resetButton"); },
+            [&](QMessageBox &box) {
+                const auto *shown = child<QLabel>(box, "qt_msgboxex_icon_label");
+                QVERIFY(shown);
+                QCOMPARE(shown->pixmap().size(), QSize(icon, icon));
+                // Reached with the keyboard, the No button has its ring: drawn as its
+                // style draws it with the focus in it.
+                QAbstractButton *no = box.button(QMessageBox::No);
+                QStyleOptionButton focused;
+                focused.initFrom(no);
+                focused.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+                QImage drawn(no->size(), QImage::Format_RGB32);
+                drawn.fill(Qt::black);
+                QPainter painter(&drawn);
+                no->style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &focused, &painter, no);
+                painter.end();
+                // The ring's gold against the button's grey.
+                int wide = 0;
+                while (wide < drawn.width() / 2 && QColor(drawn.pixel(wide, drawn.height() / 2)).hsvSaturation() > 100)
+                    ++wide;
+                QCOMPARE(wide, ring);
+            });
+        QVERIFY(asked);
     }
 };
 

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QStyleOptionFocusRect>
 #include <QWidget>
 
 #include <cmath>
@@ -33,9 +34,7 @@ constexpr const char *LogicalMargins = "farrowindLogicalMargins";
 constexpr const char *LogicalSpacing = "farrowindLogicalSpacing";
 constexpr const char *LogicalSpacers = "farrowindLogicalSpacers";
 constexpr const char *LogicalWrap = "farrowindLogicalWrap";
-constexpr const char *LogicalWordWrap = "farrowindLogicalWordWrap";
 constexpr const char *LogicalSize = "farrowindLogicalSize";
-constexpr const char *LogicalText = "farrowindLogicalText";
 constexpr const char *FixedSize = "farrowindFixedSize";
 constexpr const char *ShownScale = "farrowindScale";
 constexpr const char *OnStage = "farrowindOnStage";
@@ -62,14 +61,58 @@ class ScaledStyle : public QProxyStyle
 {
 public:
     ScaledStyle(qreal scale)
-        : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+        : QProxyStyle(QStyleFactory::create(programStyleName()))
         , m_scale(scale)
     {
     }
 
+    // The program's own style may be a proxy of the one the factory makes.
+    static QString programStyleName()
+    {
+        const QStyle *style = QApplication::style();
+        if (const auto *proxy = qobject_cast<const QProxyStyle *>(style))
+            style = proxy->baseStyle();
+        return style->name();
+    }
+
+    // Icons drawn at any size come from the program's style, asked at the scaled size.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
+    {
+        return QApplication::style()->standardIcon(icon, option, widget);
+    }
+
+    // A focus ring is as many pixels wide as a logical pixel is, as every other line is.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        const int ring = scaledLength(1, m_scale);
+        if (element == PE_FrameFocusRect) {
+            if (const auto *focus = qstyleoption_cast<const QStyleOptionFocusRect *>(option)) {
+                QStyleOptionFocusRect wider(*focus);
+                for (int k = 1; k < ring; ++k) {
+                    wider.rect = focus->rect.adjusted(-k, -k, k, k);
+                    QProxyStyle::drawPrimitive(element, &wider, painter, widget);
+                }
+            }
+        } else if (element == PE_PanelButtonCommand && ring > 1 && (option->state & State_HasFocus)
+                   && (option->state & State_KeyboardFocusChange)) {
+            // Inside the outline the style draws round a focused button, in its colour.
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setBrush(Qt::NoBrush);
+            painter->setPen(QPen(option->palette.highlight().color(), 1));
+            for (int k = 1; k < ring; ++k)
+                painter->drawRoundedRect(QRectF(option->rect).adjusted(k + 0.5, k + 0.5, -k - 0.5, -k - 0.5), 2, 2);
+            painter->restore();
+        }
+    }
+
     int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
     {
-        const int logical = QProxyStyle::pixelMetric(metric, option, widget);
+        // The program's style may give its own sizes for what it draws itself.
+        const int logical = metric == PM_MessageBoxIconSize ? QApplication::style()->pixelMetric(metric, option, widget)
+                                                            : QProxyStyle::pixelMetric(metric, option, widget);
         // Negative answers mean "ask layoutSpacing()"; they are no length.
         return logical > 0 ? std::max(1, scaledLength(logical, m_scale)) : logical;
     }
@@ -145,10 +188,6 @@ void recordWidget(QWidget *w, bool window)
     const bool inMessageBox = qobject_cast<const QMessageBox *>(ownWindow(w));
     if (label && label->isVisible() && !label->text().isEmpty() && (label->wordWrap() || inMessageBox))
         w->setProperty(LogicalWrap, label->width());
-    // A message box decides again whether its text wraps when its style changes, from limits
-    // set by the screen's size rather than the stage's: it keeps its logical decision.
-    if (label && inMessageBox)
-        w->setProperty(LogicalWordWrap, label->wordWrap());
 }
 
 void recordLayout(QLayout *layout)
@@ -299,10 +338,8 @@ bool StageWindows::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
         // A window of a fixed size that sizes itself again (a message box does) stays centred.
         if ((window->isWindow() || isOnStage(window)) && window->isVisible() && !isPopup(window)
-            && window->minimumSize() == window->maximumSize() && m_open.contains(window)) {
-            keepScaledSize(window);
+            && window->minimumSize() == window->maximumSize() && m_open.contains(window))
             place(window);
-        }
         return false;
     case QEvent::Show:
         if (isOnStage(window)) {
@@ -380,8 +417,6 @@ void StageWindows::showWindow(QWidget *window, QEvent *event)
                 recordLayouts(w->layout());
         }
         window->setProperty(LogicalSize, window->size());
-        if (const auto *box = qobject_cast<QMessageBox *>(window))
-            window->setProperty(LogicalText, box->text());
         window->setProperty(FixedSize, window->minimumSize() == window->maximumSize());
         scaleWindow(window);
     }
@@ -501,20 +536,6 @@ void StageWindows::drawFrame(QWidget *window)
     painter.drawRect(QRect(r.right() + 1 - width, r.top(), width, r.height()));
 }
 
-void StageWindows::keepScaledSize(QWidget *window)
-{
-    // A message box sizes itself again from its scaled parts within limits taken from the
-    // screen's size, not the stage's: while it says what it said at its logical size, it keeps
-    // that size, scaled. A new text sizes it anew.
-    const auto *box = qobject_cast<QMessageBox *>(window);
-    const QVariant scale = window->property(ShownScale);
-    if (!box || !scale.isValid() || window->property(LogicalText).toString() != box->text())
-        return;
-    const QSize size = scaledSize(window->property(LogicalSize).toSize(), scale.toReal());
-    if (window->size() != size)
-        window->setFixedSize(size);
-}
-
 void StageWindows::scaleWindow(QWidget *window)
 {
     const qreal scale = m_stage.scale;
@@ -577,9 +598,6 @@ void StageWindows::scaleWidgets(QWidget *window)
         if (auto *combo = qobject_cast<QComboBox *>(w))
             scaleWidgets(combo->view()->window());
     }
-    for (QWidget *w : widgets)
-        if (const QVariant wrap = w->property(LogicalWordWrap); wrap.isValid())
-            static_cast<QLabel *>(w)->setWordWrap(wrap.toBool());
 }
 
 void StageWindows::place(QWidget *window)

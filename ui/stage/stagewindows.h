@@ -83,7 +83,6 @@ private:
     void showWindow(QWidget *window, QEvent *event);
     // Scales the window's own widgets (not the windows it opens) and its size.
     void scaleWindow(QWidget *window);
-    void keepScaledSize(QWidget *window);
     void scaleWidgets(QWidget *window);
     void scaleLayout(QLayout *layout);
     void place(QWidget *window);
