@@ -229,7 +229,7 @@ private slots:
     // Drawn on the stage (as under Wayland), the menu keeps the keys a window of its own keeps:
     // Space presses its focused button, Tab stays in it, the stage's letters and arrows do
     // nothing, Esc closes it and gives the keyboard back to the stage. Its question blocks the
-    // stage's clicks and keys, and takes its Alt letters from the menu's.
+    // stage's clicks and keys.
     void windowOnTheStageKeepsItsKeys()
     {
         Game g;
@@ -281,6 +281,19 @@ private slots:
                                       });
         QVERIFY(asked);
         QCOMPARE(g.session().machine().balance(), held); // answered No: nothing taken out
+        QVERIFY(menu->isAncestorOf(QApplication::focusWidget()));
+
+        // Safer play, clicked, opens over the menu, drawn on the stage too, with the keyboard in
+        // it; Esc closes it and gives the keyboard back to the menu.
+        auto *saferButton = child<QWidget>(*menu, "saferPlayButton");
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          g.view.mapFromGlobal(saferButton->mapToGlobal(saferButton->rect().center())));
+        auto *safer = g.view.findChild<SaferPlayDialog *>();
+        QVERIFY(safer && safer->isVisible() && !safer->isWindow());
+        QVERIFY(safer->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(!g.scoreCardOpen());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!safer->isVisible());
         QVERIFY(menu->isAncestorOf(QApplication::focusWidget()));
 
         QTest::keyClick(window, Qt::Key_Escape);
