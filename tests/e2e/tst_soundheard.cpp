@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The game's sounds reach a real sound server: a PulseAudio server of the test's own with a
 // null sink (or, built as tst_soundheard_pipewire, PipeWire with its PulseAudio service),
-// whose monitor is recorded while the real program plays; and muted, nothing does.
+// whose monitor is recorded while the real program plays; and muted, nothing does. The game
+// starts before its server, as when a desktop's sound server comes up late: until the server
+// is there, the game plays silently without loading the sound libraries.
 #include "support/gamescreen.h"
 #include "support/soundserver.h"
 
@@ -85,8 +87,7 @@ private slots:
         QDir().mkpath(m_x.runtimeDir());
         QFile::setPermissions(m_x.runtimeDir(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QVERIFY2(m_sound.start(m_x.runtimeDir()), m_sound.log().constData());
-        m_x.setEnvironment(QStringLiteral("PULSE_SERVER"), m_sound.address());
+        m_x.setEnvironment(QStringLiteral("PULSE_SERVER"), m_sound.addressIn(m_x.runtimeDir()));
         QVERIFY(m_x.startGame(QStringLiteral(FARROWIND_BIN)));
         QVERIFY(XSession::waitFor(
             [&] {
@@ -107,9 +108,25 @@ private slots:
         QVERIFY(!before.contains("libQt6Multimedia"));
     }
 
-    // Five reel stops, a tenth of a second each, and after a win the longer win sound.
+    // Reel stops with no server to play to load nothing.
+    void noServerLoadsNoSoundLibraries()
+    {
+        m_x.key(QStringLiteral("space"));
+        QThread::msleep(2700);
+        const QByteArray maps = mapped();
+        QVERIFY(maps.contains("libQt6Widgets"));
+        QVERIFY(!maps.contains("farrowind-audio.so"));
+        QVERIFY(!maps.contains("libpulse"));
+    }
+
+    // The server comes up while the game runs: five reel stops, a tenth of a second each, and
+    // after a win the longer win sound are heard.
     void stopsAndAWinAreHeard()
     {
+        QVERIFY2(m_sound.start(m_x.runtimeDir()), m_sound.log().constData());
+        // A PipeWire just up still sets up its session: its recorder and monitor would miss the
+        // first streams.
+        QThread::msleep(2000);
         QVERIFY(m_sound.startRecording());
         bool won = false;
         for (int games = 0; games < 12 && !won; ++games) {

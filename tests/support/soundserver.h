@@ -58,8 +58,8 @@ public:
         m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/config"));
         m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), socketFolder);
         m_env.remove(QStringLiteral("DISPLAY"));
+        m_socket = socketIn(socketFolder);
         if (m_kind == Kind::PulseAudio) {
-            m_socket = socketFolder + QStringLiteral("/farrowind-test-pulse");
             m_env.insert(QStringLiteral("PULSE_SERVER"), address());
             if (!launch(
                     QStringLiteral("pulseaudio"),
@@ -73,7 +73,6 @@ public:
             // The session manager needs a session bus: a private one, never the desktop's.
             const QString bus = socketFolder + QStringLiteral("/bus");
             m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + bus);
-            m_socket = socketFolder + QStringLiteral("/pulse/native");
             m_env.insert(QStringLiteral("PULSE_SERVER"), address());
             if (!launch(QStringLiteral("dbus-daemon"),
                         {QStringLiteral("--session"), QStringLiteral("--address=unix:path=") + bus,
@@ -94,6 +93,8 @@ public:
     }
 
     QString address() const { return QStringLiteral("unix:") + m_socket; }
+    // The address the server will have once started in that folder, for a client started first.
+    QString addressIn(const QString &socketFolder) const { return QStringLiteral("unix:") + socketIn(socketFolder); }
     QByteArray log()
     {
         for (const auto &daemon : m_daemons)
@@ -163,6 +164,13 @@ public:
     }
 
 private:
+    QString socketIn(const QString &socketFolder) const
+    {
+        return socketFolder
+               + (m_kind == Kind::PulseAudio ? QStringLiteral("/farrowind-test-pulse")
+                                             : QStringLiteral("/pulse/native"));
+    }
+
     bool launch(const QString &program, const QStringList &args)
     {
         auto &daemon = m_daemons.emplace_back(std::make_unique<QProcess>());

@@ -11,6 +11,13 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <cstring>
+#include <optional>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace {
 
 struct WaveInfo
@@ -112,6 +119,8 @@ private slots:
     void mutedPlaysNothing();
     void noServerIsAskedAgainOnlyAfterAPause_data();
     void noServerIsAskedAgainOnlyAfterAPause();
+    void serverIsLookedForWhereLibpulseLooks_data();
+    void serverIsLookedForWhereLibpulseLooks();
 };
 
 void TestSounds::builtInWavesArePlayable_data()
@@ -307,6 +316,105 @@ void TestSounds::noServerIsAskedAgainOnlyAfterAPause()
     QVERIFY(sounds.isStreaming());
     QVERIFY(sounds.isPlaying(stop));
     QCOMPARE(alerts, failAtStart ? 5 : 4);
+}
+
+void TestSounds::serverIsLookedForWhereLibpulseLooks_data()
+{
+    // In each, <dir> is a folder of the test's own; "socket" and "file" in it are a bound
+    // socket and a plain file. A null PULSE_SERVER is unset.
+    QTest::addColumn<QString>("pulseServer");
+    QTest::addColumn<QString>("runtimeDir");
+    QTest::addColumn<QString>("pulseRuntimePath");
+    QTest::addColumn<QString>("clientConf");
+    QTest::addColumn<bool>("mayAnswer");
+    const QString none;
+    QTest::newRow("session's socket") << none << "<dir>/session" << none << none << true;
+    QTest::newRow("no server in the session") << none << "<dir>/empty" << none << none << false;
+    QTest::newRow("a file where the socket goes") << none << "<dir>/plain" << none << none << false;
+    QTest::newRow("runtime path's socket") << none << "<dir>/empty"
+                                           << "<dir>/session/pulse" << none << true;
+    QTest::newRow("named socket") << "unix:<dir>/socket"
+                                  << "<dir>/empty" << none << none << true;
+    QTest::newRow("named path") << "<dir>/socket"
+                                << "<dir>/empty" << none << none << true;
+    // libpulse tries only the servers named, not the session's.
+    QTest::newRow("named socket gone") << "unix:<dir>/gone"
+                                       << "<dir>/session" << none << none << false;
+    QTest::newRow("named file") << "unix:<dir>/file"
+                                << "<dir>/empty" << none << none << false;
+    QTest::newRow("second of two named") << "unix:<dir>/gone {abc}unix:<dir>/socket"
+                                         << "<dir>/empty" << none << none << true;
+    QTest::newRow("named host") << "tcp:localhost:4713"
+                                << "<dir>/empty" << none << none << true;
+    QTest::newRow("configured default") << none << "<dir>/empty" << none << "default-server = tcp:elsewhere" << true;
+    QTest::newRow("configured default left empty") << none << "<dir>/empty" << none << "default-server =" << false;
+    QTest::newRow("configured default commented out")
+        << none << "<dir>/empty" << none << "; default-server = x" << false;
+    QTest::newRow("no runtime folder") << none << none << none << none << true;
+}
+
+// Whether the sound libraries are worth loading is told by the file system alone: a socket
+// where libpulse would connect, or a server it can only find by connecting.
+void TestSounds::serverIsLookedForWhereLibpulseLooks()
+{
+    QFETCH(QString, pulseServer);
+    QFETCH(QString, runtimeDir);
+    QFETCH(QString, pulseRuntimePath);
+    QFETCH(QString, clientConf);
+    QFETCH(bool, mayAnswer);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const auto place = [&](QString value) { return value.replace(QLatin1String("<dir>"), dir.path()); };
+    const auto bindSocket = [](const QString &path) {
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (size_t(name.size()) >= sizeof address.sun_path)
+            return false;
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        if (fd >= 0)
+            ::close(fd); // the socket's file stays
+        return bound;
+    };
+    for (const char *folder : {"session/pulse", "empty", "plain/pulse", "home", "config/pulse"})
+        QVERIFY(QDir().mkpath(dir.filePath(QLatin1String(folder))));
+    QVERIFY(bindSocket(dir.filePath(QStringLiteral("session/pulse/native"))));
+    QVERIFY(bindSocket(dir.filePath(QStringLiteral("socket"))));
+    for (const char *file : {"plain/pulse/native", "file"}) {
+        QFile plain(dir.filePath(QLatin1String(file)));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    }
+    if (!clientConf.isNull()) {
+        QFile conf(dir.filePath(QStringLiteral("config/pulse/client.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("; a client's settings\n" + clientConf.toUtf8() + '\n');
+    }
+
+    const QByteArrayList names = {"PULSE_SERVER", "XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH", "HOME", "XDG_CONFIG_HOME"};
+    QList<std::optional<QByteArray>> kept;
+    for (const QByteArray &name : names)
+        kept << (qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    const auto setOrUnset = [](const char *name, const QString &value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value.toUtf8());
+    };
+    setOrUnset("PULSE_SERVER", place(pulseServer));
+    setOrUnset("XDG_RUNTIME_DIR", place(runtimeDir));
+    setOrUnset("PULSE_RUNTIME_PATH", place(pulseRuntimePath));
+    setOrUnset("HOME", dir.filePath(QStringLiteral("home")));
+    setOrUnset("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")));
+    const bool found = AudioOutputPlugin::serverMayAnswer();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (kept[i])
+            qputenv(names[i], *kept[i]);
+        else
+            qunsetenv(names[i]);
+    }
+    QCOMPARE(found, mayAnswer);
 }
 
 QTEST_MAIN(TestSounds)

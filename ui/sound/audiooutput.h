@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The stream to the desktop's sound server, behind a small interface. The code that speaks to
 // the server (libpulse and what it brings) is a plugin of the game's own, loaded at the first
-// sound, so a run that plays none never loads it. Whether a server answers is libpulse's to
-// say: an output that finds none stops at once or soon after, and the game stays silent.
+// sound, and only once a server's socket is there to be found, so a run that plays none, or
+// has no server to play to, never loads it. Whether that server answers is libpulse's to say:
+// an output that finds none stops at once or soon after, and the game stays silent.
 #pragma once
 
 #include <QtPlugin>
@@ -40,12 +41,18 @@ namespace AudioOutputPlugin {
 // The plugin's file name, looked for beside the program and then where it is installed.
 constexpr const char *FileName = "farrowind-audio.so";
 
-// Loads the plugin on the first call; null when it cannot be loaded, which the game treats as
-// having no audio device.
+// Loads the plugin on the first call that finds a server to connect to; null while none is
+// found (asked again at the next call) or when the plugin cannot be loaded, which the game
+// treats as having no audio device.
 AudioOutputFactory *factory();
 
-// Starts loading the plugin's libraries on a thread of their own, once, so that a sound that
-// follows soon does not hold up the event loop while they load.
+// A sound server may be there to connect to: a socket where libpulse looks for one, or a
+// server named where it cannot be told without connecting (another machine, a configured
+// default). Only the file system is asked, so it costs a few system calls and no library.
+bool serverMayAnswer();
+
+// Starts loading the plugin's libraries on a thread of their own, once a server is found, so
+// that a sound that follows soon does not hold up the event loop while they load.
 void preload();
 
 } // namespace AudioOutputPlugin

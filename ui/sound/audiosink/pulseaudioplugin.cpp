@@ -118,13 +118,14 @@ private:
         }
         pa_stream_set_state_callback(m_stream, &PulseAudioOutput::streamChanged, this);
         pa_stream_set_write_callback(m_stream, &PulseAudioOutput::streamWants, this);
-        // The whole latency held near the target, as the server sets its own buffer to match;
-        // the rest is the server's choice.
+        // The whole latency held near the target, as the server sets its own buffer to match.
+        // The server asks for half of it at a time, not the quarter it would choose: half as
+        // many wake-ups while sounds play, and still half the buffer ahead when it asks.
         pa_buffer_attr buffer;
         buffer.maxlength = uint32_t(-1);
         buffer.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(m_bufferMs) * 1000, &m_spec));
         buffer.prebuf = uint32_t(-1);
-        buffer.minreq = uint32_t(-1);
+        buffer.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(m_bufferMs) * 1000 / 2, &m_spec));
         buffer.fragsize = uint32_t(-1);
         if (pa_stream_connect_playback(m_stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
             m_active = false;
