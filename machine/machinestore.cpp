@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "machine/machinestore.h"
 
+#include "machine/gamesplayedcounter.h"
 #include "machine/settingsstore.h"
+#include "rules/captionnumber.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -535,11 +537,25 @@ int openFresh(const QByteArray &path, int &error)
     return -1;
 }
 
-// Writes bytes to path through a file beside it, each step synced and passed to the store's
-// cut-off; the folder is synced after the rename so the new name is on disk before anything
-// written after it. renamed says whether path holds the bytes, even when the folder's sync
-// failed after it.
-QString replaceFile(const QString &path, const QByteArray &bytes, bool &renamed)
+// The change time for a file about to replace path: now, and later than path's own. QSettings
+// takes a file whose size and time (to the millisecond) have not changed for the one it read
+// before, and the meter files are also read through it.
+qint64 laterThan(const QByteArray &path)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    struct stat info = {};
+    if (::stat(path.constData(), &info) != 0)
+        return now;
+    return std::max(now, qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000 + 1);
+}
+
+// Writes bytes to path through a file beside it, each step passed to the store's cut-off.
+// As sync asks, the file is synced before the rename, so a power cut leaves the old file or
+// the new one and never a part of it, and the folder after it, so the new name is on disk
+// before anything written after it. renamed says whether path holds the bytes, even when the
+// folder's sync failed after it.
+QString replaceFile(const QString &path, const QByteArray &bytes, bool &renamed,
+                    MachineStore::Sync sync = MachineStore::Sync::FileAndFolder)
 {
     renamed = false;
     const QByteArray target = QFile::encodeName(path);
@@ -562,8 +578,14 @@ QString replaceFile(const QString &path, const QByteArray &bytes, bool &renamed)
         }
         written += n;
     }
-    if (!error && ::fsync(fd) != 0)
+    if (!error && sync != MachineStore::Sync::None && ::fsync(fd) != 0)
         error = errno;
+    if (!error && sync == MachineStore::Sync::None) {
+        const qint64 ms = laterThan(target);
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(ms / 1000), long(ms % 1000) * 1'000'000}};
+        if (::futimens(fd, times) != 0)
+            error = errno;
+    }
     if (::close(fd) != 0 && !error)
         error = errno;
     if (error) {
@@ -578,6 +600,8 @@ QString replaceFile(const QString &path, const QByteArray &bytes, bool &renamed)
     }
     renamed = true;
     StoreWrites::done();
+    if (sync != MachineStore::Sync::FileAndFolder)
+        return {};
     const int dir = ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return systemError(errno);
@@ -770,7 +794,42 @@ void MachineStore::makeFolder()
     m_folderMade = true;
 }
 
-bool MachineStore::save(const MachineSnapshot &s)
+bool MachineStore::saveMeters(const MeterTotals &books, bool credits, bool games)
+{
+    using namespace StoredSettings;
+    // Written as QSettings writes them, since they are read through it too.
+    const auto write = [this](const QString &application, const QString &section,
+                              const QList<std::pair<QString, QString>> &values) {
+        IniText file;
+        file.beginGroup(section);
+        for (const auto &[key, text] : values)
+            file.set(key, text);
+        bool renamed = false;
+        const QString path = SettingsStore::filePath(application);
+        const QString error = replaceFile(path, file.text(), renamed, Sync::None);
+        if (!error.isEmpty()) {
+            qCWarning(lcSettings) << "Could not store the meters in" << path << "because" << error;
+            m_error = error;
+        }
+        return error.isEmpty();
+    };
+    m_error.clear();
+    bool stored = true;
+    // The game is counted before its stake is recorded, as it always was: a kill in between
+    // leaves a game counted with its stake still to come, never a stake without its game.
+    if (games)
+        stored = write(GamesApplication, GamesSection, {{GamesPlayed, GamesPlayedCounter::storedText(books.games)}});
+    if (credits)
+        stored = write(MetersApplication, MetersSection,
+                       {{CredIn, CaptionNumber::text(books.in)},
+                        {CredOut, CaptionNumber::text(books.out)},
+                        {CredPlayed, CaptionNumber::text(books.played)},
+                        {CredWon, CaptionNumber::text(books.won)}})
+                 && stored;
+    return stored;
+}
+
+bool MachineStore::save(const MachineSnapshot &s, Sync sync)
 {
     IniText file;
     file.beginGroup(QStringLiteral("machine"));
@@ -818,7 +877,7 @@ bool MachineStore::save(const MachineSnapshot &s)
     makeFolder();
     const QString path = filePath();
     bool renamed = false;
-    m_error = replaceFile(path, sealedText(file.text()), renamed);
+    m_error = replaceFile(path, sealedText(file.text()), renamed, sync);
     if (!m_error.isEmpty())
         qCWarning(lcSettings) << "Could not store the machine's state in" << path << "because" << m_error
                               << (renamed ? "after the file was replaced" : "");

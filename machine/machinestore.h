@@ -104,12 +104,23 @@ public:
     // The folder that holds it, the meter files and the lock.
     static QString folder();
 
-    // Replaces the whole file at once: written to a file beside it, synced, renamed over it,
-    // and the folder synced, so a power cut leaves either the old file or the new one and the
-    // meter files written after it never get ahead of it. True when the file holds the
-    // snapshot; error() says why any step failed (a warning is logged), which can be after
-    // the rename: the folder's sync.
-    bool save(const MachineSnapshot &snapshot);
+    // How long a write lasts once it is done. FileAndFolder: through a power cut. File: a power
+    // cut may leave the file it replaced, never a part of either. None: through a kill, which
+    // leaves what the system was handed; a power cut may leave anything.
+    enum class Sync { FileAndFolder, File, None };
+
+    // Replaces the whole file at once: written to a file beside it, renamed over it, synced as
+    // sync asks, so a power cut leaves either the old file or the new one and the meter files
+    // written after it never get ahead of it. True when the file holds the snapshot; error()
+    // says why any step failed (a warning is logged), which can be after the rename: the
+    // folder's sync.
+    bool save(const MachineSnapshot &snapshot, Sync sync = Sync::FileAndFolder);
+    // The meter files as the books give them: Ostravel.ini when credits, Games.ini when games.
+    // They are the books' second witness against damage and edits, not against a power cut,
+    // which Machine.ini outlasts: each is replaced whole without a sync, and one that a power
+    // cut left behind is completed from Machine.ini at the next start. False, with error() set,
+    // when either could not be written.
+    bool saveMeters(const MeterTotals &books, bool credits, bool games);
     // The folder is made the first time a store needs it, and never again: one deleted while
     // the game runs makes every write fail, and no second copy can take a lock in a new one.
     void makeFolder();
