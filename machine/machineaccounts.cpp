@@ -256,6 +256,16 @@ MachineAccounts::Recovered MachineAccounts::recover(Untrusted choice)
         m_books = meters.totals;
         m_play.beginSession(QDateTime::currentDateTimeUtc());
     }
+    // A damaged plot costs nothing but the plot: kept, told, and started afresh.
+    if (!s.plotDamage.isEmpty()) {
+        QString kept;
+        if (keep(MachineStore::plotPath(), kept))
+            found.notices << tr("The plot of this session was damaged (%1): it starts afresh; the damaged file is "
+                                "kept as %2")
+                                 .arg(s.plotDamage, QFileInfo(kept).fileName());
+        else
+            found.notices << tr("The plot of this session was damaged (%1): it starts afresh").arg(s.plotDamage);
+    }
     // A clean start changes nothing, and writes nothing before the first frame.
     if (store) {
         m_metersInStep = false; // every meter is written to the books' figure
@@ -384,6 +394,9 @@ bool MachineAccounts::saveState(QString &problem, MachineStore::Sync sync)
     s.offer = m_machine.doubleUpOffered() ? m_machine.doubleUpStake() : 0;
     s.play = m_play;
     s.play.elapsedMs = sessionElapsedMs();
+    // The plot first: a kill before Machine.ini holds the change leaves a point ahead of the
+    // stored figures, which the next start drops; the other way round it would be lost.
+    m_file.savePlot(s.play);
     const bool kept = m_file.save(s, sync);
     problem = m_file.error();
     return kept;

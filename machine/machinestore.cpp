@@ -373,8 +373,8 @@ QString pointsText(const QList<PlayHistory::Point> &points)
 }
 
 // The texts of the figures and the session as stored, each under its key; points is the
-// text of the session's points.
-QList<std::pair<QString, QString>> playTexts(const PlayRecord &play, const QString &points)
+// text of the session's points in the formats that kept them there, none in the current one.
+QList<std::pair<QString, QString>> playTexts(const PlayRecord &play, const QString *points = nullptr)
 {
     QList<std::pair<QString, QString>> texts;
     appendFigureTexts(texts, QStringLiteral("figures/"), play.allTime);
@@ -383,8 +383,10 @@ QList<std::pair<QString, QString>> playTexts(const PlayRecord &play, const QStri
     texts.append({QStringLiteral("session/ElapsedMs"), QString::number(play.elapsedMs)});
     texts.append({QStringLiteral("session/CheckedAtMs"), QString::number(play.checkedAtMs)});
     appendFigureTexts(texts, QStringLiteral("session/"), play.session);
-    texts.append({QStringLiteral("session/Stride"), QString::number(play.history.stride())});
-    texts.append({QStringLiteral("session/Points"), points});
+    if (points) {
+        texts.append({QStringLiteral("session/Stride"), QString::number(play.history.stride())});
+        texts.append({QStringLiteral("session/Points"), *points});
+    }
     return texts;
 }
 
@@ -396,9 +398,9 @@ QString playSeal(const QList<std::pair<QString, QString>> &texts)
     return QString::fromLatin1(QCryptographicHash::hash(all, QCryptographicHash::Sha256).toHex().left(16));
 }
 
-void writePlay(IniText &file, const PlayRecord &play, const QString &points)
+void writePlay(IniText &file, const PlayRecord &play)
 {
-    const QList<std::pair<QString, QString>> texts = playTexts(play, points);
+    const QList<std::pair<QString, QString>> texts = playTexts(play);
     for (const auto &[key, text] : texts)
         file.set(key, text);
     file.set(QStringLiteral("session/Check"), playSeal(texts));
@@ -460,8 +462,8 @@ std::optional<PlayHistory::Point> pointFrom(const QString &text)
 }
 
 // The stored figures and session, or none when they are missing, fail their check value or
-// make no sense.
-PlayRecord readPlay(const IniText &file, const QString &fileName)
+// make no sense. Formats before the current one kept the session's points there too.
+PlayRecord readPlay(const IniText &file, const QString &fileName, int format)
 {
     PlayRecord play;
     if (!file.hasGroup(QStringLiteral("figures")) && !file.hasGroup(QStringLiteral("session")))
@@ -482,12 +484,18 @@ PlayRecord readPlay(const IniText &file, const QString &fileName)
         QDateTime::fromString(file.value(QStringLiteral("session/Started")).value_or(QString()), Qt::ISODate);
     const auto elapsed = wholeText(file.value(QStringLiteral("session/ElapsedMs")).value_or(QString()));
     const auto checked = wholeText(file.value(QStringLiteral("session/CheckedAtMs")).value_or(QString()));
-    const auto stride = wholeText(file.value(QStringLiteral("session/Stride")).value_or(QString()));
-    if (!elapsed || !checked || !stride || *elapsed < 0 || *checked < 0 || *checked > *elapsed || *stride < 1
-        || *stride > (qint64(1) << 40))
+    if (!elapsed || !checked || *elapsed < 0 || *checked < 0 || *checked > *elapsed)
         return damaged("hold a session clock that makes no sense");
     play.elapsedMs = *elapsed;
     play.checkedAtMs = *checked;
+    if (format == MachineStore::Format) {
+        if (file.value(QStringLiteral("session/Check")) != playSeal(playTexts(play)))
+            return damaged("do not fit their check value");
+        return play;
+    }
+    const auto stride = wholeText(file.value(QStringLiteral("session/Stride")).value_or(QString()));
+    if (!stride || *stride < 1 || *stride > PlayHistory::StrideTop)
+        return damaged("hold a session clock that makes no sense");
     QList<PlayHistory::Point> points;
     const QStringList texts =
         file.value(QStringLiteral("session/Points")).value_or(QString()).split(u' ', Qt::SkipEmptyParts);
@@ -500,7 +508,8 @@ PlayRecord readPlay(const IniText &file, const QString &fileName)
         points << *p;
     }
     play.history.restore(std::move(points), *stride);
-    if (file.value(QStringLiteral("session/Check")) != playSeal(playTexts(play, pointsText(play.history.points()))))
+    const QString pointTexts = pointsText(play.history.points());
+    if (file.value(QStringLiteral("session/Check")) != playSeal(playTexts(play, &pointTexts)))
         return damaged("do not fit their check value");
     return play;
 }
@@ -649,6 +658,53 @@ QStringList sectionsOf(int format)
     return all;
 }
 
+// The plot file: a first line naming the session and the stride of its points, then a point
+// a line. Each line ends in a check value of its text and the line before it, so a line
+// changed, lost or cut off is found, and a point is added without touching the ones before.
+const QByteArray PlotHead = "farrowind plot 1";
+
+QByteArray plotLine(QByteArray &check, const QByteArray &text)
+{
+    check = QCryptographicHash::hash(check + '\n' + text, QCryptographicHash::Sha256).toHex().left(16);
+    return text + ' ' + check + '\n';
+}
+
+QByteArray plotSession(const QDateTime &started)
+{
+    return started.isValid() ? started.toUTC().toString(Qt::ISODate).toUtf8() : QByteArray("-");
+}
+
+QByteArray plotHead(QByteArray &check, const QDateTime &started, qint64 stride)
+{
+    check = PlotHead;
+    return plotLine(check, PlotHead + ' ' + plotSession(started) + ' ' + QByteArray::number(stride));
+}
+
+// Adds bytes to the end of an existing file of our own: never through a link planted at its
+// name, and never to a file that has another name too.
+QString appendTo(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return systemError(errno);
+    struct stat info = {};
+    int error = ::fstat(fd, &info) != 0 ? errno : 0;
+    if (!error && (!S_ISREG(info.st_mode) || info.st_nlink != 1))
+        error = EMLINK;
+    for (qsizetype written = 0; !error && written < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            error = n < 0 ? errno : EIO;
+        else
+            written += n;
+    }
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    return error ? systemError(error) : QString();
+}
+
 QString dated(const QString &path)
 {
     return path + QStringLiteral(".damaged-")
@@ -750,6 +806,100 @@ QString MachineStore::folder()
     return QFileInfo(filePath()).path();
 }
 
+QString MachineStore::plotPath()
+{
+    return folder() + QStringLiteral("/Plot.log");
+}
+
+void MachineStore::loadPlot(PlayRecord &play, QString &damage)
+{
+    m_plot.reset();
+    QFile file(plotPath());
+    if (!file.exists() && !QFileInfo(file.fileName()).isSymLink())
+        return; // none stored yet
+    const auto damaged = [&](const QString &why) {
+        qCWarning(lcSettings) << file.fileName() << "is damaged:" << why
+                              << "- the plot starts afresh; the credits are not affected";
+        damage = why;
+    };
+    if (file.size() > MaxFileSize)
+        return damaged(QCoreApplication::translate("MachineStore", "it is larger than 1 MB"));
+    if (!file.open(QIODevice::ReadOnly))
+        return damaged(file.errorString());
+    QList<QByteArray> lines = file.read(MaxFileSize + 1).split('\n');
+    // Every line the game writes ends in a line break: whatever follows the last one was cut off.
+    if (!lines.takeLast().isEmpty() || lines.isEmpty())
+        return damaged(QCoreApplication::translate("MachineStore", "it is cut off"));
+    QByteArray check = PlotHead;
+    QList<QByteArray> texts;
+    for (const QByteArray &line : std::as_const(lines)) {
+        const qsizetype blank = line.lastIndexOf(' ');
+        QByteArray sealed = check;
+        if (blank < 0 || plotLine(sealed, line.left(blank)) != line + '\n')
+            return damaged(QCoreApplication::translate("MachineStore", "it does not fit its check values"));
+        check = sealed;
+        texts << line.left(blank);
+    }
+    const QList<QByteArray> head = texts.takeFirst().split(' ');
+    const std::optional<qint64> stride = head.size() == 5 ? strictWhole(QString::fromLatin1(head[4])) : std::nullopt;
+    if (head.size() != 5 || head[0] + ' ' + head[1] + ' ' + head[2] != PlotHead || !stride || *stride < 1
+        || *stride > PlayHistory::StrideTop || texts.size() > PlayHistory::MaxPoints)
+        return damaged(QCoreApplication::translate("MachineStore", "it is not a plot of this game's"));
+    QList<PlayHistory::Point> points;
+    for (const QByteArray &text : std::as_const(texts)) {
+        const std::optional<PlayHistory::Point> p = pointFrom(QString::fromLatin1(text));
+        if (!p)
+            return damaged(QCoreApplication::translate("MachineStore", "it holds a point that is not one"));
+        points << *p;
+    }
+    if (head[3] != plotSession(play.started))
+        return; // another session's plot: this one has none yet
+    // Points of games whose end a kill kept from Machine.ini are played again.
+    const qsizetype stored = points.size();
+    points.removeIf([&](const PlayHistory::Point &p) { return p.games > play.session.games; });
+    play.history.restore(points, *stride);
+    if (points.size() == stored)
+        m_plot = Plotted {play.started, *stride, points, check};
+}
+
+void MachineStore::savePlot(const PlayRecord &play)
+{
+    const QList<PlayHistory::Point> &points = play.history.points();
+    const qint64 stride = play.history.stride();
+    const QString path = plotPath();
+    QString error;
+    if (m_plot && m_plot->started == play.started && m_plot->stride == stride && points.size() >= m_plot->points.size()
+        && std::equal(m_plot->points.cbegin(), m_plot->points.cend(), points.cbegin())) {
+        if (points.size() == m_plot->points.size())
+            return;
+        QByteArray check = m_plot->check;
+        QByteArray added;
+        for (qsizetype i = m_plot->points.size(); i < points.size(); ++i)
+            added += plotLine(check, pointText(points[i]).toLatin1());
+        error = appendTo(QFile::encodeName(path), added);
+        if (error.isEmpty()) {
+            StoreWrites::done();
+            m_plot->points = points;
+            m_plot->check = check;
+            return;
+        }
+    }
+    // Not a continuation of the file, or it cannot be added to: written whole.
+    QByteArray check;
+    QByteArray text = plotHead(check, play.started, stride);
+    for (const PlayHistory::Point &p : points)
+        text += plotLine(check, pointText(p).toLatin1());
+    bool renamed = false;
+    const QString rewriteError = replaceFile(path, text, renamed, Sync::File);
+    if (renamed) {
+        m_plot = Plotted {play.started, stride, points, check};
+        return;
+    }
+    m_plot.reset();
+    qCWarning(lcSettings) << "Could not store the plot in" << path << "because"
+                          << (error.isEmpty() ? rewriteError : error) << "- the credits are not affected";
+}
+
 QString MachineStore::moneySeal(const MachineSnapshot &s)
 {
     QStringList figures {QString::number(s.gameType), QString::number(s.balance), QString::number(s.uncollectedWin),
@@ -767,24 +917,6 @@ QString MachineStore::moneySeal(const MachineSnapshot &s)
     }
     const QByteArray text = "farrowind machine " + figures.join(u' ').toUtf8();
     return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(16));
-}
-
-QString MachineStore::storedPoints(const QList<PlayHistory::Point> &points)
-{
-    // Every write stores the session's points; most add one to the end of the last list.
-    const qsizetype known = m_points.size();
-    if (points.size() < known || !std::equal(m_points.cbegin(), m_points.cend(), points.cbegin())) {
-        m_points = points;
-        m_pointsText = pointsText(points);
-        return m_pointsText;
-    }
-    for (qsizetype i = known; i < points.size(); ++i) {
-        if (!m_pointsText.isEmpty())
-            m_pointsText += u' ';
-        m_pointsText += pointText(points[i]);
-    }
-    m_points = points;
-    return m_pointsText;
 }
 
 void MachineStore::makeFolder()
@@ -866,7 +998,7 @@ bool MachineStore::save(const MachineSnapshot &s, Sync sync)
             file.set(QStringLiteral("Held"), *s.meters->held);
         file.endGroup();
     }
-    writePlay(file, s.play, storedPoints(s.play.history.points()));
+    writePlay(file, s.play);
     const qsizetype first = std::max<qsizetype>(0, s.history.size() - HistorySize);
     file.beginGroup(QStringLiteral("history"));
     for (qsizetype i = first; i < s.history.size(); ++i)
@@ -884,7 +1016,7 @@ bool MachineStore::save(const MachineSnapshot &s, Sync sync)
     return renamed;
 }
 
-MachineSnapshot MachineStore::load() const
+MachineSnapshot MachineStore::load()
 {
     QFile stored(filePath());
     MachineSnapshot s;
@@ -916,9 +1048,9 @@ MachineSnapshot MachineStore::load() const
                                   << Format;
             return s;
         }
-        if (!format || *format != Format)
+        if (!format || *format < 4)
             return damaged(notWhole(QStringLiteral("Format"), *file.value(QStringLiteral("machine/Format"))));
-        s.format = Format;
+        s.format = int(*format);
     } else {
         s.format = !hasCheck
                        ? 1
@@ -1004,10 +1136,15 @@ MachineSnapshot MachineStore::load() const
             s.history << *record;
     }
     file.endGroup();
-    // The current format's check value covers every byte; the two before it covered the
+    // Since the fourth format the check value covers every byte; the two before it covered the
     // money's figures alone, and the first had none.
-    s.sealed = s.format == Format ? fitsTextSeal(bytes) : (!check.isEmpty() && check == moneySeal(s));
-    s.play = readPlay(file, stored.fileName());
+    s.sealed = s.format >= 4 ? fitsTextSeal(bytes) : (!check.isEmpty() && check == moneySeal(s));
+    s.play = readPlay(file, stored.fileName(), s.format);
+    // The session's points are kept apart from the money since the current format.
+    if (s.format == Format)
+        loadPlot(s.play, s.plotDamage);
+    else
+        m_plot.reset();
     if (s.format >= 2 && !check.isEmpty() && !s.sealed)
         file.damaged(QCoreApplication::translate("MachineStore", "it does not fit its check value"));
     if (!file.damage().isEmpty())
