@@ -414,11 +414,11 @@ bool MachineAccounts::recordMeters(const MeterChange &change)
     const bool games = change.games || all;
     if (!credits && !games)
         return true;
+    // The meters' load step, on first use, comes before what is written over it.
+    CreditMeters *meters = credits ? &m_meters() : nullptr;
     const bool stored = m_file.saveMeters(m_books, credits, games);
-    if (credits) {
-        CreditMeters &meters = m_meters();
-        meters.recorded({m_books.in, m_books.out, m_books.played, m_books.won});
-    }
+    if (meters)
+        meters->recorded({m_books.in, m_books.out, m_books.played, m_books.won});
     m_metersInStep = stored;
     return stored;
 }
