@@ -637,7 +637,7 @@ QByteArray sealedText(const QByteArray &text)
     return head + CheckLine + textSeal(text) + '\n' + body;
 }
 
-// Whether a file written in the current format carries the check value of its own text.
+// Whether a file written since the fourth format carries the check value of its own text.
 bool fitsTextSeal(const QByteArray &bytes)
 {
     const QByteArray head = "[machine]\n" + CheckLine;
@@ -1009,7 +1009,8 @@ bool MachineStore::save(const MachineSnapshot &s, Sync sync)
     makeFolder();
     const QString path = filePath();
     bool renamed = false;
-    m_error = replaceFile(path, sealedText(file.text()), renamed, sync);
+    // Machine.ini is never left to a power cut's mercy.
+    m_error = replaceFile(path, sealedText(file.text()), renamed, std::min(sync, Sync::File));
     if (!m_error.isEmpty())
         qCWarning(lcSettings) << "Could not store the machine's state in" << path << "because" << m_error
                               << (renamed ? "after the file was replaced" : "");

@@ -63,8 +63,8 @@ struct MachineSnapshot
     // the figures above.
     PlayRecord play;
 
-    // load(): whether the file's check value fits it. In the current format it covers every
-    // byte of the file; in the two before it, the money's figures.
+    // load(): whether the file's check value fits it. Since the fourth format it covers every
+    // byte of the file; in the second and third, the money's figures.
     bool sealed = false;
     // load(): the format that wrote the file (1 the first, MachineStore::Format the current
     // one; above it, a newer game's, which is not read), 0 when there is no file, -1 when
@@ -114,9 +114,9 @@ public:
     // leaves what the system was handed; a power cut may leave anything.
     enum class Sync { FileAndFolder, File, None };
 
-    // Replaces the whole file at once: written to a file beside it, renamed over it, synced as
-    // sync asks, so a power cut leaves either the old file or the new one and the meter files
-    // written after it never get ahead of it. True when the file holds the snapshot; error()
+    // Replaces the whole file at once: written to a file beside it, synced, renamed over it,
+    // and the folder synced when sync asks for it, so a power cut leaves either the old file or
+    // the new one and the meter files written after it never get ahead of it. True when the file holds the snapshot; error()
     // says why any step failed (a warning is logged), which can be after the rename: the
     // folder's sync.
     bool save(const MachineSnapshot &snapshot, Sync sync = Sync::FileAndFolder);
@@ -158,7 +158,7 @@ public:
     void savePlot(const PlayRecord &play);
 
 private:
-    // The check value of the two formats before the current one: the money's figures.
+    // The check value of the second and third formats: the money's figures.
     static QString moneySeal(const MachineSnapshot &snapshot);
     void loadPlot(PlayRecord &play, QString &damage);
 
