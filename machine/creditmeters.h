@@ -22,6 +22,13 @@ public:
     // then signals changed(); false when the file could not be written.
     bool setTotal(Meter meter, qint64 total);
 
+    // The totals the machine's books stored, in the order of Meter, to be shown; signals changed().
+    void recorded(const std::array<qint64, 4> &totals)
+    {
+        m_totals = totals;
+        emit changed();
+    }
+
     // What the meter came to at its last change (the load step sets every meter). For showing
     // only: the machine's books are the record.
     qint64 total(Meter meter) const { return m_totals[int(meter)]; }

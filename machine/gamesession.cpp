@@ -392,7 +392,7 @@ void GameSession::storeSessionClock()
 {
     // A store that fails is tried again on its own wake; this only keeps the clock.
     if (m_accounts.canMoveMoney())
-        m_accounts.storeNow();
+        m_accounts.storeClock();
     m_sessionClockStore.wakeAfterMs(SessionClockStoreMs);
 }
 

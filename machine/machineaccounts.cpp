@@ -256,6 +256,16 @@ MachineAccounts::Recovered MachineAccounts::recover(Untrusted choice)
         m_books = meters.totals;
         m_play.beginSession(QDateTime::currentDateTimeUtc());
     }
+    // A damaged plot costs nothing but the plot: kept, told, and started afresh.
+    if (!s.plotDamage.isEmpty()) {
+        QString kept;
+        if (keep(MachineStore::plotPath(), kept))
+            found.notices << tr("The plot of this session was damaged (%1): it starts afresh; the damaged file is "
+                                "kept as %2")
+                                 .arg(s.plotDamage, QFileInfo(kept).fileName());
+        else
+            found.notices << tr("The plot of this session was damaged (%1): it starts afresh").arg(s.plotDamage);
+    }
     // A clean start changes nothing, and writes nothing before the first frame.
     if (store) {
         m_metersInStep = false; // every meter is written to the books' figure
@@ -283,7 +293,7 @@ MeterTotals MachineAccounts::storedMeters() const
     return m;
 }
 
-bool MachineAccounts::commit(const MeterChange &change)
+bool MachineAccounts::commit(const MeterChange &change, MachineStore::Sync sync)
 {
     // Nothing is written over files a start has not taken up.
     if (m_recoveryPending)
@@ -295,13 +305,19 @@ bool MachineAccounts::commit(const MeterChange &change)
     m_books.games = addSaturated(m_books.games, change.games);
     // The meter files are never written ahead of the file that holds their books.
     QString problem;
-    const bool kept = saveState(problem);
+    const bool kept = saveState(problem, sync);
     if (!problem.isEmpty()) {
         storeResult(problem);
         return kept;
     }
     storeResult(recordMeters(change) ? QString() : meterProblem());
     return true;
+}
+
+bool MachineAccounts::storeClock()
+{
+    commit({}, MachineStore::Sync::File);
+    return canMoveMoney();
 }
 
 bool MachineAccounts::retryStore()
@@ -346,12 +362,12 @@ void MachineAccounts::putBack(const Before &b)
     m_resumed = b.resumed;
 }
 
-bool MachineAccounts::change(const std::function<std::optional<MeterChange>()> &apply)
+bool MachineAccounts::change(const std::function<std::optional<MeterChange>()> &apply, MachineStore::Sync sync)
 {
     const Before was = before();
     m_machine.hold();
     const std::optional<MeterChange> meters = apply();
-    if (!meters || !commit(*meters)) {
+    if (!meters || !commit(*meters, sync)) {
         // Refused, or not stored: nothing has moved, and nothing was told.
         putBack(was);
         return false;
@@ -360,7 +376,7 @@ bool MachineAccounts::change(const std::function<std::optional<MeterChange>()> &
     return true;
 }
 
-bool MachineAccounts::saveState(QString &problem)
+bool MachineAccounts::saveState(QString &problem, MachineStore::Sync sync)
 {
     if (!m_saving)
         return true;
@@ -378,38 +394,31 @@ bool MachineAccounts::saveState(QString &problem)
     s.offer = m_machine.doubleUpOffered() ? m_machine.doubleUpStake() : 0;
     s.play = m_play;
     s.play.elapsedMs = sessionElapsedMs();
-    const bool kept = m_file.save(s);
+    // The plot first: a kill before Machine.ini holds the change leaves a point ahead of the
+    // stored figures, which the next start drops; the other way round it would be lost.
+    m_file.savePlot(s.play);
+    const bool kept = m_file.save(s, sync);
     problem = m_file.error();
     return kept;
 }
 
 bool MachineAccounts::recordMeters(const MeterChange &change)
 {
-    using namespace StoredSettings;
-    // The settings store would make a deleted folder again.
+    // Nothing makes a deleted folder again.
     if (!QFileInfo(MachineStore::folder()).isDir()) {
         m_metersInStep = false;
         return false;
     }
     const bool all = !m_metersInStep;
-    bool stored = true;
-    // The game is counted before its stake is recorded, as it always was: a kill in between
-    // leaves a game counted with its stake still to come, never a stake without its game.
-    if (change.games || all)
-        stored =
-            m_store.write(GamesApplication, GamesSection, GamesPlayed, GamesPlayedCounter::storedText(m_books.games))
-            && stored;
-    if (change.in || change.out || change.played || change.won || all) {
-        CreditMeters &meters = m_meters();
-        if (change.in || all)
-            stored = meters.setTotal(CreditMeters::Meter::In, m_books.in) && stored;
-        if (change.out || all)
-            stored = meters.setTotal(CreditMeters::Meter::Out, m_books.out) && stored;
-        if (change.played || all)
-            stored = meters.setTotal(CreditMeters::Meter::Played, m_books.played) && stored;
-        if (change.won || all)
-            stored = meters.setTotal(CreditMeters::Meter::Won, m_books.won) && stored;
-    }
+    const bool credits = change.in || change.out || change.played || change.won || all;
+    const bool games = change.games || all;
+    if (!credits && !games)
+        return true;
+    // The meters' load step, on first use, comes before what is written over it.
+    CreditMeters *meters = credits ? &m_meters() : nullptr;
+    const bool stored = m_file.saveMeters(m_books, credits, games);
+    if (meters)
+        meters->recorded({m_books.in, m_books.out, m_books.played, m_books.won});
     m_metersInStep = stored;
     return stored;
 }
@@ -500,7 +509,7 @@ void MachineAccounts::resumeGame(const GameInFlight &game)
 
 bool MachineAccounts::endGame(qint32 win, const std::array<qint32, 10> &lineWins)
 {
-    return change([&]() -> std::optional<MeterChange> {
+    const auto end = [&]() -> std::optional<MeterChange> {
         if (m_game) {
             GameRecord r;
             r.time = QDateTime::currentDateTimeUtc();
@@ -525,7 +534,10 @@ bool MachineAccounts::endGame(qint32 win, const std::array<qint32, 10> &lineWins
         m_game.reset();
         m_resumed = false;
         return MeterChange {};
-    });
+    };
+    // A power cut that undoes this rename leaves the game in flight, which the next start
+    // finishes from its stops as this end did: the end need not wait for the folder's sync.
+    return change(end, MachineStore::Sync::File);
 }
 
 bool MachineAccounts::beginDoubleUp()

@@ -125,6 +125,8 @@ public:
         commit();
         return canMoveMoney();
     }
+    // The same for the session's clock alone, which a power cut may set back by a minute.
+    bool storeClock();
 
 private:
     // What a change moves, to be put back when it is not stored.
@@ -141,15 +143,16 @@ private:
     void putBack(const Before &before);
     // Runs apply (which returns the meters' change, or none when it refuses), stores the
     // result, and keeps it only when Machine.ini holds it.
-    bool change(const std::function<std::optional<MeterChange>()> &apply);
+    bool change(const std::function<std::optional<MeterChange>()> &apply,
+                MachineStore::Sync sync = MachineStore::Sync::FileAndFolder);
 
     MeterTotals storedMeters() const;
     // Adds the change to the books, then stores the machine's state with them, then the
     // meters. True when Machine.ini holds the change; storeError() says whether all of it
     // reached the disk.
-    bool commit(const MeterChange &change = {});
+    bool commit(const MeterChange &change = {}, MachineStore::Sync sync = MachineStore::Sync::FileAndFolder);
     // True when Machine.ini holds the state; problem is why any of its write failed.
-    bool saveState(QString &problem);
+    bool saveState(QString &problem, MachineStore::Sync sync);
     bool recordMeters(const MeterChange &change);
     QString meterProblem() const;
     void storeResult(const QString &problem);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "machine/machinestore.h"
 
+#include "machine/gamesplayedcounter.h"
 #include "machine/settingsstore.h"
+#include "rules/captionnumber.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -371,8 +373,8 @@ QString pointsText(const QList<PlayHistory::Point> &points)
 }
 
 // The texts of the figures and the session as stored, each under its key; points is the
-// text of the session's points.
-QList<std::pair<QString, QString>> playTexts(const PlayRecord &play, const QString &points)
+// text of the session's points in the formats that kept them there, none in the current one.
+QList<std::pair<QString, QString>> playTexts(const PlayRecord &play, const QString *points = nullptr)
 {
     QList<std::pair<QString, QString>> texts;
     appendFigureTexts(texts, QStringLiteral("figures/"), play.allTime);
@@ -381,8 +383,10 @@ QList<std::pair<QString, QString>> playTexts(const PlayRecord &play, const QStri
     texts.append({QStringLiteral("session/ElapsedMs"), QString::number(play.elapsedMs)});
     texts.append({QStringLiteral("session/CheckedAtMs"), QString::number(play.checkedAtMs)});
     appendFigureTexts(texts, QStringLiteral("session/"), play.session);
-    texts.append({QStringLiteral("session/Stride"), QString::number(play.history.stride())});
-    texts.append({QStringLiteral("session/Points"), points});
+    if (points) {
+        texts.append({QStringLiteral("session/Stride"), QString::number(play.history.stride())});
+        texts.append({QStringLiteral("session/Points"), *points});
+    }
     return texts;
 }
 
@@ -394,9 +398,9 @@ QString playSeal(const QList<std::pair<QString, QString>> &texts)
     return QString::fromLatin1(QCryptographicHash::hash(all, QCryptographicHash::Sha256).toHex().left(16));
 }
 
-void writePlay(IniText &file, const PlayRecord &play, const QString &points)
+void writePlay(IniText &file, const PlayRecord &play)
 {
-    const QList<std::pair<QString, QString>> texts = playTexts(play, points);
+    const QList<std::pair<QString, QString>> texts = playTexts(play);
     for (const auto &[key, text] : texts)
         file.set(key, text);
     file.set(QStringLiteral("session/Check"), playSeal(texts));
@@ -458,8 +462,8 @@ std::optional<PlayHistory::Point> pointFrom(const QString &text)
 }
 
 // The stored figures and session, or none when they are missing, fail their check value or
-// make no sense.
-PlayRecord readPlay(const IniText &file, const QString &fileName)
+// make no sense. Formats before the current one kept the session's points there too.
+PlayRecord readPlay(const IniText &file, const QString &fileName, int format)
 {
     PlayRecord play;
     if (!file.hasGroup(QStringLiteral("figures")) && !file.hasGroup(QStringLiteral("session")))
@@ -480,12 +484,18 @@ PlayRecord readPlay(const IniText &file, const QString &fileName)
         QDateTime::fromString(file.value(QStringLiteral("session/Started")).value_or(QString()), Qt::ISODate);
     const auto elapsed = wholeText(file.value(QStringLiteral("session/ElapsedMs")).value_or(QString()));
     const auto checked = wholeText(file.value(QStringLiteral("session/CheckedAtMs")).value_or(QString()));
-    const auto stride = wholeText(file.value(QStringLiteral("session/Stride")).value_or(QString()));
-    if (!elapsed || !checked || !stride || *elapsed < 0 || *checked < 0 || *checked > *elapsed || *stride < 1
-        || *stride > (qint64(1) << 40))
+    if (!elapsed || !checked || *elapsed < 0 || *checked < 0 || *checked > *elapsed)
         return damaged("hold a session clock that makes no sense");
     play.elapsedMs = *elapsed;
     play.checkedAtMs = *checked;
+    if (format == MachineStore::Format) {
+        if (file.value(QStringLiteral("session/Check")) != playSeal(playTexts(play)))
+            return damaged("do not fit their check value");
+        return play;
+    }
+    const auto stride = wholeText(file.value(QStringLiteral("session/Stride")).value_or(QString()));
+    if (!stride || *stride < 1 || *stride > PlayHistory::StrideTop)
+        return damaged("hold a session clock that makes no sense");
     QList<PlayHistory::Point> points;
     const QStringList texts =
         file.value(QStringLiteral("session/Points")).value_or(QString()).split(u' ', Qt::SkipEmptyParts);
@@ -498,7 +508,8 @@ PlayRecord readPlay(const IniText &file, const QString &fileName)
         points << *p;
     }
     play.history.restore(std::move(points), *stride);
-    if (file.value(QStringLiteral("session/Check")) != playSeal(playTexts(play, pointsText(play.history.points()))))
+    const QString pointTexts = pointsText(play.history.points());
+    if (file.value(QStringLiteral("session/Check")) != playSeal(playTexts(play, &pointTexts)))
         return damaged("do not fit their check value");
     return play;
 }
@@ -535,11 +546,25 @@ int openFresh(const QByteArray &path, int &error)
     return -1;
 }
 
-// Writes bytes to path through a file beside it, each step synced and passed to the store's
-// cut-off; the folder is synced after the rename so the new name is on disk before anything
-// written after it. renamed says whether path holds the bytes, even when the folder's sync
-// failed after it.
-QString replaceFile(const QString &path, const QByteArray &bytes, bool &renamed)
+// The change time for a file about to replace path: now, and later than path's own. QSettings
+// takes a file whose size and time (to the millisecond) have not changed for the one it read
+// before, and the meter files are also read through it.
+qint64 laterThan(const QByteArray &path)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    struct stat info = {};
+    if (::stat(path.constData(), &info) != 0)
+        return now;
+    return std::max(now, qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000 + 1);
+}
+
+// Writes bytes to path through a file beside it, each step passed to the store's cut-off.
+// As sync asks, the file is synced before the rename, so a power cut leaves the old file or
+// the new one and never a part of it, and the folder after it, so the new name is on disk
+// before anything written after it. renamed says whether path holds the bytes, even when the
+// folder's sync failed after it.
+QString replaceFile(const QString &path, const QByteArray &bytes, bool &renamed,
+                    MachineStore::Sync sync = MachineStore::Sync::FileAndFolder)
 {
     renamed = false;
     const QByteArray target = QFile::encodeName(path);
@@ -562,8 +587,14 @@ QString replaceFile(const QString &path, const QByteArray &bytes, bool &renamed)
         }
         written += n;
     }
-    if (!error && ::fsync(fd) != 0)
+    if (!error && sync != MachineStore::Sync::None && ::fsync(fd) != 0)
         error = errno;
+    if (!error && sync == MachineStore::Sync::None) {
+        const qint64 ms = laterThan(target);
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(ms / 1000), long(ms % 1000) * 1'000'000}};
+        if (::futimens(fd, times) != 0)
+            error = errno;
+    }
     if (::close(fd) != 0 && !error)
         error = errno;
     if (error) {
@@ -578,6 +609,8 @@ QString replaceFile(const QString &path, const QByteArray &bytes, bool &renamed)
     }
     renamed = true;
     StoreWrites::done();
+    if (sync != MachineStore::Sync::FileAndFolder)
+        return {};
     const int dir = ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return systemError(errno);
@@ -604,7 +637,7 @@ QByteArray sealedText(const QByteArray &text)
     return head + CheckLine + textSeal(text) + '\n' + body;
 }
 
-// Whether a file written in the current format carries the check value of its own text.
+// Whether a file written since the fourth format carries the check value of its own text.
 bool fitsTextSeal(const QByteArray &bytes)
 {
     const QByteArray head = "[machine]\n" + CheckLine;
@@ -623,6 +656,53 @@ QStringList sectionsOf(int format)
     if (format >= 3)
         all << QStringLiteral("figures") << QStringLiteral("session");
     return all;
+}
+
+// The plot file: a first line naming the session and the stride of its points, then a point
+// a line. Each line ends in a check value of its text and the line before it, so a line
+// changed, lost or cut off is found, and a point is added without touching the ones before.
+const QByteArray PlotHead = "farrowind plot 1";
+
+QByteArray plotLine(QByteArray &check, const QByteArray &text)
+{
+    check = QCryptographicHash::hash(check + '\n' + text, QCryptographicHash::Sha256).toHex().left(16);
+    return text + ' ' + check + '\n';
+}
+
+QByteArray plotSession(const QDateTime &started)
+{
+    return started.isValid() ? started.toUTC().toString(Qt::ISODate).toUtf8() : QByteArray("-");
+}
+
+QByteArray plotHead(QByteArray &check, const QDateTime &started, qint64 stride)
+{
+    check = PlotHead;
+    return plotLine(check, PlotHead + ' ' + plotSession(started) + ' ' + QByteArray::number(stride));
+}
+
+// Adds bytes to the end of an existing file of our own: never through a link planted at its
+// name, and never to a file that has another name too.
+QString appendTo(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return systemError(errno);
+    struct stat info = {};
+    int error = ::fstat(fd, &info) != 0 ? errno : 0;
+    if (!error && (!S_ISREG(info.st_mode) || info.st_nlink != 1))
+        error = EMLINK;
+    for (qsizetype written = 0; !error && written < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            error = n < 0 ? errno : EIO;
+        else
+            written += n;
+    }
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    return error ? systemError(error) : QString();
 }
 
 QString dated(const QString &path)
@@ -726,6 +806,100 @@ QString MachineStore::folder()
     return QFileInfo(filePath()).path();
 }
 
+QString MachineStore::plotPath()
+{
+    return folder() + QStringLiteral("/Plot.log");
+}
+
+void MachineStore::loadPlot(PlayRecord &play, QString &damage)
+{
+    m_plot.reset();
+    QFile file(plotPath());
+    if (!file.exists() && !QFileInfo(file.fileName()).isSymLink())
+        return; // none stored yet
+    const auto damaged = [&](const QString &why) {
+        qCWarning(lcSettings) << file.fileName() << "is damaged:" << why
+                              << "- the plot starts afresh; the credits are not affected";
+        damage = why;
+    };
+    if (file.size() > MaxFileSize)
+        return damaged(QCoreApplication::translate("MachineStore", "it is larger than 1 MB"));
+    if (!file.open(QIODevice::ReadOnly))
+        return damaged(file.errorString());
+    QList<QByteArray> lines = file.read(MaxFileSize + 1).split('\n');
+    // Every line the game writes ends in a line break: whatever follows the last one was cut off.
+    if (!lines.takeLast().isEmpty() || lines.isEmpty())
+        return damaged(QCoreApplication::translate("MachineStore", "it is cut off"));
+    QByteArray check = PlotHead;
+    QList<QByteArray> texts;
+    for (const QByteArray &line : std::as_const(lines)) {
+        const qsizetype blank = line.lastIndexOf(' ');
+        QByteArray sealed = check;
+        if (blank < 0 || plotLine(sealed, line.left(blank)) != line + '\n')
+            return damaged(QCoreApplication::translate("MachineStore", "it does not fit its check values"));
+        check = sealed;
+        texts << line.left(blank);
+    }
+    const QList<QByteArray> head = texts.takeFirst().split(' ');
+    const std::optional<qint64> stride = head.size() == 5 ? strictWhole(QString::fromLatin1(head[4])) : std::nullopt;
+    if (head.size() != 5 || head[0] + ' ' + head[1] + ' ' + head[2] != PlotHead || !stride || *stride < 1
+        || *stride > PlayHistory::StrideTop || texts.size() > PlayHistory::MaxPoints)
+        return damaged(QCoreApplication::translate("MachineStore", "it is not a plot of this game's"));
+    QList<PlayHistory::Point> points;
+    for (const QByteArray &text : std::as_const(texts)) {
+        const std::optional<PlayHistory::Point> p = pointFrom(QString::fromLatin1(text));
+        if (!p)
+            return damaged(QCoreApplication::translate("MachineStore", "it holds a point that is not one"));
+        points << *p;
+    }
+    if (head[3] != plotSession(play.started))
+        return; // another session's plot: this one has none yet
+    // Points of games whose end a kill kept from Machine.ini are played again.
+    const qsizetype stored = points.size();
+    points.removeIf([&](const PlayHistory::Point &p) { return p.games > play.session.games; });
+    play.history.restore(points, *stride);
+    if (points.size() == stored)
+        m_plot = Plotted {play.started, *stride, points, check};
+}
+
+void MachineStore::savePlot(const PlayRecord &play)
+{
+    const QList<PlayHistory::Point> &points = play.history.points();
+    const qint64 stride = play.history.stride();
+    const QString path = plotPath();
+    QString error;
+    if (m_plot && m_plot->started == play.started && m_plot->stride == stride && points.size() >= m_plot->points.size()
+        && std::equal(m_plot->points.cbegin(), m_plot->points.cend(), points.cbegin())) {
+        if (points.size() == m_plot->points.size())
+            return;
+        QByteArray check = m_plot->check;
+        QByteArray added;
+        for (qsizetype i = m_plot->points.size(); i < points.size(); ++i)
+            added += plotLine(check, pointText(points[i]).toLatin1());
+        error = appendTo(QFile::encodeName(path), added);
+        if (error.isEmpty()) {
+            StoreWrites::done();
+            m_plot->points = points;
+            m_plot->check = check;
+            return;
+        }
+    }
+    // Not a continuation of the file, or it cannot be added to: written whole.
+    QByteArray check;
+    QByteArray text = plotHead(check, play.started, stride);
+    for (const PlayHistory::Point &p : points)
+        text += plotLine(check, pointText(p).toLatin1());
+    bool renamed = false;
+    const QString rewriteError = replaceFile(path, text, renamed, Sync::File);
+    if (renamed) {
+        m_plot = Plotted {play.started, stride, points, check};
+        return;
+    }
+    m_plot.reset();
+    qCWarning(lcSettings) << "Could not store the plot in" << path << "because"
+                          << (error.isEmpty() ? rewriteError : error) << "- the credits are not affected";
+}
+
 QString MachineStore::moneySeal(const MachineSnapshot &s)
 {
     QStringList figures {QString::number(s.gameType), QString::number(s.balance), QString::number(s.uncollectedWin),
@@ -745,24 +919,6 @@ QString MachineStore::moneySeal(const MachineSnapshot &s)
     return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(16));
 }
 
-QString MachineStore::storedPoints(const QList<PlayHistory::Point> &points)
-{
-    // Every write stores the session's points; most add one to the end of the last list.
-    const qsizetype known = m_points.size();
-    if (points.size() < known || !std::equal(m_points.cbegin(), m_points.cend(), points.cbegin())) {
-        m_points = points;
-        m_pointsText = pointsText(points);
-        return m_pointsText;
-    }
-    for (qsizetype i = known; i < points.size(); ++i) {
-        if (!m_pointsText.isEmpty())
-            m_pointsText += u' ';
-        m_pointsText += pointText(points[i]);
-    }
-    m_points = points;
-    return m_pointsText;
-}
-
 void MachineStore::makeFolder()
 {
     if (!m_folderMade)
@@ -770,7 +926,42 @@ void MachineStore::makeFolder()
     m_folderMade = true;
 }
 
-bool MachineStore::save(const MachineSnapshot &s)
+bool MachineStore::saveMeters(const MeterTotals &books, bool credits, bool games)
+{
+    using namespace StoredSettings;
+    // Written as QSettings writes them, since they are read through it too.
+    const auto write = [this](const QString &application, const QString &section,
+                              const QList<std::pair<QString, QString>> &values) {
+        IniText file;
+        file.beginGroup(section);
+        for (const auto &[key, text] : values)
+            file.set(key, text);
+        bool renamed = false;
+        const QString path = SettingsStore::filePath(application);
+        const QString error = replaceFile(path, file.text(), renamed, Sync::None);
+        if (!error.isEmpty()) {
+            qCWarning(lcSettings) << "Could not store the meters in" << path << "because" << error;
+            m_error = error;
+        }
+        return error.isEmpty();
+    };
+    m_error.clear();
+    bool stored = true;
+    // The game is counted before its stake is recorded, as it always was: a kill in between
+    // leaves a game counted with its stake still to come, never a stake without its game.
+    if (games)
+        stored = write(GamesApplication, GamesSection, {{GamesPlayed, GamesPlayedCounter::storedText(books.games)}});
+    if (credits)
+        stored = write(MetersApplication, MetersSection,
+                       {{CredIn, CaptionNumber::text(books.in)},
+                        {CredOut, CaptionNumber::text(books.out)},
+                        {CredPlayed, CaptionNumber::text(books.played)},
+                        {CredWon, CaptionNumber::text(books.won)}})
+                 && stored;
+    return stored;
+}
+
+bool MachineStore::save(const MachineSnapshot &s, Sync sync)
 {
     IniText file;
     file.beginGroup(QStringLiteral("machine"));
@@ -807,7 +998,7 @@ bool MachineStore::save(const MachineSnapshot &s)
             file.set(QStringLiteral("Held"), *s.meters->held);
         file.endGroup();
     }
-    writePlay(file, s.play, storedPoints(s.play.history.points()));
+    writePlay(file, s.play);
     const qsizetype first = std::max<qsizetype>(0, s.history.size() - HistorySize);
     file.beginGroup(QStringLiteral("history"));
     for (qsizetype i = first; i < s.history.size(); ++i)
@@ -818,14 +1009,15 @@ bool MachineStore::save(const MachineSnapshot &s)
     makeFolder();
     const QString path = filePath();
     bool renamed = false;
-    m_error = replaceFile(path, sealedText(file.text()), renamed);
+    // Machine.ini is never left to a power cut's mercy.
+    m_error = replaceFile(path, sealedText(file.text()), renamed, std::min(sync, Sync::File));
     if (!m_error.isEmpty())
         qCWarning(lcSettings) << "Could not store the machine's state in" << path << "because" << m_error
                               << (renamed ? "after the file was replaced" : "");
     return renamed;
 }
 
-MachineSnapshot MachineStore::load() const
+MachineSnapshot MachineStore::load()
 {
     QFile stored(filePath());
     MachineSnapshot s;
@@ -857,9 +1049,9 @@ MachineSnapshot MachineStore::load() const
                                   << Format;
             return s;
         }
-        if (!format || *format != Format)
+        if (!format || *format < 4)
             return damaged(notWhole(QStringLiteral("Format"), *file.value(QStringLiteral("machine/Format"))));
-        s.format = Format;
+        s.format = int(*format);
     } else {
         s.format = !hasCheck
                        ? 1
@@ -945,10 +1137,15 @@ MachineSnapshot MachineStore::load() const
             s.history << *record;
     }
     file.endGroup();
-    // The current format's check value covers every byte; the two before it covered the
+    // Since the fourth format the check value covers every byte; the two before it covered the
     // money's figures alone, and the first had none.
-    s.sealed = s.format == Format ? fitsTextSeal(bytes) : (!check.isEmpty() && check == moneySeal(s));
-    s.play = readPlay(file, stored.fileName());
+    s.sealed = s.format >= 4 ? fitsTextSeal(bytes) : (!check.isEmpty() && check == moneySeal(s));
+    s.play = readPlay(file, stored.fileName(), s.format);
+    // The session's points are kept apart from the money since the current format.
+    if (s.format == Format)
+        loadPlot(s.play, s.plotDamage);
+    else
+        m_plot.reset();
     if (s.format >= 2 && !check.isEmpty() && !s.sealed)
         file.damaged(QCoreApplication::translate("MachineStore", "it does not fit its check value"));
     if (!file.damage().isEmpty())

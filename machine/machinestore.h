@@ -63,13 +63,16 @@ struct MachineSnapshot
     // the figures above.
     PlayRecord play;
 
-    // load(): whether the file's check value fits it. In the current format it covers every
-    // byte of the file; in the two before it, the money's figures.
+    // load(): whether the file's check value fits it. Since the fourth format it covers every
+    // byte of the file; in the second and third, the money's figures.
     bool sealed = false;
     // load(): the format that wrote the file (1 the first, MachineStore::Format the current
     // one; above it, a newer game's, which is not read), 0 when there is no file, -1 when
     // no format can be told.
     int format = 0;
+    // load(): why the session's plot could not be read (it starts afresh); empty when it
+    // could, or when there is none.
+    QString plotDamage;
     // load(): why the file cannot be believed (a figure that is not whole, a section or a
     // check value missing or added, a check value that does not fit); empty when it can.
     QString damage;
@@ -91,7 +94,7 @@ public:
     static constexpr int HistorySize = 10;
     // The format the game writes Machine.ini in. Older ones are read and written again in it;
     // a newer one is refused and left alone.
-    static constexpr int Format = 4;
+    static constexpr int Format = 5;
     // No file the game writes comes near this; a larger one is damaged and not read.
     static constexpr qint64 MaxFileSize = qint64(1) << 20;
     static inline const QString Application = QStringLiteral("Machine");
@@ -101,15 +104,28 @@ public:
 
     // $XDG_CONFIG_HOME/farrowind/Machine.ini
     static QString filePath();
+    // The session's plot beside it: $XDG_CONFIG_HOME/farrowind/Plot.log
+    static QString plotPath();
     // The folder that holds it, the meter files and the lock.
     static QString folder();
 
+    // How long a write lasts once it is done. FileAndFolder: through a power cut. File: a power
+    // cut may leave the file it replaced, never a part of either. None: through a kill, which
+    // leaves what the system was handed; a power cut may leave anything.
+    enum class Sync { FileAndFolder, File, None };
+
     // Replaces the whole file at once: written to a file beside it, synced, renamed over it,
-    // and the folder synced, so a power cut leaves either the old file or the new one and the
-    // meter files written after it never get ahead of it. True when the file holds the
-    // snapshot; error() says why any step failed (a warning is logged), which can be after
-    // the rename: the folder's sync.
-    bool save(const MachineSnapshot &snapshot);
+    // and the folder synced when sync asks for it, so a power cut leaves either the old file or
+    // the new one and the meter files written after it never get ahead of it. True when the file holds the snapshot; error()
+    // says why any step failed (a warning is logged), which can be after the rename: the
+    // folder's sync.
+    bool save(const MachineSnapshot &snapshot, Sync sync = Sync::FileAndFolder);
+    // The meter files as the books give them: Ostravel.ini when credits, Games.ini when games.
+    // They are the books' second witness against damage and edits, not against a power cut,
+    // which Machine.ini outlasts: each is replaced whole without a sync, and one that a power
+    // cut left behind is completed from Machine.ini at the next start. False, with error() set,
+    // when either could not be written.
+    bool saveMeters(const MeterTotals &books, bool credits, bool games);
     // The folder is made the first time a store needs it, and never again: one deleted while
     // the game runs makes every write fail, and no second copy can take a lock in a new one.
     void makeFolder();
@@ -129,16 +145,33 @@ public:
     // 1..20, or it is dropped; a double-up in flight has an amount of 0 or more and 0 to 5
     // guesses; the history holds at most HistorySize games, each with such lines, bet and
     // stops and no negative win or amount.
-    MachineSnapshot load() const;
+    // In the current format the session's points are read from the plot file, which must be
+    // of the same session; points ahead of the session's figures (stored before a change that
+    // a kill cut off) are dropped.
+    MachineSnapshot load();
+
+    // The session's points, kept apart from the money: each game adds its own point to the end
+    // of the plot file, with no sync (a power cut may take the last points, never a credit).
+    // The file is written whole, and synced, only when it does not end in the points before
+    // these: a new session, statistics reset, a full plot thinned out. A plot that cannot be
+    // written is logged and written whole at the next try; play goes on.
+    void savePlot(const PlayRecord &play);
 
 private:
-    // The check value of the two formats before the current one: the money's figures.
+    // The check value of the second and third formats: the money's figures.
     static QString moneySeal(const MachineSnapshot &snapshot);
-    // The text of the session's points, made again only for the points it has not seen.
-    QString storedPoints(const QList<PlayHistory::Point> &points);
+    void loadPlot(PlayRecord &play, QString &damage);
 
     QString m_error;
     bool m_folderMade = false;
-    QList<PlayHistory::Point> m_points;
-    QString m_pointsText;
+    // What the plot file holds, as this store last wrote or read it; none when it is to be
+    // written whole.
+    struct Plotted
+    {
+        QDateTime started;
+        qint64 stride = 1;
+        QList<PlayHistory::Point> points;
+        QByteArray check; // of its last line
+    };
+    std::optional<Plotted> m_plot;
 };

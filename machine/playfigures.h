@@ -47,6 +47,8 @@ class PlayHistory
 {
 public:
     static constexpr int MaxPoints = 1000;
+    // No session plays this many games between two points; a stored stride above it is damage.
+    static constexpr qint64 StrideTop = qint64(1) << 40;
 
     struct Point
     {

@@ -463,6 +463,14 @@ Hoch/Runter: mehr oder weniger Linien</translation>
         <source>An interrupted game was refunded: %1 credits</source>
         <translation>Ein unterbrochenes Spiel wurde erstattet: %1 Credits</translation>
     </message>
+    <message>
+        <source>The plot of this session was damaged (%1): it starts afresh; the damaged file is kept as %2</source>
+        <translation>Die Verlaufskurve dieser Sitzung war beschädigt (%1): Sie beginnt neu; die beschädigte Datei ist als %2 aufbewahrt</translation>
+    </message>
+    <message>
+        <source>The plot of this session was damaged (%1): it starts afresh</source>
+        <translation>Die Verlaufskurve dieser Sitzung war beschädigt (%1): Sie beginnt neu</translation>
+    </message>
 </context>
 <context>
     <name>MachineStore</name>
@@ -521,6 +529,22 @@ Hoch/Runter: mehr oder weniger Linien</translation>
     <message>
         <source>it does not fit its check value</source>
         <translation>sie passt nicht zu ihrem Prüfwert</translation>
+    </message>
+    <message>
+        <source>it is cut off</source>
+        <translation>sie ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>it does not fit its check values</source>
+        <translation>sie passt nicht zu ihren Prüfwerten</translation>
+    </message>
+    <message>
+        <source>it is not a plot of this game&apos;s</source>
+        <translation>sie ist keine Verlaufskurve dieses Spiels</translation>
+    </message>
+    <message>
+        <source>it holds a point that is not one</source>
+        <translation>sie enthält einen Punkt, der keiner ist</translation>
     </message>
 </context>
 <context>

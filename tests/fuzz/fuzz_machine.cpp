@@ -63,6 +63,7 @@ public:
                    qPrintable(file.fileName()));
         file.write(bytes);
         file.setFileTime(QDateTime::fromSecsSinceEpoch(946684800 + m_planted++), QFileDevice::FileModificationTime);
+        QFile::remove(MachineStore::plotPath()); // the plot of the last run's file
     }
 
 private:
@@ -149,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkPromises(loaded);
 
     // What the game saves of it reads back unchanged: a damaged file costs its damage once.
+    store.savePlot(loaded.play);
     FUZZ_CHECK(store.save(loaded), "the loaded state could not be saved");
     const MachineSnapshot again = store.load();
     FUZZ_CHECK(again.gameType == loaded.gameType && again.balance == loaded.balance

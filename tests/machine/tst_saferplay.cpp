@@ -128,9 +128,6 @@ private slots:
         QTest::newRow("not a number") << "session"
                                       << "Played"
                                       << "lots";
-        QTest::newRow("broken point") << "session"
-                                      << "Points"
-                                      << "1:2:x";
         QTest::newRow("clock backwards") << "session"
                                          << "ElapsedMs"
                                          << "-5";
@@ -155,6 +152,59 @@ private slots:
         QVERIFY(m.notices.join(u' ').contains(QStringLiteral("damaged")));
         QCOMPARE(m.m().balance(), 95);
         QCOMPARE(m.m().uncollectedWin(), 0);
+    }
+
+    // The plot is kept apart from the money: a damaged plot file costs the plot alone, which
+    // starts afresh while play goes on; the damaged file is kept under a dated name.
+    void damagedPlotCostsOnlyThePlot_data()
+    {
+        QTest::addColumn<int>("line"); // the line changed, from the file's end; 0 cuts the file off
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("a point edited") << 1 << QByteArray("1:");
+        QTest::newRow("a NUL byte") << 2 << QByteArray(1, '\0');
+        QTest::newRow("the session line edited") << 3 << QByteArray("farrowind plot 1 - 1 ");
+        QTest::newRow("cut off") << 0 << QByteArray();
+    }
+    void damagedPlotCostsOnlyThePlot()
+    {
+        QFETCH(int, line);
+        QFETCH(QByteArray, text);
+        PlayFigures figures;
+        {
+            Machine m;
+            QVERIFY(m.session.addCredits(100));
+            m.play(Line1Pays2, 5);
+            m.play(NoWin, 1);
+            figures = m.session.allTimeFigures();
+            QCOMPARE(m.session.accounts().play().history.points().size(), 2);
+        }
+        const QString plot = MachineStore::plotPath();
+        QByteArray damaged = readFile(plot);
+        QList<QByteArray> lines = damaged.split('\n');
+        QCOMPARE(lines.size(), 4); // the session's line, two points, and the end
+        if (line == 0)
+            damaged.chop(3);
+        else
+            damaged =
+                (lines.mid(0, 3 - line) + QList<QByteArray> {text + lines[3 - line]} + lines.mid(4 - line)).join('\n');
+        writeFile(plot, damaged);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("the plot starts afresh")));
+        Machine m;
+        QVERIFY2(m.notices.join(u' ').contains(QStringLiteral("plot")), qPrintable(m.notices.join(u'|')));
+        QCOMPARE(m.session.allTimeFigures(), figures);
+        QCOMPARE(m.m().balance(), 104);
+        QVERIFY(m.session.accounts().play().history.points().isEmpty());
+        const QStringList kept = QDir(MachineStore::folder()).entryList({QStringLiteral("Plot.log.damaged-*")});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(readFile(MachineStore::folder() + u'/' + kept.first()), damaged);
+        m.play(NoWin, 1);
+        QCOMPARE(m.session.accounts().play().history.points().size(), 1);
+
+        Machine again;
+        QVERIFY(again.notices.isEmpty());
+        QCOMPARE(again.session.accounts().play().history.points().size(), 1);
+        QCOMPARE(again.m().balance(), 103);
     }
 
     // The check comes after N minutes of the session, only between games, and autoplay

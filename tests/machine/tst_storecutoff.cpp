@@ -124,6 +124,12 @@ class TestStoreCutOff : public QObject
                                       .arg(f.games)
                                       .arg(f.played)
                                       .arg(f.won + f.doubleUpNet)));
+            // The plot, kept apart, has each game's point once at most, none ahead of the figures.
+            const QList<PlayHistory::Point> &points = m.session.accounts().play().history.points();
+            for (qsizetype i = 0; i < points.size(); ++i)
+                QVERIFY2((i == 0 || points[i].games > points[i - 1].games)
+                             && points[i].games <= m.session.sessionFigures().games,
+                         qPrintable(where + QStringLiteral(": point %1 of game %2").arg(i).arg(points[i].games)));
         }();
         return {s.balance() + s.uncollectedWin() + m.meter(StoredSettings::CredOut),
                 m.meter(StoredSettings::GamesPlayed)};

@@ -56,7 +56,52 @@ Left left(InFlight what)
     }
     s.meters = books;
     l.meters = books;
+    // A game played before in this session, with its point for the plot.
+    s.play.beginSession(QDateTime(QDate(2026, 12, 14), QTime(11, 0), Qt::UTC));
+    s.play.allTime.addGame(1, 5, 0);
+    s.play.session = s.play.allTime;
+    s.play.history.add(s.play.session);
     return l;
+}
+
+QByteArray sealOf(const QByteArray &text, int length)
+{
+    return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(length);
+}
+
+// Points as they are stored, to the digits a plot needs.
+QStringList pointTexts(const QList<PlayHistory::Point> &points)
+{
+    QStringList texts;
+    for (const PlayHistory::Point &p : points)
+        texts << QStringLiteral("%1:%2:%3:%4:%5:%6")
+                     .arg(p.games)
+                     .arg(p.net)
+                     .arg(p.played)
+                     .arg(p.won)
+                     .arg(QString::number(p.expectedWon, 'g', 10), QString::number(p.wonVariance, 'g', 10));
+    return texts;
+}
+
+// The third and fourth formats kept the session's points, and their stride, in [session]
+// under the figures' own check value: every figure's line in order, each under its section.
+void putPointsInSession(QList<QByteArray> &lines, const PlayHistory &history)
+{
+    const QStringList points = pointTexts(history.points());
+    QByteArray section, figures = "farrowind figures";
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith('[')) {
+            section = lines[i].mid(1, lines[i].indexOf(']') - 1);
+        } else if (section == "session" && lines[i].startsWith("Check=")) {
+            lines.insert(i, "Stride=" + QByteArray::number(history.stride()));
+            lines.insert(i + 1, "Points=" + points.join(u' ').toUtf8());
+            figures += " session/" + lines[i] + " session/" + lines[i + 1];
+            lines[i + 2] = "Check=" + sealOf(figures, 16);
+            return;
+        } else if ((section == "figures" || section == "session") && !lines[i].isEmpty()) {
+            figures += ' ' + section + '/' + lines[i];
+        }
+    }
 }
 
 // The check value the second and third formats carried: the money's figures alone.
@@ -143,9 +188,10 @@ void writeFirstFormat(const QString &path, const MachineSnapshot &s)
     file.sync();
 }
 
-// The second and third formats were written by the game's own writer, as the current one
-// is but for the format figure and the check value: the third added the player's figures
-// and session, the second had neither.
+// The second, third and fourth formats were written by the game's own writer, as the current
+// one is but for the points and the check values: the fourth kept the session's points in
+// Machine.ini and had a check value of every byte; the third had the points but a check value
+// of the money's figures and no format figure; the second had neither figures nor session.
 QByteArray olderOwnFormat(int format, const QString &path, const MachineSnapshot &s)
 {
     QByteArray text;
@@ -156,7 +202,18 @@ QByteArray olderOwnFormat(int format, const QString &path, const MachineSnapshot
         text = readFile(path);
     }
     QList<QByteArray> lines = text.split('\n');
-    lines.removeIf([](const QByteArray &line) { return line.startsWith("Check=") || line.startsWith("Format="); });
+    // The current format's first lines: [machine], its check value, its format.
+    if (lines.value(0) != "[machine]" || !lines.value(1).startsWith("Check=") || !lines.value(2).startsWith("Format="))
+        return {};
+    lines.remove(1, 2);
+    if (format >= 3)
+        putPointsInSession(lines, s.play.history);
+    if (format == 4) {
+        lines.insert(1, "Format=4");
+        const QByteArray sealed = sealOf("farrowind machine file\n" + lines.join('\n'), 32);
+        lines.insert(1, "Check=" + sealed);
+        return lines.join('\n');
+    }
     const qsizetype endOfMachine = lines.indexOf(QByteArray());
     lines.insert(endOfMachine, "Check=" + moneySeal(s));
     text = lines.join('\n');
@@ -242,13 +299,22 @@ private slots:
         }
         QCOMPARE(b.books(), b.m().balance());
         QVERIFY(b.metersFollowBooks());
-        QVERIFY(readFile(machineIni()).contains("\nFormat=4\n"));
+        QVERIFY(readFile(machineIni()).contains("\nFormat=" + QByteArray::number(MachineStore::Format) + '\n'));
 
-        // Started again, the file is the current format's, believed as it stands.
+        // Started again, the file is the current format's, believed as it stands, and the
+        // figures and the plot of the formats that had them came along.
         const qint64 held = b.m().balance() + b.m().uncollectedWin();
+        const PlayRecord play = b.session.accounts().play();
         Machine c;
         QVERIFY(c.notices.isEmpty());
         QCOMPARE(c.m().balance() + c.m().uncollectedWin(), held);
+        const PlayRecord &now = c.session.accounts().play();
+        QCOMPARE(now.allTime, play.allTime);
+        QCOMPARE(pointTexts(now.history.points()), pointTexts(play.history.points()));
+        if (format >= 3) {
+            QCOMPARE(now.started, l.snapshot.play.started);
+            QCOMPARE(pointTexts(now.history.points()).first(), pointTexts(l.snapshot.play.history.points()).first());
+        }
     }
 
     // A newer version's file is neither read nor written over: play waits, and says why.
@@ -257,7 +323,8 @@ private slots:
         MachineSnapshot s = left(InFlight::DoubleUp).snapshot;
         QVERIFY(MachineStore().save(s));
         QByteArray text = readFile(machineIni());
-        text.replace("Format=4", "Format=5");
+        text.replace("Format=" + QByteArray::number(MachineStore::Format),
+                     "Format=" + QByteArray::number(MachineStore::Format + 1));
         writeFile(machineIni(), text);
         writeMeters(*s.meters);
 

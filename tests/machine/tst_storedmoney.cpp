@@ -372,6 +372,22 @@ private slots:
         QVERIFY(!a.session.canMoveMoney());
     }
 
+    // The meter files are written by the game's own writer and read through QSettings, which
+    // keeps a file whose size and time look unchanged: each write still reads back as written,
+    // however quickly the next one comes.
+    void meterWritesReadBackAtOnce()
+    {
+        Machine m;
+        QVERIFY(m.session.addCredits(1000));
+        MachineStore store;
+        MeterTotals books = m.session.accounts().books();
+        for (int n = 1; n <= 9; ++n) {
+            books.out = n;
+            QVERIFY(store.saveMeters(books, true, false));
+            QCOMPARE(m.meter(StoredSettings::CredOut), n);
+        }
+    }
+
     // Written after a Machine.ini that a power cut lost: a meter ahead of sound books is set
     // back to them, and logged.
     void meterAheadOfTheBooks()
