@@ -326,6 +326,31 @@ private slots:
         QCOMPARE(found->parent()->object(), &g.view);
     }
 
+    // Drawn on the stage, a window still shows its title above it, as a window manager's bar
+    // would, at the stage's scale; it follows the window and goes when the window closes.
+    void windowOnTheStageShowsItsTitle()
+    {
+        Game g;
+        g.view.windows().setPlacement(StageWindows::Placement::OnStage);
+        g.view.resize(1280, 720);
+        g.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g.view));
+        PlayerMenu &menu = g.menu();
+        auto *title = g.view.findChild<QWidget *>(QStringLiteral("stageWindowTitle"));
+        QVERIFY(title);
+        QVERIFY(title->isVisible());
+        QCOMPARE(title->geometry(), QRect(menu.x(), menu.y() - 24, menu.width(), 24)); // 20 x 1.2
+        QVERIFY(title->grab().toImage().pixelColor(title->width() / 2, title->height() / 2)
+                != menu.palette().color(QPalette::Window));
+
+        g.view.resize(1920, 1080);
+        QTRY_COMPARE(g.view.stage().scale, 1.8);
+        QCOMPARE(title->geometry(), QRect(menu.x(), menu.y() - 36, menu.width(), 36));
+
+        menu.close();
+        QVERIFY(!title->isVisible());
+    }
+
     // In the game's look, a message box's icon and a focused button's ring are drawn at the
     // stage's scale too, as its text is: the icon at the scaled size, the ring as many pixels
     // wide as a logical pixel is.

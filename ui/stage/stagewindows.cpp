@@ -39,6 +39,9 @@ constexpr const char *FixedSize = "farrowindFixedSize";
 constexpr const char *ShownScale = "farrowindScale";
 constexpr const char *OnStage = "farrowindOnStage";
 constexpr const char *GivenName = "farrowindGivenName";
+// A title bar's height and its text's, in logical pixels.
+constexpr int TitleHeight = 20;
+constexpr int TitleText = 12;
 
 bool isOnStage(const QWidget *w)
 {
@@ -55,6 +58,39 @@ QSize scaledSize(const QSize &logical, qreal scale)
     const auto length = [scale](int n) { return n >= QWIDGETSIZE_MAX ? n : scaledLength(n, scale); };
     return {length(logical.width()), length(logical.height())};
 }
+
+// The bar a window manager would draw over a window of its own, with its title.
+class TitleBar : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    void setTitle(const QString &title, const QColor &ground, const QColor &text, int margin)
+    {
+        m_title = title;
+        m_ground = ground;
+        m_text = text;
+        m_margin = margin;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_ground);
+        painter.setPen(m_text);
+        painter.setFont(font());
+        const QRect room = rect().adjusted(m_margin, 0, -m_margin, 0);
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(m_title, Qt::ElideRight, room.width()));
+    }
+
+private:
+    QString m_title;
+    QColor m_ground;
+    QColor m_text;
+    int m_margin = 0;
+};
 
 // The frames, indicators, gaps and margins a style draws, in proportion to the text.
 class ScaledStyle : public QProxyStyle
@@ -371,6 +407,10 @@ bool StageWindows::eventFilter(QObject *watched, QEvent *event)
         if (isOnStage(window))
             drawFrame(window);
         return false;
+    case QEvent::WindowTitleChange:
+        if (isOnStage(window) && window->isVisible())
+            placeTitle(window);
+        return false;
     default: return false;
     }
 }
@@ -444,6 +484,15 @@ void StageWindows::putOnStage(QWidget *window)
     window->setParent(&m_stageWidget, Qt::SubWindow);
     window->setAutoFillBackground(true);
     window->setProperty(OnStage, true);
+    auto *title = new TitleBar(&m_stageWidget);
+    title->setObjectName(QStringLiteral("stageWindowTitle"));
+    title->setFocusPolicy(Qt::NoFocus);
+    title->hide();
+    m_titles[window] = title;
+    connect(window, &QObject::destroyed, title, [this, window, title] {
+        m_titles.erase(window);
+        delete title;
+    });
     // It goes with the window that opened it, as a window of that window's own would.
     if (owner && owner != &m_stageWidget)
         connect(owner, &QObject::destroyed, window, [window] { delete window; });
@@ -477,6 +526,8 @@ void StageWindows::hiddenFromStage(QWidget *window)
     const QPointer<QWidget> before = found != m_focusBefore.end() ? found->second : nullptr;
     if (found != m_focusBefore.end())
         m_focusBefore.erase(found);
+    if (const auto title = m_titles.find(window); title != m_titles.end() && title->second)
+        title->second->hide();
     restack(window);
     // The keyboard goes back where it was before the window opened, as it does when a window
     // of its own closes.
@@ -519,6 +570,10 @@ void StageWindows::restack(const QWidget *leaving)
     } else if (m_shield) {
         m_shield->hide();
     }
+    // Each title stays with its window, over the shield where its window is.
+    for (QWidget *w : shownOnStage())
+        if (const auto title = m_titles.find(w); title != m_titles.end() && title->second)
+            title->second->stackUnder(w);
     m_restacking = false;
 }
 
@@ -534,6 +589,32 @@ void StageWindows::drawFrame(QWidget *window)
     painter.drawRect(QRect(r.left(), r.bottom() + 1 - width, r.width(), width));
     painter.drawRect(QRect(r.left(), r.top(), width, r.height()));
     painter.drawRect(QRect(r.right() + 1 - width, r.top(), width, r.height()));
+}
+
+void StageWindows::placeTitle(QWidget *window)
+{
+    const auto found = m_titles.find(window);
+    if (found == m_titles.end() || !found->second)
+        return;
+    auto *title = static_cast<TitleBar *>(found->second.data());
+    const qreal scale = m_stage.scale;
+    const int height = scaledLength(TitleHeight, scale);
+    const QRect at(window->x(), window->y() - height, window->width(), height);
+    // Where the main window has no room above it, the window goes without, as it would on a
+    // desktop whose top edge cut its frame.
+    if (!window->isVisible() || at.top() < 0) {
+        title->hide();
+        return;
+    }
+    QFont font = window->font();
+    font.setBold(true);
+    font.setPixelSize(scaledLength(TitleText, scale));
+    title->setFont(font);
+    title->setTitle(window->windowTitle(), window->palette().color(QPalette::Midlight),
+                    window->palette().color(QPalette::WindowText), scaledLength(6, scale));
+    title->setGeometry(at);
+    title->show();
+    title->stackUnder(window);
 }
 
 void StageWindows::scaleWindow(QWidget *window)
@@ -617,6 +698,7 @@ void StageWindows::place(QWidget *window)
         window->move(at.topLeft());
         if (m_shield)
             m_shield->setGeometry(room);
+        placeTitle(window);
         return;
     }
     // The window itself is centred: its frame, the window manager's, is not known before it

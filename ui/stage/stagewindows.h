@@ -80,6 +80,9 @@ private:
     // The shield that keeps clicks off everything beneath the topmost blocking window.
     void restack(const QWidget *leaving = nullptr);
     void drawFrame(QWidget *window);
+    // The title a window manager would show over a window of its own, above the window drawn on
+    // the stage where the main window has room for it.
+    void placeTitle(QWidget *window);
     void showWindow(QWidget *window, QEvent *event);
     // Scales the window's own widgets (not the windows it opens) and its size.
     void scaleWindow(QWidget *window);
@@ -97,4 +100,5 @@ private:
     QWidget *m_shield = nullptr;                                // a child of the stage widget, made when first needed
     std::map<const QWidget *, QPointer<QWidget>> m_focusBefore; // by window on the stage
     bool m_restacking = false;
+    std::map<const QWidget *, QPointer<QWidget>> m_titles; // by window on the stage
 };
