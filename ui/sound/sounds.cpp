@@ -140,9 +140,10 @@ void Sounds::playSound(const QString &fileName, bool defaultAlert)
     if (m_muted)
         return;
     // Where there is nothing to play to, the sound is not read either: its samples would
-    // only take up memory.
-    const QVector<qint16> *sound = m_factory() && !retryPaused() ? samples(fileName) : nullptr;
-    if (!sound || !openStream()) {
+    // only take up memory. The output is asked for once, by opening the stream: with no server
+    // found yet, each ask is a look for one.
+    const QVector<qint16> *sound = openStream() ? samples(fileName) : nullptr;
+    if (!sound) {
         qCDebug(lcSound) << "cannot play" << fileName;
         if (defaultAlert && m_alert)
             m_alert();
