@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/fatalmessage.h"
 
+#include "app/gameassembly.h"
 #include "rules/reeloutcome.h"
+#include "ui/stage/stageview.h"
 #include "ui/stage/stagewindows.h"
 
 #include <QApplication>
@@ -14,9 +16,6 @@
 #include <cstdlib>
 
 namespace {
-// The logical screen the game is laid out for.
-constexpr QSize LogicalScreen(800, 600);
-
 // No stage is up yet (or it is the one at fault): the box takes the scale the stage has on the
 // whole screen it opens on, and stands centred there.
 StageWindows::Stage stageOnScreen()
@@ -25,9 +24,7 @@ StageWindows::Stage stageOnScreen()
     if (!screen)
         return {};
     const QRect area = screen->geometry();
-    const qreal scale =
-        std::min(qreal(area.width()) / LogicalScreen.width(), qreal(area.height()) / LogicalScreen.height());
-    return {std::max<qreal>(1, scale), area};
+    return {std::max<qreal>(1, StageView::fitScale(area.size(), GameAssembly::LogicalScreen)), area};
 }
 } // namespace
 

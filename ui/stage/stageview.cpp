@@ -193,6 +193,11 @@ bool StageView::focusNextPrevChild(bool next)
     return true;
 }
 
+qreal StageView::fitScale(QSize room, QSize logical)
+{
+    return std::min(qreal(room.width()) / logical.width(), qreal(room.height()) / logical.height());
+}
+
 // Scales the logical screen to the largest size that fits, keeping its shape, centred.
 // QGraphicsView::fitInView leaves a margin of a few pixels, so the scale is set here.
 void StageView::fit()
@@ -200,7 +205,7 @@ void StageView::fit()
     const QSize view = viewport()->size();
     if (view.isEmpty() || m_logical.isEmpty())
         return;
-    const qreal scale = std::min(qreal(view.width()) / m_logical.width(), qreal(view.height()) / m_logical.height());
+    const qreal scale = fitScale(view, m_logical);
     setTransform(QTransform::fromScale(scale, scale));
     centerOn(QRectF(QPointF(0, 0), m_logical).center());
     m_windows->stageChanged();

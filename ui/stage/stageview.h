@@ -30,6 +30,8 @@ public:
 
     // The parts of rect outside hole, as up to four rectangles.
     static QList<QRectF> around(const QRectF &rect, const QRectF &hole);
+    // The scale at which a logical screen fills as much of `room` as its shape lets it.
+    static qreal fitScale(QSize room, QSize logical);
 
     // Puts a screen in the view; its scene rect is the logical screen.
     void showScene(QGraphicsScene *scene);
