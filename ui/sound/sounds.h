@@ -30,10 +30,11 @@ class AudioOutputFactory;
 // sounds on PulseAudio: a stream shorter than the server's pre-buffer never starts, and one
 // that ends is dropped with whatever the server still held of it.) The audio stack is loaded
 // at the first sound that finds a server's socket; until then each sound looks for one again,
-// which costs a few system calls. Without an audio device, without a sound server that answers, or when
-// the game's sound plugin cannot be loaded, nothing is heard and nothing is reported as an
-// error. A stream that finds no server, or loses it, is tried again only RetryAfterMs later,
-// not at every reel stop. Muted, no request makes a sound and no stream is open.
+// which costs a few system calls. Without an audio device, without a sound server that
+// answers, or when the game's sound plugin cannot be loaded, nothing is heard and nothing is
+// reported as an error. A stream that finds no server, or loses it, is tried again only
+// RetryAfterMs later, not at every reel stop. Muted, no request makes a sound and no stream is
+// open.
 class Sounds final : public QObject, public SoundRequest
 {
     Q_OBJECT

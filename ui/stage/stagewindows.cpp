@@ -696,8 +696,6 @@ void StageWindows::place(QWidget *window)
         if (at.height() <= room.height())
             at.moveTop(std::clamp(at.top(), room.top(), room.bottom() + 1 - at.height()));
         window->move(at.topLeft());
-        if (m_shield)
-            m_shield->setGeometry(room);
         placeTitle(window);
         return;
     }
