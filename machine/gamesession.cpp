@@ -50,7 +50,7 @@ const CreditMeters &GameSession::meters() const
 CreditMeters &GameSession::loadedMeters() const
 {
     if (!m_meters)
-        m_meters = std::make_unique<CreditMeters>(m_services.store);
+        m_meters = std::make_unique<CreditMeters>();
     return *m_meters;
 }
 

@@ -5,6 +5,7 @@
 #include "machine/gamesplayedcounter.h"
 #include "machine/logging.h"
 #include "machine/settingsstore.h"
+#include "machine/witnesses.h"
 #include "rules/captionnumber.h"
 #include "rules/gametables.h"
 
@@ -28,44 +29,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("MachineAccounts", text);
 }
 
-// What the last recorded game paid: the most a win held outside the balance can be in a file
-// of the first format, which has no books figure for it.
-qint64 lastPayout(const QList<GameRecord> &history)
-{
-    if (history.isEmpty())
-        return 0;
-    const GameRecord &r = history.last();
-    return r.gambleResult ? *r.gambleResult : r.total;
-}
-
-// A file of the first format has no check value: it is believed where the meter files, written
-// after it, bear it out, and what it holds outside the balance is what its last game could
-// have paid.
-bool firstFormatHolds(const MachineSnapshot &s, const MeterReading &meters)
-{
-    const MeterTotals &b = *s.meters;
-    const MeterTotals &m = meters.totals;
-    if (!meters.damage.isEmpty() || m.in > b.in || m.out > b.out || m.played > b.played || m.won > b.won
-        || m.games > b.games)
-        return false;
-    if (s.gamble) {
-        const qint64 won = s.history.isEmpty() ? 0 : s.history.last().total;
-        // Each guess at most quadruples the amount.
-        return s.gamble->amount <= won << (2 * s.gamble->guesses) && s.uncollectedWin <= lastPayout(s.history);
-    }
-    return s.uncollectedWin <= lastPayout(s.history);
-}
-
-// Whether the file's figures agree with its own books.
-bool agreesWithItsBooks(const MachineSnapshot &s, bool firstFormat)
-{
-    if (s.gameType == GameRules::GameTypePercent)
-        return true;
-    const MeterTotals &b = *s.meters;
-    const qint64 held = s.uncollectedWin + (s.gamble ? s.gamble->amount : 0);
-    return s.balance == std::clamp(b.balance(), MachineState::BalanceBottom, MachineState::BalanceTop)
-           && (!b.held || held <= *b.held) && (firstFormat || !s.game || s.game->stake == b.stake);
-}
 } // namespace
 
 MachineAccounts::Recovered MachineAccounts::recover(Untrusted choice)
@@ -76,6 +39,9 @@ MachineAccounts::Recovered MachineAccounts::recover(Untrusted choice)
     m_machine.hold();
     const MachineSnapshot s = m_file.load();
     const MeterReading meters = MachineStore::readMeters();
+    const WitnessVerdict verdict = judgeWitnesses(s, meters);
+    using Record = WitnessVerdict::Record;
+    using Meter = WitnessVerdict::Meter;
     Recovered found;
     const auto refuse = [&](const QString &why) {
         // Nothing is written until a start can take up what it finds; it tries again.
@@ -85,17 +51,13 @@ MachineAccounts::Recovered MachineAccounts::recover(Untrusted choice)
         return Recovered {};
     };
     const QString machineFile = QFileInfo(MachineStore::filePath()).fileName();
-    if (s.format > MachineStore::Format)
+    if (verdict.record == Record::Retry)
+        return refuse(tr("%1 cannot be read just now; nothing was changed").arg(verdict.retryWhy));
+    if (verdict.record == Record::Newer)
         return refuse(tr("%1 was written by a newer version of the game (format %2); this version leaves it as it is")
                           .arg(machineFile)
                           .arg(s.format));
 
-    const bool firstFormat = s.format == 1;
-    const bool fileHolds = s.format > 0 && s.damage.isEmpty() && s.meters
-                           && (firstFormat ? firstFormatHolds(s, meters) : s.sealed)
-                           && agreesWithItsBooks(s, firstFormat);
-    const bool metersHold = meters.present && meters.damage.isEmpty();
-    const bool nothingStored = s.format == 0 && (!meters.present || meters.totals == MeterTotals {});
     // A damaged file is kept under a dated name before anything replaces it.
     // A start tried again after a failed store keeps each file once.
     const auto keep = [&](const QString &path, QString &kept) {
@@ -123,22 +85,23 @@ MachineAccounts::Recovered MachineAccounts::recover(Untrusted choice)
         store = true;
     };
 
-    if (!fileHolds && !nothingStored && !metersHold) {
-        const QString fileWhy = s.format == 0        ? tr("it is missing")
-                                : s.damage.isEmpty() ? tr("it does not agree with the meter files")
-                                                     : s.damage;
-        const QString meterWhy = meters.present ? meters.damage : tr("they are missing");
+    switch (verdict.record) {
+    case Record::Retry:
+    case Record::Newer: break;
+    case Record::Neither: {
+        const QString fileWhy = s.format == 0 ? tr("it is missing") : verdict.machineWhy;
+        const QString meterWhy = !meters.present()            ? tr("they are missing")
+                                 : !meters.damage().isEmpty() ? meters.damage()
+                                                              : tr("they have no check value");
         if (choice == Untrusted::Refuse) {
             m_untrusted = true;
             return refuse(tr("neither %1 (%2) nor the meter files (%3) can be trusted, and nothing was changed")
                               .arg(machineFile, fileWhy, meterWhy));
         }
         // The player's choice: every file there is kept as it was, under a dated name, and the
-        // game goes on from the meters' figures as far as they can be read, or from 0.
+        // game goes on from the meters' figures that pass their check value, or from 0.
         QStringList keptNames;
-        for (const QString &path :
-             {MachineStore::filePath(), SettingsStore::filePath(StoredSettings::MetersApplication),
-              SettingsStore::filePath(StoredSettings::GamesApplication)}) {
+        for (const QString &path : {MachineStore::filePath(), MeterFiles::creditsPath(), MeterFiles::gamesPath()}) {
             QString kept;
             if (!keep(path, kept))
                 return refuse(tr("%1 is damaged and no copy of it could be kept").arg(QFileInfo(path).fileName()));
@@ -152,74 +115,81 @@ MachineAccounts::Recovered MachineAccounts::recover(Untrusted choice)
                                           "files are kept as %1")
                                      : tr("The game started again at 0; the old files are kept as %1"))
                              .arg(keptNames.join(QStringLiteral(", ")));
-        startFrom(keepMeters ? storedMeters() : MeterTotals {});
-    } else if (!fileHolds && !nothingStored) {
+        MeterTotals books = keepMeters ? sealedFigures(meters) : MeterTotals {};
+        books.change = sealedFigures(meters).change; // the numbering goes on past the old files'
+        startFrom(books);
+        break;
+    }
+    case Record::Meters: {
         // The meter files win: the balance is what they give, and nothing the file held outside
         // it can be vouched for.
         QString kept;
         if (s.format != 0 && !keep(MachineStore::filePath(), kept))
             return refuse(tr("%1 is damaged and no copy of it could be kept").arg(machineFile));
-        const QString why = s.format == 0        ? QString()
-                            : s.damage.isEmpty() ? tr("it does not agree with the meter files")
-                                                 : s.damage;
-        qCWarning(lcSettings) << machineFile << (why.isEmpty() ? QStringLiteral("is missing") : why)
+        qCWarning(lcSettings) << machineFile << (s.format == 0 ? QStringLiteral("is missing") : verdict.machineWhy)
                               << "; the meter files are believed";
         found.notices << (s.format == 0
                               ? tr("%1 was missing: the credits were taken from the meter files").arg(machineFile)
                               : tr("%1 was damaged (%2): the credits were taken from the meter files; "
                                    "the damaged file is kept as %3")
-                                    .arg(machineFile, why, QFileInfo(kept).fileName()));
-        startFrom(meters.totals);
-    } else if (fileHolds) {
+                                    .arg(machineFile, verdict.machineWhy, QFileInfo(kept).fileName()));
+        MeterTotals books;
+        static_cast<MeterFigures &>(books) = meters.totals;
+        books.change = std::max(meters.credits.change, meters.games.change);
+        startFrom(books);
+        break;
+    }
+    case Record::MachineFile: {
         m_history = s.history;
         m_play = s.play;
         // A run that ended in order closed its session: this one begins a new one.
         if (!m_play.open)
             m_play.beginSession(QDateTime::currentDateTimeUtc());
         m_books = *s.meters;
-        if (firstFormat) {
+        if (s.format == 1) {
             // Its books knew no stake in flight: the played meter has the game's.
             m_books.stake = s.game ? s.game->stake : 0;
         }
         // The books are the record; the meter files follow them.
-        if (!meters.damage.isEmpty()) {
-            QStringList keptNames;
-            for (const QString &path : meters.damaged) {
-                QString kept;
-                if (!keep(path, kept))
-                    return refuse(tr("%1 is damaged and no copy of it could be kept").arg(QFileInfo(path).fileName()));
-                keptNames << QFileInfo(kept).fileName();
-            }
-            found.notices << tr("A meter file was damaged (%1): it was set again from the books in %2; the damaged "
-                                "file is kept as %3")
-                                 .arg(meters.damage, machineFile, keptNames.join(QStringLiteral(", ")));
-            found.damaged = true;
-        }
-        const MeterTotals &now = meters.totals;
-        const std::pair<const char *, qint64> behind[] = {{"CredIn", m_books.in - now.in},
-                                                          {"CredOut", m_books.out - now.out},
-                                                          {"CredPlayed", m_books.played - now.played},
-                                                          {"CredWon", m_books.won - now.won},
-                                                          {"GamesPlayed", m_books.games - now.games}};
-        for (const auto &[key, by] : behind) {
-            if (by > 0) {
-                qCInfo(lcSettings) << key << "missed its last write; completing it by" << by;
-            } else if (by < 0) {
+        QStringList whys;
+        QStringList keptNames;
+        for (const auto &[meter, file, why] : {std::tuple {verdict.credits, &meters.credits, &verdict.creditsWhy},
+                                               std::tuple {verdict.games, &meters.games, &verdict.gamesWhy}}) {
+            const QString name = QFileInfo(file->path).fileName();
+            switch (meter) {
+            case Meter::InStep: break;
+            case Meter::Complete: qCInfo(lcSettings) << name << "missed its last write; completing it"; break;
+            case Meter::Rewrite: qCInfo(lcSettings) << name << "is written again from the books"; break;
+            case Meter::SetBack:
                 // Written after a Machine.ini that did not reach the disk: the change it records
                 // never happened as far as the player's credits go.
-                qCWarning(lcSettings) << key << "is ahead of the books in Machine.ini by" << -by
+                qCWarning(lcSettings) << name << "is ahead of the books in" << machineFile
                                       << "; setting it back to the books, which give the balance";
+                break;
+            case Meter::Damaged: {
+                QString kept;
+                if (!keep(file->path, kept))
+                    return refuse(tr("%1 is damaged and no copy of it could be kept").arg(name));
+                whys << *why;
+                keptNames << QFileInfo(kept).fileName();
+                break;
             }
-            store = store || by != 0;
+            }
+            store = store || meter != Meter::InStep;
         }
-        if (!meters.damage.isEmpty())
-            store = true;
+        if (!whys.isEmpty()) {
+            found.notices << tr("A meter file was damaged (%1): it was set again from the books in %2; the damaged "
+                                "file is kept as %3")
+                                 .arg(whys.join(QStringLiteral("; ")), machineFile,
+                                      keptNames.join(QStringLiteral(", ")));
+            found.damaged = true;
+        }
 
         m_machine.setGameType(s.gameType);
         const bool credits = m_machine.isCredits();
         m_machine.restoreCredits(s.balance, s.uncollectedWin);
         std::optional<GameInFlight> game = s.game;
-        if (game && firstFormat) {
+        if (game && s.format == 1) {
             // A game of the first format is handed back at its lines x bet: its file has no
             // check value to vouch for its stops.
             if (credits) {
@@ -251,10 +221,17 @@ MachineAccounts::Recovered MachineAccounts::recover(Untrusted choice)
         store = store || s.format != MachineStore::Format;
         found.game = game;
         m_game = game; // still in flight until it has been finished
-    } else {
+        // What the meter files hold now, so that only a change is written to them.
+        if (verdict.credits == Meter::InStep && verdict.games == Meter::InStep)
+            m_file.meterFiles().heldAre(meters.totals);
+        break;
+    }
+    case Record::Nothing:
         // Nothing stored yet: the first run.
-        m_books = meters.totals;
+        static_cast<MeterFigures &>(m_books) = meters.totals;
+        m_file.meterFiles().heldAre(meters.totals);
         m_play.beginSession(QDateTime::currentDateTimeUtc());
+        break;
     }
     // A damaged plot costs nothing but the plot: kept, told, and started afresh.
     if (!s.plotDamage.isEmpty()) {
@@ -268,7 +245,7 @@ MachineAccounts::Recovered MachineAccounts::recover(Untrusted choice)
     }
     // A clean start changes nothing, and writes nothing before the first frame.
     if (store) {
-        m_metersInStep = false; // every meter is written to the books' figure
+        m_file.meterFiles().forget(); // every meter file is written to the books' figures
         if (!commit()) {
             // Nothing found is taken up until it is stored: a retry starts again from the files.
             putBack(was);
@@ -276,21 +253,13 @@ MachineAccounts::Recovered MachineAccounts::recover(Untrusted choice)
             return {};
         }
     }
+    showMeters();
     m_machine.release();
+    // A folder that cannot be written is told at once: the figures are shown, nothing moves.
+    if (canMoveMoney())
+        storeResult(StoreFile::folderProblem(MachineStore::folder()));
     found.adopted = true;
     return found;
-}
-
-MeterTotals MachineAccounts::storedMeters() const
-{
-    using namespace StoredSettings;
-    MeterTotals m;
-    m.in = m_store.readWhole(MetersApplication, MetersSection, CredIn);
-    m.out = m_store.readWhole(MetersApplication, MetersSection, CredOut);
-    m.played = m_store.readWhole(MetersApplication, MetersSection, CredPlayed);
-    m.won = m_store.readWhole(MetersApplication, MetersSection, CredWon);
-    m.games = m_store.readWhole(GamesApplication, GamesSection, GamesPlayed);
-    return m;
 }
 
 bool MachineAccounts::commit(const MeterChange &change, MachineStore::Sync sync)
@@ -298,11 +267,18 @@ bool MachineAccounts::commit(const MeterChange &change, MachineStore::Sync sync)
     // Nothing is written over files a start has not taken up.
     if (m_recoveryPending)
         return false;
+    const MeterTotals was = m_books;
     m_books.in = addSaturated(m_books.in, change.in.value_or(0));
     m_books.out = addSaturated(m_books.out, change.out.value_or(0));
     m_books.played = addSaturated(m_books.played, change.played.value_or(0));
     m_books.won = addSaturated(m_books.won, change.won.value_or(0));
     m_books.games = addSaturated(m_books.games, change.games);
+    if (m_books.figures() != was.figures()) {
+        // Numbered, with the figures before it, so a meter file one change behind is told from
+        // one further behind.
+        m_books.before = was.figures();
+        m_books.change = addSaturated(m_books.change, 1);
+    }
     // The meter files are never written ahead of the file that holds their books.
     QString problem;
     const bool kept = saveState(problem, sync);
@@ -310,7 +286,7 @@ bool MachineAccounts::commit(const MeterChange &change, MachineStore::Sync sync)
         storeResult(problem);
         return kept;
     }
-    storeResult(recordMeters(change) ? QString() : meterProblem());
+    storeResult(recordMeters() ? QString() : meterProblem());
     return true;
 }
 
@@ -402,25 +378,23 @@ bool MachineAccounts::saveState(QString &problem, MachineStore::Sync sync)
     return kept;
 }
 
-bool MachineAccounts::recordMeters(const MeterChange &change)
+bool MachineAccounts::recordMeters()
 {
     // Nothing makes a deleted folder again.
     if (!QFileInfo(MachineStore::folder()).isDir()) {
-        m_metersInStep = false;
+        m_file.meterFiles().forget();
         return false;
     }
-    const bool all = !m_metersInStep;
-    const bool credits = change.in || change.out || change.played || change.won || all;
-    const bool games = change.games || all;
-    if (!credits && !games)
-        return true;
-    // The meters' load step, on first use, comes before what is written over it.
-    CreditMeters *meters = credits ? &m_meters() : nullptr;
-    const bool stored = m_file.saveMeters(m_books, credits, games);
-    if (meters)
-        meters->recorded({m_books.in, m_books.out, m_books.played, m_books.won});
-    m_metersInStep = stored;
+    // Each meter file is written when its figures are not the books' (after a write that
+    // failed or a folder's sync that did, too), so the second witness is never left behind.
+    const bool stored = m_file.saveMeters(m_books);
+    showMeters();
     return stored;
+}
+
+void MachineAccounts::showMeters()
+{
+    m_meters().recorded({m_books.in, m_books.out, m_books.played, m_books.won});
 }
 
 bool MachineAccounts::switchGameType(int type)
@@ -470,7 +444,7 @@ qint64 MachineAccounts::collectWin()
     if (m_machine.uncollectedWin() == 0 || m_machine.balance() >= MachineState::BalanceTop) {
         // Nothing moves: the won meter still hears of the collection, the machine's file is
         // left alone.
-        storeResult(recordMeters({.won = 0}) ? QString() : meterProblem());
+        storeResult(recordMeters() ? QString() : meterProblem());
         return 0;
     }
     qint64 won = 0;

@@ -146,14 +146,15 @@ private:
     bool change(const std::function<std::optional<MeterChange>()> &apply,
                 MachineStore::Sync sync = MachineStore::Sync::FileAndFolder);
 
-    MeterTotals storedMeters() const;
     // Adds the change to the books, then stores the machine's state with them, then the
     // meters. True when Machine.ini holds the change; storeError() says whether all of it
     // reached the disk.
     bool commit(const MeterChange &change = {}, MachineStore::Sync sync = MachineStore::Sync::FileAndFolder);
     // True when Machine.ini holds the state; problem is why any of its write failed.
     bool saveState(QString &problem, MachineStore::Sync sync);
-    bool recordMeters(const MeterChange &change);
+    bool recordMeters();
+    // The meters window shows the books.
+    void showMeters();
     QString meterProblem() const;
     void storeResult(const QString &problem);
     void addDoubleUp(qint64 change);
@@ -172,7 +173,6 @@ private:
     bool m_recoveryPending = false;
     bool m_untrusted = false;
     QHash<QString, QString> m_kept; // damaged files kept in this run, and the names they are kept under
-    bool m_metersInStep = true;     // false after a meter write failed: all are written again
     QString m_storeError;
     std::function<void()> m_storeWatcher;
 };

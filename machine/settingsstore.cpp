@@ -2,6 +2,7 @@
 #include "machine/settingsstore.h"
 
 #include "machine/logging.h"
+#include "machine/store/storedpaths.h"
 #include "rules/captionnumber.h"
 
 #include <QFile>
@@ -19,10 +20,10 @@
 namespace {
 // The one place that decides where an application's values live. Fallbacks are off so a key
 // missing here is never picked up from a system-wide or organisation-wide file.
-class StoreFile : public QSettings
+class SettingsFile : public QSettings
 {
 public:
-    explicit StoreFile(const QString &application)
+    explicit SettingsFile(const QString &application)
         : QSettings(QSettings::IniFormat, QSettings::UserScope, StoredSettings::Organisation, application)
     {
         setFallbacksEnabled(false);
@@ -42,13 +43,13 @@ const char *statusName(QSettings::Status status)
 
 QString SettingsStore::filePath(const QString &application)
 {
-    return StoreFile(application).fileName();
+    return StoredPaths::iniFile(application);
 }
 
 QString SettingsStore::read(const QString &application, const QString &section, const QString &key,
                             const QString &defaultValue) const
 {
-    StoreFile settings(application);
+    SettingsFile settings(application);
     if (settings.status() != QSettings::NoError)
         qCWarning(lcSettings) << "Reading" << key << "from" << settings.fileName() << "although"
                               << statusName(settings.status());
@@ -67,7 +68,7 @@ bool SettingsStore::write(const QString &application, const QString &section, co
     QSettings::Status status;
     QString fileName;
     {
-        StoreFile settings(application);
+        SettingsFile settings(application);
         settings.beginGroup(section);
         settings.setValue(key, value);
         settings.endGroup();
@@ -82,7 +83,7 @@ bool SettingsStore::write(const QString &application, const QString &section, co
         // reached the disk. A fresh look settles it: a written file is clean again, while a
         // write still pending or a file still damaged shows up as an error.
         qCWarning(lcSettings) << fileName << "was damaged; rewriting it";
-        status = StoreFile(application).status();
+        status = SettingsFile(application).status();
     }
     if (status != QSettings::NoError) {
         qCWarning(lcSettings) << "Could not store" << key << "=" << value << "in" << fileName << "because"
@@ -122,23 +123,6 @@ qint64 addSaturated(qint64 a, qint64 b)
 }
 
 namespace StoreWrites {
-namespace {
-CutOff g_cutOff = nullptr;
-int g_count = 0;
-} // namespace
-
-void setCutOff(CutOff cutOff)
-{
-    g_cutOff = cutOff;
-    g_count = 0;
-}
-
-void done()
-{
-    ++g_count;
-    if (g_cutOff)
-        g_cutOff(g_count);
-}
 
 QString problem(const QString &folder, const QString &file)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "machine/logging.h"
+#include "machine/store/storefile.h"
 #include <QString>
 
 // Every name the game stores under; nothing else is ever written.
@@ -45,14 +46,11 @@ public:
     static qint64 wholeNumber(const QString &text, bool *isNumber = nullptr);
 };
 
-// Every file operation of the store (a file written and synced, a rename, a folder synced)
-// passes here once it is done. A test can stop the program after any one of them, to show
-// that a run cut off at that point loses and doubles nothing.
+// The store's cut-off hook and the reason a folder's file cannot be written now.
 namespace StoreWrites {
-using CutOff = void (*)(int count);
-// cutOff is called after every operation with the number done so far; nullptr for none.
-void setCutOff(CutOff cutOff);
-void done();
+using StoreFile::CutOff;
+using StoreFile::done;
+using StoreFile::setCutOff;
 // Why files in folder cannot be written now, as the system says it ("Permission denied",
 // "No space left on device"), found by trying; empty when a file can be written there.
 QString problem(const QString &folder, const QString &file = {});

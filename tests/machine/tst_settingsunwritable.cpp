@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 // A settings folder that cannot be created: writes fail loudly, the game carries on.
-#include "machine/creditmeters.h"
 #include "machine/gamesplayedcounter.h"
 #include "machine/settingsstore.h"
 
@@ -35,15 +34,9 @@ private slots:
         QCOMPARE(store.read(MetersApplication, MetersSection, CredIn, QStringLiteral("0")), QStringLiteral("0"));
     }
 
-    void metersAndCounterGoOn()
+    void counterGoesOn()
     {
         SettingsStore store;
-        expectFailedWrites(4);
-        CreditMeters meters(store);
-        expectFailedWrites(1);
-        QVERIFY(!meters.setTotal(CreditMeters::Meter::In, 1000));
-        QCOMPARE(meters.total(CreditMeters::Meter::In), 1000);
-
         expectFailedWrites(1);
         QCOMPARE(GamesPlayedCounter::countGame(store), 1);
     }

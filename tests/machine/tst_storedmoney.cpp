@@ -274,13 +274,14 @@ private slots:
         QCOMPARE(c.m().balance(), 995);
     }
 
-    // Neither witness can be believed: the player chooses, and every old file is kept.
+    // Neither witness can be believed (Machine.ini and Games.ini are damaged): the player
+    // chooses, and every old file is kept. Keeping the meters' figures keeps those that pass
+    // their check value: Ostravel.ini's.
     void playerChoosesWhenNeitherHolds_data()
     {
         QTest::addColumn<bool>("keepMeters");
         QTest::addColumn<qint64>("balance");
-        // The meters as far as they read: CredIn cut to its first digit, 5 played.
-        QTest::newRow("keep the meters' figures") << true << qint64(1 - 5);
+        QTest::newRow("keep the meters' figures") << true << qint64(1000 - 5);
         QTest::newRow("start again at 0") << false << qint64(0);
     }
     void playerChoosesWhenNeitherHolds()
@@ -294,8 +295,7 @@ private slots:
         }
         QMap<QString, QByteArray> old;
         for (const QString &path : {machineIni(), metersIni(), m_folder + QStringLiteral("/Games.ini")}) {
-            old[path] = path == m_folder + QStringLiteral("/Games.ini") ? readFile(path)
-                                                                        : damagedText(readFile(path), Damage::Nul);
+            old[path] = path == metersIni() ? readFile(path) : readFile(path).replace("=", "=x");
             writeFile(path, old[path]);
         }
         Machine b;
@@ -383,28 +383,27 @@ private slots:
         MeterTotals books = m.session.accounts().books();
         for (int n = 1; n <= 9; ++n) {
             books.out = n;
-            QVERIFY(store.saveMeters(books, true, false));
+            QVERIFY(store.saveMeters(books));
             QCOMPARE(m.meter(StoredSettings::CredOut), n);
         }
     }
 
-    // Written after a Machine.ini that a power cut lost: a meter ahead of sound books is set
-    // back to them, and logged.
-    void meterAheadOfTheBooks()
+    // A meter file edited beside sound books fails its check value: it is kept, told, and set
+    // again from the books, which give the balance.
+    void meterEditedBesideSoundBooks()
     {
         {
             Machine a;
             QVERIFY(a.session.addCredits(1000));
             a.play(Line1Pays2, 5);
         }
-        QSettings meters(metersIni(), QSettings::IniFormat);
-        meters.setValue(QStringLiteral("meters/CredIn"), QStringLiteral("5000"));
-        meters.sync();
+        editIni(metersIni(), QStringLiteral("meters"), QStringLiteral("CredIn"), QStringLiteral("5000"));
         Machine b;
-        QVERIFY(b.notices.isEmpty());
+        QVERIFY2(b.notices.join(u' ').contains(QStringLiteral("damaged")), qPrintable(b.notices.join(u'|')));
         QCOMPARE(b.m().balance(), 995);
         QCOMPARE(b.m().uncollectedWin(), 10);
         QCOMPARE(b.meter(StoredSettings::CredIn), 1000);
+        QCOMPARE(QDir(m_folder).entryList({QStringLiteral("Ostravel.ini.damaged-*")}, QDir::Files).size(), 1);
     }
 
     // The store fails in the middle of an action (nothing can be made where Machine.ini.new

@@ -310,15 +310,15 @@ private slots:
         QCOMPARE(g.meter("CredWon"), QStringLiteral("70"));
     }
 
-    // A start request and a take-out reach the meters even with nothing to record, so the
-    // first of them in a run loads the meters and every meter is stored from then on.
-    void zeroAmountsStillReachTheMeters_data()
+    // A start request and a take-out with nothing to record write nothing: a meter file is
+    // written when its figures change, and the first change of a run costs no extra write.
+    void zeroAmountsWriteNothing_data()
     {
         QTest::addColumn<bool>("takeOut");
         QTest::newRow("start request") << false;
         QTest::newRow("take-out") << true;
     }
-    void zeroAmountsStillReachTheMeters()
+    void zeroAmountsWriteNothing()
     {
         QFETCH(bool, takeOut);
         Game g;
@@ -333,7 +333,7 @@ private slots:
         for (const char *key : {"CredIn", "CredOut", "CredPlayed", "CredWon"})
             QCOMPARE(g.store.read(QStringLiteral("Ostravel"), QStringLiteral("meters"), QLatin1String(key),
                                   QStringLiteral("<absent>")),
-                     QStringLiteral("0"));
+                     QStringLiteral("<absent>"));
     }
 
     // A few hundred games with credits added, wins gambled and credits taken out: the balance

@@ -7,9 +7,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,12 +21,6 @@ const QStringList MeterKeys {CredIn, CredOut, CredPlayed, CredWon};
 QString caption(const MetersWindow &window, const QString &key)
 {
     return window.findChild<QLabel *>(key.left(4).toLower() + key.mid(4) + QStringLiteral("Value"))->text();
-}
-
-QString stored(const QString &key)
-{
-    QSettings file(SettingsStore::filePath(MetersApplication), QSettings::IniFormat);
-    return file.value(MetersSection + u'/' + key, QStringLiteral("<absent>")).toString();
 }
 } // namespace
 
@@ -45,8 +39,7 @@ private slots:
 
     void layout()
     {
-        SettingsStore settings;
-        CreditMeters meters(settings);
+        CreditMeters meters;
         MetersWindow window(meters);
         QCOMPARE(window.windowTitle(), QStringLiteral("Meters"));
         QCOMPARE(window.size(), QSize(147, 179));
@@ -72,10 +65,8 @@ private slots:
     // Exit only hides it and records nothing.
     void showsAndFollowsTheMeters()
     {
-        QVERIFY(SettingsStore().write(MetersApplication, MetersSection, CredIn, QStringLiteral("1500")));
-        SettingsStore settings;
-        CreditMeters meters(settings);
-        QVERIFY(meters.setTotal(CreditMeters::Meter::Won, 40));
+        CreditMeters meters;
+        meters.recorded({1500, 0, 0, 40});
         MetersWindow window(meters);
         QCOMPARE(caption(window, CredIn), QStringLiteral("1500"));
         QCOMPARE(caption(window, CredOut), QStringLiteral("0"));
@@ -87,10 +78,9 @@ private slots:
         QCOMPARE(exit->text(), QStringLiteral("Exit"));
         QTest::mouseClick(exit, Qt::LeftButton);
         QVERIFY(!window.isVisible());
-        QCOMPARE(stored(CredIn), QStringLiteral("1500"));
-        QCOMPARE(stored(CredWon), QStringLiteral("40"));
+        QVERIFY(!QFileInfo::exists(SettingsStore::filePath(MetersApplication)));
 
-        QVERIFY(meters.setTotal(CreditMeters::Meter::Played, 1234567)); // a hidden window still keeps up
+        meters.recorded({1500, 0, 1234567, 40}); // a hidden window still keeps up
         QCOMPARE(caption(window, CredPlayed), QStringLiteral("1234567"));
         const auto *value = window.findChild<QLabel *>(QStringLiteral("credPlayedValue"));
         QVERIFY(value->width() >= value->sizeHint().width()); // the longer figure is not cut

@@ -78,7 +78,7 @@ struct MenuRig
     CreditMeters &loadMeters()
     {
         if (!meters)
-            meters = std::make_unique<CreditMeters>(settings);
+            meters = std::make_unique<CreditMeters>();
         return *meters;
     }
     MetersWindow &openMeters()
@@ -313,11 +313,12 @@ private slots:
                              << "taking out Credits to the amount of 290"
                              << "290"
                              << "40";
+        // No writes nothing: the meter file is not made.
         QTest::newRow("no") << QMessageBox::No << "250"
                             << "40"
                             << "taking out Credits to the amount of 290"
-                            << "0"
-                            << "0";
+                            << "<absent>"
+                            << "<absent>";
         QTest::newRow("no 32-bit wrap") << QMessageBox::Yes << "2147483647"
                                         << "2147483647"
                                         << "taking out Credits to the amount of 4294967294"
@@ -334,7 +335,7 @@ private slots:
         QFETCH(QString, credOut);
         QFETCH(QString, credWon);
         MenuRig rig;
-        rig.meters = std::make_unique<CreditMeters>(rig.settings); // the meters already hold "0"
+        rig.meters = std::make_unique<CreditMeters>();
         rig.machine.restoreCredits(balance.toLongLong(), pending.toLongLong());
         QString text, title = QStringLiteral("<unset>");
         answerNextBox(answer, &text, &title);

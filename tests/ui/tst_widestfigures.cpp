@@ -315,11 +315,8 @@ private:
         QWidget *window = nullptr;
         if (kind == QLatin1String("Meters")) {
             // Meters of the test's own, at their widest, in the window the game opens them in.
-            SettingsStore settings;
-            CreditMeters meters(settings);
-            for (CreditMeters::Meter m : {CreditMeters::Meter::In, CreditMeters::Meter::Out,
-                                          CreditMeters::Meter::Played, CreditMeters::Meter::Won})
-                QVERIFY(meters.setTotal(m, Widest));
+            CreditMeters meters;
+            meters.recorded({Widest, Widest, Widest, Widest});
             MetersWindow shown(meters, &g.view);
             shown.show();
             *found << faults(&shown);
