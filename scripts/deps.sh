@@ -30,7 +30,7 @@ FARROWIND_TEST_PACKAGES=(
   clang-format
   desktop-file-utils appstream
   dpkg-dev file lintian
-  weston
+  weston strace
   pulseaudio pulseaudio-utils
   pipewire pipewire-pulse wireplumber
   dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
