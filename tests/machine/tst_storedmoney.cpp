@@ -319,6 +319,105 @@ private slots:
         QCOMPARE(c.m().balance(), balance + 100);
     }
 
+    // Hand edits of the stored files: of one file, or of one with the other deleted or
+    // damaged. None of them pays a credit, whichever way the player answers at the start,
+    // and every file found wrong is told and kept as it was.
+    void noEditPays_data()
+    {
+        QTest::addColumn<std::function<void(const QString &)>>("edit");
+        using Edit = std::function<void(const QString &)>;
+        const auto edited = [](const QString &path, const std::function<QByteArray(QByteArray)> &change) {
+            writeFile(path, change(readFile(path)));
+        };
+        const auto firstFormat = [=](const QString &folder) {
+            edited(folder + QStringLiteral("/Machine.ini"), [](QByteArray b) {
+                b = b.left(b.indexOf("\n[figures]") + 1) + b.mid(b.indexOf("\n[history]") + 1);
+                b.remove(b.indexOf("Check="), b.indexOf('\n', b.indexOf("Check=")) - b.indexOf("Check=") + 1);
+                b.remove(b.indexOf("Format="), b.indexOf('\n', b.indexOf("Format=")) - b.indexOf("Format=") + 1);
+                return b.replace("Balance=980", "Balance=99980").replace("CredIn=1000", "CredIn=100000");
+            });
+        };
+        const auto creditsRaised = [=](const QString &folder) {
+            edited(folder + QStringLiteral("/Ostravel.ini"),
+                   [](QByteArray b) { return b.replace("CredIn=1000", "CredIn=100000"); });
+        };
+        QTest::newRow("Machine.ini made first format, its balance and books raised") << Edit(firstFormat);
+        QTest::newRow("the same, the meter files deleted") << Edit([=](const QString &folder) {
+            firstFormat(folder);
+            QFile::remove(folder + QStringLiteral("/Ostravel.ini"));
+            QFile::remove(folder + QStringLiteral("/Games.ini"));
+        });
+        QTest::newRow("CredIn raised, Machine.ini deleted") << Edit([=](const QString &folder) {
+            creditsRaised(folder);
+            QFile::remove(folder + QStringLiteral("/Machine.ini"));
+        });
+        QTest::newRow("CredIn raised, a byte of Machine.ini changed") << Edit([=](const QString &folder) {
+            creditsRaised(folder);
+            edited(folder + QStringLiteral("/Machine.ini"),
+                   [](QByteArray b) { return b.replace("Lines=1", "Lines=3"); });
+        });
+        QTest::newRow("CredOut below 0, Machine.ini emptied") << Edit([=](const QString &folder) {
+            edited(folder + QStringLiteral("/Ostravel.ini"),
+                   [](QByteArray b) { return b.replace("CredOut=0", "CredOut=-99000"); });
+            writeFile(folder + QStringLiteral("/Machine.ini"), {});
+        });
+        QTest::newRow("CredIn raised and its check value taken out, Machine.ini deleted")
+            << Edit([=](const QString &folder) {
+                   edited(folder + QStringLiteral("/Ostravel.ini"), [](QByteArray b) {
+                       return b.left(b.indexOf("Change=")).replace("CredIn=1000", "CredIn=100000");
+                   });
+                   QFile::remove(folder + QStringLiteral("/Machine.ini"));
+               });
+        QTest::newRow("an older Machine.ini put back") << Edit([](const QString &folder) {
+            QFile::remove(folder + QStringLiteral("/Machine.ini"));
+            QVERIFY(QFile::copy(folder + QStringLiteral("/older"), folder + QStringLiteral("/Machine.ini")));
+        });
+    }
+    void noEditPays()
+    {
+        QFETCH(std::function<void(const QString &)>, edit);
+        for (const bool keepMeters : {true, false}) {
+            init();
+            {
+                // 1000 in, a game at 20 that pays nothing: the player holds 980.
+                Machine a;
+                QVERIFY(a.session.addCredits(1000));
+                QVERIFY(QFile::copy(machineIni(), m_folder + QStringLiteral("/older")));
+                QVERIFY(a.session.chooseBet(20));
+                a.play(NoWin, 20);
+                QCOMPARE(a.session.creditsHeld(), 980);
+            }
+            edit(m_folder);
+            QFile::remove(m_folder + QStringLiteral("/older"));
+            QMap<QString, QByteArray> edited;
+            for (const QString &name : QDir(m_folder).entryList(
+                     {QStringLiteral("Machine.ini"), QStringLiteral("Ostravel.ini"), QStringLiteral("Games.ini")},
+                     QDir::Files))
+                edited[name] = readFile(m_folder + u'/' + name);
+            Machine b;
+            const QString told = (b.notices + b.storeFailures).join(u'|');
+            if (b.session.storedFilesUntrusted()) {
+                QCOMPARE(b.session.creditsHeld(), 0);
+                QVERIFY(!b.session.addCredits(1));
+                QVERIFY(keepMeters ? b.session.keepMeterFigures() : b.session.startAgainAtZero());
+            }
+            QVERIFY2(b.session.creditsHeld() <= 980,
+                     qPrintable(QString::number(b.session.creditsHeld()) + u' ' + told));
+            QVERIFY2(!told.isEmpty(), "the edit went untold");
+            // Every file the start did not believe is kept under a dated name, as it was.
+            for (auto it = edited.cbegin(); it != edited.cend(); ++it) {
+                if (readFile(m_folder + u'/' + it.key()) == it.value())
+                    continue;
+                const QStringList kept =
+                    QDir(m_folder).entryList({it.key() + QStringLiteral(".damaged-*")}, QDir::Files);
+                QVERIFY2(kept.size() == 1, qPrintable(it.key()));
+                QCOMPARE(readFile(m_folder + u'/' + kept.first()), it.value());
+            }
+            Machine c;
+            QVERIFY(c.session.creditsHeld() <= 980);
+        }
+    }
+
     // A Machine.ini far larger than the game ever writes is damaged, not read: the meter
     // files give the credits, and the file is kept whole under its dated name.
     void oversizedFileIsNotRead()
