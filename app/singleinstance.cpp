@@ -27,11 +27,22 @@ SingleInstance::~SingleInstance()
 
 SingleInstance::Result SingleInstance::acquire()
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0 || m_readOnly)
         return Result::Acquired;
     QDir().mkpath(QFileInfo(m_path).path());
     // A link is never followed: it could point the lock anywhere, or nowhere.
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const QByteArray name = QFile::encodeName(m_path);
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // A folder that cannot be written is no reason not to start: the game shows what it holds
+    // and moves no money. A lock file already there is locked as it is; where there is none,
+    // no other copy can move money there either.
+    if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+        fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            m_readOnly = true;
+            return Result::Acquired;
+        }
+    }
     if (fd < 0) {
         m_error =
             errno == ELOOP ? QStringLiteral("it is a symbolic link") : QString::fromLocal8Bit(std::strerror(errno));
@@ -58,7 +69,7 @@ SingleInstance::Result SingleInstance::acquire()
         return Result::Unusable;
     }
     m_fd = fd;
-    // For a person who looks: which process holds it.
+    // For a person who looks: which process holds it (where the file can be written).
     const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
     if (::ftruncate(fd, 0) == 0) {
         [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.constData(), size_t(pid.size()), 0);

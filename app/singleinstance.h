@@ -30,4 +30,5 @@ private:
     QString m_path;
     QString m_error;
     int m_fd = -1;
+    bool m_readOnly = false; // no lock file, and none can be made: nothing can be stored there
 };

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using Result = SingleInstance::Result;
@@ -52,6 +55,43 @@ private slots:
     }
 
     // A lock file that cannot be used is told apart from another copy, with the reason.
+    // A folder that cannot be written: the game starts (to show what it holds, moving none of
+    // it), and a lock file already there still keeps a second copy out.
+    void readOnlyFolderStillStarts_data()
+    {
+        QTest::addColumn<bool>("lockThere");
+        QTest::newRow("lock file there") << true;
+        QTest::newRow("no lock file") << false;
+    }
+    void readOnlyFolderStillStarts()
+    {
+        QFETCH(bool, lockThere);
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path());
+        const bool root = ::geteuid() == 0;
+        if (root && ::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=64k") != 0)
+            QFAIL(qPrintable(QStringLiteral("no tmpfs can be mounted here: %1").arg(std::strerror(errno))));
+        const QString path = dir.filePath(QStringLiteral("farrowind.lock"));
+        if (lockThere) {
+            QFile lock(path);
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+        }
+        if (root)
+            QVERIFY(::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0);
+        else
+            QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        {
+            SingleInstance first(path);
+            QCOMPARE(first.acquire(), Result::Acquired);
+            SingleInstance second(path);
+            QCOMPARE(second.acquire(), lockThere ? Result::AnotherCopyRunning : Result::Acquired);
+        }
+        if (root)
+            QVERIFY(::umount2(folder.constData(), MNT_DETACH) == 0);
+        else
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
     void unusableLockFile_data()
     {
         QTest::addColumn<QString>("kind");

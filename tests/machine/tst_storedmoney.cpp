@@ -610,6 +610,43 @@ private slots:
         QCOMPARE(a.books(), 0);
     }
 
+    // Started on a folder that cannot be written: the game shows what it holds, tells why
+    // nothing can be stored, and moves no money; nothing is written.
+    void readOnlyFolderAtTheStart()
+    {
+        const QByteArray folder = QFile::encodeName(m_folder);
+        if (isRoot() && !mountFolder("size=1m"))
+            QFAIL(qPrintable(QStringLiteral("no tmpfs can be mounted here: %1").arg(std::strerror(errno))));
+        {
+            Machine a;
+            QVERIFY(a.session.addCredits(1000));
+            a.play(Line1Pays2, 5);
+        }
+        const QByteArray stored = readFile(machineIni());
+        if (isRoot())
+            QVERIFY(::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0);
+        else
+            QVERIFY(QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::ExeOwner));
+        Machine b;
+        QCOMPARE(b.m().balance(), 995);
+        QCOMPARE(b.m().uncollectedWin(), 10);
+        QVERIFY(!b.session.canMoveMoney());
+        QVERIFY2(b.session.shownNotice().contains(isRoot() ? QStringLiteral("Read-only file system")
+                                                           : QStringLiteral("Permission denied")),
+                 qPrintable(b.session.shownNotice()));
+        QVERIFY(!b.session.addCredits(100));
+        b.script(NoWin);
+        QVERIFY(!b.session.playGame());
+        QCOMPARE(b.m().balance(), 995);
+        QCOMPARE(readFile(machineIni()), stored);
+        if (isRoot())
+            QVERIFY(::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT, nullptr) == 0);
+        else
+            QVERIFY(QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        b.clock.advanceMs(GameSession::StoreRetryMs);
+        QVERIFY(b.session.canMoveMoney());
+    }
+
     // The folder or the file cannot be written, or the disk is full: nothing that moves money
     // is allowed and the player is told where and why, until a write succeeds again.
     void failedStoreStopsMoney_data()
