@@ -550,6 +550,8 @@ void MachineAccounts::addDoubleUp(qint64 change)
 {
     m_play.allTime.addDoubleUp(change);
     m_play.session.addDoubleUp(change);
+    // The plot's last point is the game's: it shows what its double-up made of it.
+    m_play.history.amendLast(m_play.session);
 }
 
 bool MachineAccounts::resetStatistics()

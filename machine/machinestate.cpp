@@ -240,7 +240,9 @@ qint32 MachineState::beginDoubleUp()
     const qint32 stake = m_f.doubleUpStake;
     // The win no longer counts as returned: what its count-up has added comes off, and the
     // rest is never added. The double-up's amount is counted up in its place when it ends.
-    m_f.returned -= stake - std::min(m_f.countUpRemaining, stake);
+    // A win offered again after a restart was never counted up in this run: nothing of it is
+    // taken off, and the return never reads below nothing.
+    m_f.returned = std::max<qint64>(0, m_f.returned - (stake - std::min(m_f.countUpRemaining, stake)));
     m_f.countUpRemaining = 0;
     if (isCredits())
         m_f.uncollectedWin -= stake;

@@ -55,6 +55,13 @@ void PlayFigures::addGame(int lines, int betPerLine, qint64 lineWin)
     }
 }
 
+void PlayHistory::amendLast(const PlayFigures &figures)
+{
+    if (!m_points.isEmpty() && m_points.last().games == figures.games)
+        m_points.last() = {figures.games, figures.net(),       figures.played,
+                           figures.won,   figures.expectedWon, figures.wonVariance};
+}
+
 void PlayHistory::add(const PlayFigures &figures)
 {
     if (figures.games % m_stride != 0)

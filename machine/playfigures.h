@@ -68,6 +68,9 @@ public:
     };
 
     void add(const PlayFigures &figures);
+    // The figures of the game last added changed after it (its double-up ended): its point,
+    // if it was kept, follows them.
+    void amendLast(const PlayFigures &figures);
     const QList<Point> &points() const { return m_points; }
     // Games between two kept points.
     qint64 stride() const { return m_stride; }

@@ -78,10 +78,10 @@ void PlotLog::load(PlayRecord &play, QString &damage)
         texts << line.left(blank);
     }
     const QList<QByteArray> head = texts.takeFirst().split(' ');
-    const std::optional<qint64> stride =
-        head.size() == 5 ? StoredNumber::whole(QString::fromLatin1(head[4])) : std::nullopt;
-    if (head.size() != 5 || head[0] + ' ' + head[1] + ' ' + head[2] != PlotHead || !stride || *stride < 1
-        || *stride > PlayHistory::StrideTop || texts.size() > PlayHistory::MaxPoints)
+    // A stride of 0 stands for one that does not read: no plot has it.
+    const qint64 stride = head.size() == 5 ? StoredNumber::whole(QString::fromLatin1(head[4])).value_or(0) : 0;
+    if (head.size() != 5 || head[0] + ' ' + head[1] + ' ' + head[2] != PlotHead || stride < 1
+        || stride > PlayHistory::StrideTop || texts.size() > PlayHistory::MaxPoints)
         return damaged(QCoreApplication::translate("MachineStore", "it is not a plot of this game's"));
     QList<PlayHistory::Point> points;
     for (const QByteArray &text : std::as_const(texts)) {
@@ -95,9 +95,9 @@ void PlotLog::load(PlayRecord &play, QString &damage)
     // Points of games whose end a kill kept from Machine.ini are played again.
     const qsizetype stored = points.size();
     points.removeIf([&](const PlayHistory::Point &p) { return p.games > play.session.games; });
-    play.history.restore(points, *stride);
+    play.history.restore(points, stride);
     if (points.size() == stored)
-        m_plot = Plotted {play.started, *stride, points, check};
+        m_plot = Plotted {play.started, stride, points, check};
 }
 
 void PlotLog::save(const PlayRecord &play)

@@ -163,6 +163,20 @@ private slots:
         QCOMPARE(m.returned(), 3);
         QCOMPARE(m.percent(), 0.0);
     }
+
+    // A win offered again after a restart was never counted up in this run: taking it to the
+    // double-up takes nothing off what was returned, which never reads below nothing.
+    void offerRestoredLeavesTheReturnAtNothing()
+    {
+        MachineState m;
+        m.setPhase(Phase::Idle);
+        m.restoreCredits(995, 10);
+        m.restoreOffer(10);
+        QCOMPARE(m.beginDoubleUp(), 10);
+        QCOMPARE(m.returned(), 0);
+        m.endDoubleUp(0);
+        QVERIFY(m.returned() >= 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMachineState)

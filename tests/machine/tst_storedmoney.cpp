@@ -418,6 +418,23 @@ private slots:
         }
     }
 
+    // The plot's last point is its game's, double-up included, and stays so after a restart.
+    void plotFollowsTheDoubleUp()
+    {
+        {
+            Machine a;
+            upToAWin(a);
+            QVERIFY(a.session.beginDoubleUp());
+            guessRed(a, true);
+            SessionClock::revealCard(a.session, a.clock);
+            QVERIFY(a.session.takeWin());
+            QCOMPARE(a.session.sessionHistory().points().last().net, a.session.sessionFigures().net());
+            QCOMPARE(a.session.sessionFigures().net(), 15); // 10 won, doubled, less 5 played
+        }
+        Machine b;
+        QCOMPARE(b.session.sessionHistory().points().last().net, 15);
+    }
+
     // A Machine.ini far larger than the game ever writes is damaged, not read: the meter
     // files give the credits, and the file is kept whole under its dated name.
     void oversizedFileIsNotRead()
