@@ -57,7 +57,6 @@ CreditMeters &GameSession::loadedMeters() const
 void GameSession::start()
 {
     m_machine.setAutoPlay(false);
-    m_machine.setGameType(GameRules::GameTypeCredits); // the stored type comes back below
     m_machine.setLines(GameTables::LineChoices[0]);
     m_machine.setBet(GameTables::BetChoices[0], false);
     m_machine.setPhase(MachineState::Phase::Idle);

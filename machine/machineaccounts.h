@@ -5,6 +5,7 @@
 #pragma once
 
 #include "machine/gamerecord.h"
+#include "machine/ledger.h"
 #include "machine/machinestate.h"
 #include "machine/machinestore.h"
 
@@ -14,14 +15,6 @@
 
 class CreditMeters;
 class SettingsStore;
-
-// How much each meter grows in one change. A meter given an amount is recorded even when it
-// is 0: the first record of a run loads the meters, which stores every one of them.
-struct MeterChange
-{
-    std::optional<qint64> in {}, out {}, played {}, won {};
-    qint64 games = 0;
-};
 
 class MachineAccounts final
 {
@@ -74,7 +67,7 @@ public:
     // Called whenever the store goes from working to failing or back.
     void setStoreWatcher(std::function<void()> watcher) { m_storeWatcher = std::move(watcher); }
     // The books as they stand after the last change.
-    const MeterTotals &books() const { return m_books; }
+    const MeterTotals &books() const { return state().books; }
 
     // Each change that moves money or an outcome is worked out, stored, and kept only once
     // Machine.ini holds it: false, with nothing moved and nothing told, when it is refused or
@@ -104,17 +97,17 @@ public:
     void setSaving(bool on) { m_saving = on; }
 
     // The last games, oldest first.
-    const QList<GameRecord> &history() const { return m_history; }
+    const QList<GameRecord> &history() const { return state().history; }
 
     // The player's figures and session, stored with the books in every commit. Each game
     // adds to them when it ends, each double-up when it ends.
-    const PlayRecord &play() const { return m_play; }
+    const PlayRecord &play() const { return state().play; }
     // How long the program has run in this run, in milliseconds: added to the session's
     // stored time whenever it is written.
     void setRunClock(std::function<qint64()> runMs) { m_runMs = std::move(runMs); }
-    qint64 sessionElapsedMs() const { return m_play.elapsedMs + (m_runMs ? m_runMs() : 0); }
-    // The session's time at a reality check shown now.
-    void realityChecked() { m_play.checkedAtMs = sessionElapsedMs(); }
+    qint64 sessionElapsedMs() const { return play().elapsedMs + (m_runMs ? m_runMs() : 0); }
+    // The session's time at a reality check shown now; stored with the next change.
+    void realityChecked();
     // Clears the all-time and the session's figures; the meters and the books stay.
     bool resetStatistics();
     // The program ends in order: the next start begins a new session.
@@ -122,54 +115,34 @@ public:
     // Stores everything as it stands, the session's clock with it; true once it is on disk.
     bool storeNow()
     {
-        commit();
+        commit(state());
         return canMoveMoney();
     }
     // The same for the session's clock alone, which a power cut may set back by a minute.
     bool storeClock();
 
 private:
-    // What a change moves, to be put back when it is not stored.
-    struct Before
-    {
-        MachineState::Figures machine;
-        std::optional<GameInFlight> game;
-        QList<GameRecord> history;
-        PlayRecord play;
-        MeterTotals books;
-        bool resumed = false;
-    };
-    Before before() const;
-    void putBack(const Before &before);
-    // Runs apply (which returns the meters' change, or none when it refuses), stores the
-    // result, and keeps it only when Machine.ini holds it.
-    bool change(const std::function<std::optional<MeterChange>()> &apply,
-                MachineStore::Sync sync = MachineStore::Sync::FileAndFolder);
-
-    // Adds the change to the books, then stores the machine's state with them, then the
-    // meters. True when Machine.ini holds the change; storeError() says whether all of it
-    // reached the disk.
-    bool commit(const MeterChange &change = {}, MachineStore::Sync sync = MachineStore::Sync::FileAndFolder);
-    // True when Machine.ini holds the state; problem is why any of its write failed.
-    bool saveState(QString &problem, MachineStore::Sync sync);
-    bool recordMeters();
+    const GameState &state() const { return m_machine.state(); }
+    // A step of the ledger, stored and then put in place: false, with nothing moved and
+    // nothing told, when the ledger refused it or Machine.ini could not hold it.
+    bool apply(const Ledger::Result &step, MachineStore::Sync sync = MachineStore::Sync::FileAndFolder);
+    // Stores next, then the meter files from its books, and puts it in place once Machine.ini
+    // holds it. True when it does; storeError() says whether all of it reached the disk.
+    bool commit(const GameState &next, MachineStore::Sync sync = MachineStore::Sync::FileAndFolder);
+    // True when Machine.ini holds next; problem is why any of its write failed.
+    bool saveState(const GameState &next, QString &problem, MachineStore::Sync sync);
+    bool recordMeters(const MeterTotals &books);
     // The meters window shows the books.
-    void showMeters();
+    void showMeters(const MeterTotals &books);
     QString meterProblem() const;
     void storeResult(const QString &problem);
-    void addDoubleUp(qint64 change);
 
     MachineState &m_machine;
     SettingsStore &m_store;
     std::function<CreditMeters &()> m_meters;
     MachineStore m_file;
-    std::optional<GameInFlight> m_game;
-    QList<GameRecord> m_history;
-    PlayRecord m_play;
     std::function<qint64()> m_runMs;
-    bool m_resumed = false;
     bool m_saving = true;
-    MeterTotals m_books;
     bool m_recoveryPending = false;
     bool m_untrusted = false;
     QHash<QString, QString> m_kept; // damaged files kept in this run, and the names they are kept under

@@ -313,7 +313,10 @@ private slots:
         QCOMPARE(pointTexts(now.history.points()), pointTexts(play.history.points()));
         if (format >= 3) {
             QCOMPARE(now.started, l.snapshot.play.started);
-            QCOMPARE(pointTexts(now.history.points()).first(), pointTexts(l.snapshot.play.history.points()).first());
+            // The first game's point as stored; a double-up settled at the start adds its result.
+            QCOMPARE(now.history.points().first().games, l.snapshot.play.history.points().first().games);
+            QCOMPARE(now.history.points().first().played, l.snapshot.play.history.points().first().played);
+            QCOMPARE(now.history.points().last().net, now.session.net());
         }
     }
 

@@ -68,6 +68,24 @@ struct MenuRig
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
     }
 
+    // The player holds this much as a start finds it stored: the balance brought in, a win
+    // not collected yet.
+    void holds(qint64 balance, qint64 pending)
+    {
+        MeterTotals books;
+        books.in = balance;
+        books.held = pending;
+        books.change = 1;
+        MachineSnapshot s;
+        s.balance = balance;
+        s.uncollectedWin = pending;
+        s.meters = books;
+        MachineStore store;
+        QVERIFY(store.save(s));
+        QVERIFY(store.saveMeters(books));
+        QVERIFY(accounts.recover().adopted);
+    }
+
     template<typename T = QAbstractButton> T *control(const char *name) const
     {
         auto *w = menu.findChild<T *>(QLatin1String(name));
@@ -263,6 +281,7 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("newBalance");
         QTest::addColumn<QString>("credIn");
+        // The balance was brought in: CredIn holds it before the amount is added.
         QTest::newRow("first credits") << "0"
                                        << "1000"
                                        << "1000"
@@ -270,19 +289,19 @@ private slots:
         QTest::newRow("onto a balance") << "250"
                                         << "1000"
                                         << "1250"
-                                        << "1000";
-        QTest::newRow("zero still recorded") << "250"
-                                             << "0"
-                                             << "250"
-                                             << "0";
+                                        << "1250";
+        QTest::newRow("zero adds nothing") << "250"
+                                           << "0"
+                                           << "250"
+                                           << "250";
         QTest::newRow("up to the 32-bit top") << "2147482647"
                                               << "1000"
                                               << "2147483647"
-                                              << "1000";
+                                              << "2147483647";
         QTest::newRow("past the 32-bit top refused") << "2147482648"
                                                      << "1000"
                                                      << "2147482648"
-                                                     << "<absent>";
+                                                     << "2147482648";
     }
 
     void addCredits()
@@ -292,7 +311,7 @@ private slots:
         QFETCH(QString, newBalance);
         QFETCH(QString, credIn);
         MenuRig rig;
-        rig.machine.restoreCredits(balance.toLongLong(), 0);
+        rig.holds(balance.toLongLong(), 0);
         rig.setAmount(amount);
         rig.click("addCreditsButton");
         QCOMPARE(rig.balance(), newBalance);
@@ -313,12 +332,11 @@ private slots:
                              << "taking out Credits to the amount of 290"
                              << "290"
                              << "40";
-        // No writes nothing: the meter file is not made.
         QTest::newRow("no") << QMessageBox::No << "250"
                             << "40"
                             << "taking out Credits to the amount of 290"
-                            << "<absent>"
-                            << "<absent>";
+                            << "0"
+                            << "0";
         QTest::newRow("no 32-bit wrap") << QMessageBox::Yes << "2147483647"
                                         << "2147483647"
                                         << "taking out Credits to the amount of 4294967294"
@@ -335,8 +353,7 @@ private slots:
         QFETCH(QString, credOut);
         QFETCH(QString, credWon);
         MenuRig rig;
-        rig.meters = std::make_unique<CreditMeters>();
-        rig.machine.restoreCredits(balance.toLongLong(), pending.toLongLong());
+        rig.holds(balance.toLongLong(), pending.toLongLong());
         QString text, title = QStringLiteral("<unset>");
         answerNextBox(answer, &text, &title);
         rig.click("takeOutButton");
@@ -370,9 +387,9 @@ private slots:
     void takeOutPaysWhatIsThereAfterTheAnswer()
     {
         MenuRig rig;
-        rig.machine.restoreCredits(250, 40);
+        rig.holds(250, 40);
         // The main window keeps running under the box; a game collects the win meanwhile.
-        QTimer::singleShot(0, [&] { rig.machine.restoreCredits(280, 0); });
+        QTimer::singleShot(0, [&] { rig.holds(280, 0); });
         QString text, title;
         answerNextBox(QMessageBox::Yes, &text, &title);
         rig.click("takeOutButton");
@@ -385,7 +402,7 @@ private slots:
         MenuRig rig;
         auto *creditsBox = rig.control<QGroupBox>("creditsBox");
         auto *incrementBox = rig.control<QGroupBox>("incrementBox");
-        rig.machine.restoreCredits(500, 0);
+        rig.holds(500, 0);
 
         rig.click("percentOption");
         QCOMPARE(rig.machine.gameType(), int(-1));
@@ -401,7 +418,7 @@ private slots:
         QCOMPARE(rig.amount(), QStringLiteral("1000"));
         QCOMPARE(rig.menu.increment(), 1000);
         QCOMPARE(rig.balance(), QStringLiteral("0"));
-        QCOMPARE(stored(CredIn), QStringLiteral("0"));
+        QCOMPARE(stored(CredIn), QStringLiteral("500"));
 
         rig.click("percentOption"); // already chosen: nothing happens
         QCOMPARE(rig.machine.gameType(), int(-1));
@@ -429,7 +446,7 @@ private slots:
         QFETCH(int, phase);
         QFETCH(qint32, countUp);
         MenuRig rig;
-        rig.machine.restoreCredits(300, 0);
+        rig.holds(300, 0);
         rig.machine.setPhase(MachineState::Phase(phase));
         if (countUp)
             rig.machine.startCountUp(countUp);
@@ -439,7 +456,7 @@ private slots:
         QVERIFY(!rig.control("percentOption")->isChecked());
         QVERIFY(rig.control<QGroupBox>("creditsBox")->isEnabled());
         QCOMPARE(rig.balance(), QStringLiteral("300"));
-        QCOMPARE(stored(CredOut), QStringLiteral("<absent>"));
+        QCOMPARE(stored(CredOut), QStringLiteral("0"));
     }
 
     void metersButtonStaysHidden()
