@@ -231,7 +231,13 @@ MachineAccounts::Recovered MachineAccounts::recover(Untrusted choice)
         m_file.meterFiles().forget(); // every meter file is written to the books' figures
         if (!commit(next)) {
             // Nothing found is taken up until it is stored: a retry starts again from the files.
+            // What they hold is shown meanwhile (a read-only folder): nothing can move while the
+            // start waits, and a game in flight waits for the store before it spins.
             m_recoveryPending = true;
+            if (!next.game) {
+                m_machine.adopt(next);
+                showMeters(next.books);
+            }
             return {};
         }
     } else {

@@ -588,8 +588,10 @@ private slots:
         const QByteArray left = readFile(machineIni());
         QVERIFY(QDir().mkdir(machineIni() + QStringLiteral(".new")));
         Machine b;
-        QCOMPARE(b.m().balance(), 0);
-        QCOMPARE(b.m().uncollectedWin(), 0);
+        // What the files hold is shown, the double-up as the start settles it, and nothing
+        // moves or is told until that is stored.
+        QCOMPARE(b.m().balance(), 995);
+        QCOMPARE(b.m().uncollectedWin(), 20);
         QVERIFY(b.notices.isEmpty());
         QVERIFY(!b.session.canMoveMoney());
         QVERIFY(!b.session.addCredits(100));
