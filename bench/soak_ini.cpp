@@ -6,6 +6,7 @@
 //
 // A file that does not exist yet reads as zeros. Deliberately independent of the game's own
 // store, so a fault there cannot hide itself.
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
@@ -29,9 +30,13 @@ bool fail(const QString &why)
     return false;
 }
 
-// Every line is the one section header or "key=whole number"; each key exactly once.
-bool readStrict(const QString &dir, const Expected &e, QList<qint64> &values)
+// Every line is the one section header or "key=whole number", each key exactly once, the
+// change the file was written at among them; the last line is the check value of every byte
+// before it.
+bool readStrict(const QString &dir, const Expected &expected, QList<qint64> &values)
 {
+    Expected e = expected;
+    e.keys << QStringLiteral("Change");
     const QString path = dir + QStringLiteral("/farrowind/") + QLatin1String(e.file);
     values = QList<qint64>(e.keys.size(), 0);
     if (!QFile::exists(path))
@@ -44,12 +49,18 @@ bool readStrict(const QString &dir, const Expected &e, QList<qint64> &values)
         return fail(path + QStringLiteral(": empty"));
     if (!bytes.endsWith('\n'))
         return fail(path + QStringLiteral(": last line cut off"));
+    const qsizetype checkAt = bytes.lastIndexOf("\nCheck=");
+    const QByteArray body = bytes.left(checkAt + 1);
+    const QByteArray check =
+        QCryptographicHash::hash("farrowind meters\n" + body, QCryptographicHash::Sha256).toHex().left(32);
+    if (checkAt < 0 || bytes.mid(checkAt + 1) != "Check=" + check + '\n')
+        return fail(path + QStringLiteral(": no check value of its text at its end"));
 
     const QRegularExpression number(e.quotedBlank ? QStringLiteral("^\" ?(-?\\d+)\"$|^(-?\\d+)$")
                                                   : QStringLiteral("^(-?\\d+)$"));
     QList<bool> seen(e.keys.size(), false);
     bool inSection = false;
-    const QList<QByteArray> lines = bytes.split('\n');
+    const QList<QByteArray> lines = body.split('\n');
     for (int n = 0; n + 1 < lines.size(); ++n) {
         const QString line = QString::fromUtf8(lines[n]);
         const QString where = QStringLiteral("%1:%2: ").arg(path).arg(n + 1);
@@ -73,6 +84,10 @@ bool readStrict(const QString &dir, const Expected &e, QList<qint64> &values)
         if (!m.hasMatch() || !ok)
             return fail(where + QStringLiteral("not a whole number: ") + line);
         seen[k] = true;
+    }
+    for (qsizetype k = 0; k < e.keys.size(); ++k) {
+        if (!seen[k])
+            return fail(path + QStringLiteral(": no ") + e.keys[k]);
     }
     // The same file through the INI reader the game uses.
     QSettings settings(path, QSettings::IniFormat);
