@@ -199,6 +199,9 @@ QByteArray olderOwnFormat(int format, const QString &path, const MachineSnapshot
         MachineStore store;
         if (!store.save(s))
             return {};
+        // The fifth kept the session's points in the plot file, as the current one does.
+        if (format == 5)
+            store.savePlot(s.play);
         text = readFile(path);
     }
     QList<QByteArray> lines = text.split('\n');
@@ -206,6 +209,14 @@ QByteArray olderOwnFormat(int format, const QString &path, const MachineSnapshot
     if (lines.value(0) != "[machine]" || !lines.value(1).startsWith("Check=") || !lines.value(2).startsWith("Format="))
         return {};
     lines.remove(1, 2);
+    // The fifth had no change number or figures before it in its books.
+    lines.removeIf([](const QByteArray &line) { return line.startsWith("Change=") || line.startsWith("Before="); });
+    if (format == 5) {
+        lines.insert(1, "Format=5");
+        const QByteArray sealed = sealOf("farrowind machine file\n" + lines.join('\n'), 32);
+        lines.insert(1, "Check=" + sealed);
+        return lines.join('\n');
+    }
     if (format >= 3)
         putPointsInSession(lines, s.play.history);
     if (format == 4) {
@@ -318,6 +329,32 @@ private slots:
             QCOMPARE(now.history.points().first().played, l.snapshot.play.history.points().first().played);
             QCOMPARE(now.history.points().last().net, now.session.net());
         }
+    }
+
+    // Sealed meter files are written beside the current format only: an earlier Machine.ini
+    // beside them was put back, and is not believed. The meters give the balance; what the
+    // file held outside it is not paid.
+    void earlierFormatBesideSealedMetersIsNotBelieved_data()
+    {
+        QTest::addColumn<int>("format");
+        for (int format = 2; format < MachineStore::Format; ++format)
+            QTest::addRow("format %d", format) << format;
+    }
+    void earlierFormatBesideSealedMetersIsNotBelieved()
+    {
+        QFETCH(int, format);
+        const Left l = left(InFlight::DoubleUp);
+        const QByteArray text = olderOwnFormat(format, machineIni(), l.snapshot);
+        QVERIFY(!text.isEmpty());
+        writeFile(machineIni(), text);
+        MeterTotals sealed = l.meters;
+        sealed.change = 3;
+        QVERIFY(MeterFiles().write(sealed));
+        Machine b;
+        QVERIFY2(b.notices.join(u' ').contains(QStringLiteral("older format")), qPrintable(b.notices.join(u'|')));
+        QCOMPARE(b.m().balance(), l.meters.balance());
+        QCOMPARE(b.m().uncollectedWin(), 0);
+        QCOMPARE(QDir(MachineStore::folder()).entryList({QStringLiteral("Machine.ini.damaged-*")}).size(), 1);
     }
 
     // A newer version's file is neither read nor written over: play waits, and says why.

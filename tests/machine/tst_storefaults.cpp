@@ -151,6 +151,10 @@ int check(const QString &action)
         if (notice.contains(QStringLiteral("damaged")) && action != QLatin1String("damagedmachine"))
             faults << QStringLiteral("a notice of damage: ") + notice;
     }
+    // A fault of the disk is never damage: no file is kept aside as damaged for it.
+    const QStringList kept = QDir(MachineStore::folder()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files);
+    if (!kept.isEmpty() && action != QLatin1String("damagedmachine"))
+        faults << QStringLiteral("kept as damaged: ") + kept.join(QStringLiteral(", "));
     m.finish();
     const MeterReading meters = MeterFiles::read();
     for (const MeterFile *f : {&meters.credits, &meters.games}) {
