@@ -504,6 +504,42 @@ private slots:
         }
     }
 
+    // A meter file left behind Machine.ini: one change behind is a kill between the two
+    // writes, completed without a word; further behind, it is damage, kept and told. Either
+    // way the books give the balance and the meter files follow them.
+    void meterLeftBehind_data()
+    {
+        QTest::addColumn<int>("behind");
+        QTest::newRow("one change") << 1;
+        QTest::newRow("two changes") << 2;
+    }
+    void meterLeftBehind()
+    {
+        QFETCH(int, behind);
+        QByteArray left;
+        {
+            Machine a;
+            QVERIFY(a.session.addCredits(1000));
+            for (int n = 0; n < 2; ++n) {
+                if (n == 2 - behind)
+                    left = readFile(metersIni());
+                QVERIFY(a.session.addCredits(100));
+            }
+        }
+        writeFile(metersIni(), left);
+        Machine b;
+        QCOMPARE(b.m().balance(), 1200);
+        QVERIFY(b.metersFollowBooks());
+        const QStringList kept = QDir(m_folder).entryList({QStringLiteral("Ostravel.ini.damaged-*")}, QDir::Files);
+        if (behind == 1) {
+            QVERIFY2(b.notices.isEmpty(), qPrintable(b.notices.join(u'|')));
+            QVERIFY(kept.isEmpty());
+        } else {
+            QVERIFY2(b.notices.join(u' ').contains(QStringLiteral("damaged")), qPrintable(b.notices.join(u'|')));
+            QCOMPARE(kept.size(), 1);
+        }
+    }
+
     // A meter file edited beside sound books fails its check value: it is kept, told, and set
     // again from the books, which give the balance.
     void meterEditedBesideSoundBooks()
