@@ -104,6 +104,11 @@ private slots:
             << QStringLiteral("farrowind: no display to show the game on (could not connect to display %1)")
                    .arg(goneDisplay())
             << true << QString() << -1 << QRect();
+        QTest::newRow("a platform plugin that is missing")
+            << QStringList {"-platform", "bogus"} << Place::Xvfb << QString() << 1
+            << QStringLiteral("farrowind: the display platform plugin \"bogus\" is missing (Could not find the Qt "
+                              "platform plugin \"bogus\" in \"\")")
+            << true << QString() << -1 << QRect();
         QTest::newRow("--windowed, full screen remembered")
             << QStringList {"--windowed"} << Place::Xvfb << QString() << 0 << QString() << false << QString() << 1
             << m_remembered;
