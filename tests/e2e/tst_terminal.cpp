@@ -27,8 +27,8 @@ class TestTerminal : public QObject
     Q_OBJECT
 
     XSession m_x;
-    const QRect m_screen {0, 0, 800, 600};
-    const QRect m_remembered {60, 40, 480, 360};
+    const QRect m_screen {0, 0, 1024, 768};
+    const QRect m_remembered {60, 40, 880, 660};
 
     QString gameFolder() const { return m_x.configDir() + QStringLiteral("/farrowind"); }
 
