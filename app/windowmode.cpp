@@ -31,7 +31,8 @@ QRect WindowMode::screenArea(bool available) const
 
 QSize WindowMode::minimumSize(const QSize &logicalScreen, const QRect &screen)
 {
-    return logicalScreen.boundedTo(screen.size());
+    return logicalScreen.boundedTo(
+        QSize(qRound(screen.width() * FirstWindowShare), qRound(screen.height() * FirstWindowShare)));
 }
 
 QRect WindowMode::placeWindow(const QRect &wanted, const QRect &screen, const QSize &minimum)

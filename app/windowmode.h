@@ -29,7 +29,8 @@ public:
 
     // The smallest window: the stage at its own scale, where its smallest texts (the
     // scorecard's pays, the session line) are drawn at the size they were made for and the
-    // game's windows, never drawn smaller, still fit over it. No larger than the screen.
+    // game's windows, never drawn smaller, still fit over it. On a screen too small for that
+    // it is no larger than a first window, so a window still is one.
     static QSize minimumSize(const QSize &logicalScreen, const QRect &screen);
 
     // The geometry a window takes on a screen of this size: the one asked for if it fits on

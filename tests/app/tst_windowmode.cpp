@@ -22,8 +22,7 @@ private slots:
         QTest::newRow("first window, centred") << QRect() << screen << QRect(192, 108, 1536, 864);
         QTest::newRow("first window on a second screen")
             << QRect() << QRect(1920, 0, 1280, 1024) << QRect(2048, 102, 1024, 819);
-        QTest::newRow("first window on a small screen: the smallest")
-            << QRect() << QRect(0, 0, 1024, 600) << QRect(102, 0, 819, 600);
+        QTest::newRow("first window on a low screen") << QRect() << QRect(0, 0, 1024, 600) << QRect(102, 60, 819, 480);
         QTest::newRow("fits: kept") << QRect(10, 20, 900, 700) << screen << QRect(10, 20, 900, 700);
         QTest::newRow("too big: shrunk onto the screen")
             << QRect(-50, 10, 2000, 1200) << screen << QRect(0, 0, 1920, 1080);
@@ -33,7 +32,8 @@ private slots:
         // Below the stage's own size its smallest texts could no longer be read.
         QTest::newRow("tiny: the smallest window") << QRect(0, 0, 200, 150) << screen << QRect(0, 0, 800, 600);
         QTest::newRow("narrow: the smallest width") << QRect(0, 0, 8, 700) << screen << QRect(0, 0, 800, 700);
-        QTest::newRow("a screen smaller than the stage") << QRect() << QRect(0, 0, 640, 480) << QRect(0, 0, 640, 480);
+        QTest::newRow("a window on a screen smaller than the stage")
+            << QRect(0, 0, 200, 150) << QRect(0, 0, 640, 480) << QRect(0, 0, 512, 384);
     }
     void placeWindow()
     {
@@ -49,7 +49,8 @@ private slots:
         StageView view;
         WindowMode mode(view);
         mode.show(false, QRect());
-        QCOMPARE(view.minimumSize(), view.logicalSize().boundedTo(QGuiApplication::primaryScreen()->size()));
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QCOMPARE(view.minimumSize(), view.logicalSize().boundedTo(screen * WindowMode::FirstWindowShare));
         view.resize(200, 150);
         QCOMPARE(view.size(), view.minimumSize());
     }
