@@ -18,8 +18,10 @@
 #include "ui/dialogs/statisticswindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -197,6 +199,45 @@ private slots:
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QStringLiteral("at %1x%2").arg(screen.width()).arg(screen.height())));
         }
+    }
+
+    // Every window the game opens, its message boxes and the lists of its choices included,
+    // is in the game's one face, at the stage's scale.
+    void oneFontFamilyInEveryWindow_data() { windowsAtTheStagesScale_data(); }
+    void oneFontFamilyInEveryWindow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(StageWindows::Placement, placement);
+        GameLook::apply(*qApp);
+        Game g;
+        g.session().addCredits(100);
+        g.view.windows().setPlacement(placement);
+        g.view.resize(1440, 1080);
+        g.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g.view));
+        const qreal scale = g.view.stage().scale;
+        const auto inGameFace = [](const QWidget *w) {
+            const QFontInfo shown(w->font());
+            QVERIFY2(shown.family() == QStringLiteral("Liberation Sans"),
+                     qPrintable(
+                         QStringLiteral("%1 (%2) is in %3")
+                             .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()), shown.family())));
+        };
+        whileOpen(g, kind, [&](QWidget *window, const char *) {
+            for (QWidget *w : window->findChildren<QWidget *>())
+                if (w->isVisible())
+                    inGameFace(w);
+            // A list opens at the size of its box's text.
+            for (auto *combo : window->findChildren<QComboBox *>()) {
+                combo->showPopup();
+                QAbstractItemView *list = combo->view();
+                QVERIFY(list->isVisible());
+                inGameFace(list);
+                QCOMPARE(QFontInfo(list->font()).pixelSize(), QFontInfo(combo->font()).pixelSize());
+                QVERIFY(QFontInfo(combo->font()).pixelSize() >= int(12 * scale) - 1);
+                combo->hidePopup();
+            }
+        });
     }
 
     // An open window follows the stage: the main window resized (as going full screen does)
@@ -440,6 +481,8 @@ private slots:
                 // Reached with the keyboard, the No button has its ring: drawn as its
                 // style draws it with the focus in it.
                 QAbstractButton *no = box.button(QMessageBox::No);
+                // Measured as laid out at the stage's scale.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 QStyleOptionButton focused;
                 focused.initFrom(no);
                 focused.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;

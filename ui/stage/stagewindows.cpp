@@ -669,11 +669,18 @@ void StageWindows::scaleWidgets(QWidget *window)
     const qreal scale = m_stage.scale;
     QStyle *style = styleFor(scale);
     const QList<QWidget *> widgets = ownWidgets(window);
-    for (QWidget *w : widgets) {
-        recordWidget(w, w == window);
-        if (w->layout())
-            recordLayouts(w->layout());
-    }
+    const auto record = [](QWidget *of, const QList<QWidget *> &all) {
+        for (QWidget *w : all) {
+            recordWidget(w, w == of);
+            if (w->layout())
+                recordLayouts(w->layout());
+        }
+    };
+    record(window, widgets);
+    // A list takes its box's font when the box's changes: it is read before the box is scaled.
+    for (QWidget *w : widgets)
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            record(combo->view()->window(), ownWidgets(combo->view()->window()));
     for (QWidget *w : widgets) {
         const QVariant font = w->property(LogicalFont);
         if (font.isValid()) {
