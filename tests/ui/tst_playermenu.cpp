@@ -415,8 +415,9 @@ private slots:
         QStringList asked;
         answerBoxes({QMessageBox::Yes, second}, &asked, [&] { rig.machine.restoreCredits(280, 0); });
         rig.click(percent ? "percentOption" : "takeOutButton");
-        const QString question = percent ? QStringLiteral("switching to Percent takes out Credits to the amount of %1")
-                                         : QStringLiteral("taking out Credits to the amount of %1");
+        const QString question = percent
+                                     ? QStringLiteral("switching to Percent:\ntaking out Credits to the amount of %1")
+                                     : QStringLiteral("taking out Credits to the amount of %1");
         QCOMPARE(asked, QStringList({question.arg(290), question.arg(280)}));
         QCOMPARE(stored(CredOut), credOut);
         const bool yes = second == QMessageBox::Yes;
@@ -435,9 +436,9 @@ private slots:
         QTest::addColumn<QString>("question");
         QTest::addColumn<int>("type");
         QTest::newRow("credits, yes") << qint64(250) << qint64(0) << QMessageBox::Yes
-                                      << "switching to Percent takes out Credits to the amount of 250" << -1;
+                                      << "switching to Percent:\ntaking out Credits to the amount of 250" << -1;
         QTest::newRow("a pending win, no") << qint64(0) << qint64(40) << QMessageBox::No
-                                           << "switching to Percent takes out Credits to the amount of 40" << 0;
+                                           << "switching to Percent:\ntaking out Credits to the amount of 40" << 0;
         QTest::newRow("nothing held") << qint64(0) << qint64(0) << QMessageBox::NoButton << QString() << -1;
     }
     void percentAsksWhenCreditsAreHeld()

@@ -135,7 +135,9 @@ QString takeOutQuestion(qint64 total)
 
 QString percentQuestion(qint64 total)
 {
-    return QCoreApplication::translate("PlayerMenu", "switching to Percent takes out Credits to the amount of %1")
+    // Two short lines, each no wider than the Take Out question: a message box's text that
+    // just needs wrapping is not wrapped again once the box is scaled.
+    return QCoreApplication::translate("PlayerMenu", "switching to Percent:\ntaking out Credits to the amount of %1")
         .arg(CaptionNumber::text(total));
 }
 } // namespace
