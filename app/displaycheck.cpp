@@ -4,6 +4,7 @@
 #include "ui/screens/gamelanguage.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -18,6 +19,11 @@ QString noDisplayLine(const QTranslator &language, const QString &reason)
     return GameLanguage::translate(language, Context,
                                    QT_TRANSLATE_NOOP("DisplayCheck", "farrowind: no display to show the game on (%1)"))
         .arg(reason);
+}
+
+QString pluginLine(const QTranslator &language, const char *text, const QString &plugin, const QString &reason)
+{
+    return GameLanguage::translate(language, Context, text).arg(plugin, reason);
 }
 
 struct HeldMessage
@@ -59,7 +65,7 @@ void holdOrEnd(QtMsgType type, const QMessageLogContext &context, const QString 
             break;
         }
     }
-    std::fprintf(stderr, "%s\n", qPrintable(noDisplayLine(*w.language, reason)));
+    std::fprintf(stderr, "%s\n", qPrintable(DisplayCheck::startFailureLine(*w.language, reason)));
     std::fflush(nullptr);
     // Nothing is stored or locked yet, and the half-made application is best left as it is.
     std::_Exit(EXIT_FAILURE);
@@ -75,6 +81,26 @@ QString missingDisplay(const QTranslator &language, bool namedOnCommandLine)
         return {};
     const char *const reason = QT_TRANSLATE_NOOP("DisplayCheck", "DISPLAY and WAYLAND_DISPLAY are not set");
     return noDisplayLine(language, GameLanguage::translate(language, Context, reason));
+}
+
+QString startFailureLine(const QTranslator &language, const QString &reason)
+{
+    // Qt names the plugin it looked for. When the plugin itself was the first to complain (it
+    // could not reach its display), the display is what is missing; when only the loader did,
+    // the plugin is.
+    static const QRegularExpression named(QStringLiteral("Qt platform plugin \"([^\"]*)\""));
+    const QRegularExpressionMatch match = named.match(reason);
+    if (!match.hasMatch())
+        return noDisplayLine(language, reason);
+    const QString plugin = match.captured(1);
+    if (reason.startsWith(QLatin1String("Could not find")))
+        return pluginLine(
+            language,
+            QT_TRANSLATE_NOOP("DisplayCheck", "farrowind: the display platform plugin \"%1\" is missing (%2)"), plugin,
+            reason);
+    return pluginLine(
+        language, QT_TRANSLATE_NOOP("DisplayCheck", "farrowind: the display platform plugin \"%1\" cannot start (%2)"),
+        plugin, reason);
 }
 
 PlatformStartGuard::PlatformStartGuard(const QTranslator &language)

@@ -15,6 +15,10 @@ namespace DisplayCheck {
 // WAYLAND_DISPLAY is set. Empty when there may be one.
 QString missingDisplay(const QTranslator &language, bool namedOnCommandLine);
 
+// The one line for a platform that could not start, from Qt's first complaint: a plugin that
+// is missing or cannot start is named, a display that cannot be reached is "no display".
+QString startFailureLine(const QTranslator &language, const QString &reason);
+
 // While one lives, a platform that cannot start (a display that is gone, a platform plugin
 // that is missing) ends the program with one line and exit status 1 instead of Qt's abort.
 // Qt's messages meanwhile are held back: once the application has started they go out as

@@ -13,7 +13,6 @@ WindowMode::WindowMode(StageView &view, QObject *parent)
     : QObject(parent)
     , m_view(view)
 {
-    m_view.setMinimumSize(MinimumWidth, MinimumHeight);
     m_view.installEventFilter(this);
 }
 
@@ -30,16 +29,21 @@ QRect WindowMode::screenArea(bool available) const
     return available ? screen->availableGeometry() : screen->geometry();
 }
 
-QRect WindowMode::placeWindow(const QRect &wanted, const QRect &screen)
+QSize WindowMode::minimumSize(const QSize &logicalScreen, const QRect &screen)
+{
+    return logicalScreen.boundedTo(
+        QSize(qRound(screen.width() * FirstWindowShare), qRound(screen.height() * FirstWindowShare)));
+}
+
+QRect WindowMode::placeWindow(const QRect &wanted, const QRect &screen, const QSize &minimum)
 {
     if (wanted.isEmpty() || !wanted.intersects(screen)) {
         const QSize size(qRound(screen.width() * FirstWindowShare), qRound(screen.height() * FirstWindowShare));
-        QRect first(QPoint(0, 0), size.expandedTo(QSize(MinimumWidth, MinimumHeight)).boundedTo(screen.size()));
+        QRect first(QPoint(0, 0), size.expandedTo(minimum).boundedTo(screen.size()));
         first.moveCenter(screen.center());
         return first;
     }
-    QRect placed(wanted.topLeft(),
-                 wanted.size().boundedTo(screen.size()).expandedTo(QSize(MinimumWidth, MinimumHeight)));
+    QRect placed(wanted.topLeft(), wanted.size().boundedTo(screen.size()).expandedTo(minimum));
     placed.moveLeft(
         std::clamp(placed.left(), screen.left(), std::max(screen.left(), screen.right() + 1 - placed.width())));
     placed.moveTop(
@@ -49,7 +53,9 @@ QRect WindowMode::placeWindow(const QRect &wanted, const QRect &screen)
 
 void WindowMode::show(bool fullScreen, const QRect &windowGeometry)
 {
-    m_windowGeometry = placeWindow(windowGeometry, screenArea(true));
+    const QSize minimum = minimumSize(m_view.logicalSize(), screenArea(true));
+    m_view.setMinimumSize(minimum);
+    m_windowGeometry = placeWindow(windowGeometry, screenArea(true), minimum);
     setFullScreen(fullScreen);
     m_shown = true;
 }

@@ -13,8 +13,6 @@ class WindowMode : public QObject
 public:
     // A first window takes about this share of the screen's width and height.
     static constexpr double FirstWindowShare = 0.8;
-    static constexpr int MinimumWidth = 320;
-    static constexpr int MinimumHeight = 240;
 
     explicit WindowMode(StageView &view, QObject *parent = nullptr);
     ~WindowMode() override;
@@ -29,9 +27,16 @@ public:
     // Where the window stands, or will stand, when not full screen.
     QRect windowGeometry() const { return m_windowGeometry; }
 
+    // The smallest window: the stage at its own scale, where its smallest texts (the
+    // scorecard's pays, the session line) are drawn at the size they were made for and the
+    // game's windows, never drawn smaller, still fit over it. On a screen too small for that
+    // it is no larger than a first window, so a window still is one.
+    static QSize minimumSize(const QSize &logicalScreen, const QRect &screen);
+
     // The geometry a window takes on a screen of this size: the one asked for if it fits on
-    // the screen, moved and shrunk onto it if it does not, and the first window otherwise.
-    static QRect placeWindow(const QRect &wanted, const QRect &screen);
+    // the screen, moved and shrunk onto it if it does not, and the first window otherwise;
+    // never below `minimum`.
+    static QRect placeWindow(const QRect &wanted, const QRect &screen, const QSize &minimum);
 
 signals:
     // Full screen was switched on or off, or the window was moved or resized.

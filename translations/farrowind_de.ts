@@ -53,7 +53,7 @@
     </message>
     <message>
         <source>$1 = 20 Credits</source>
-        <translation>1 $ = 20 Kredit</translation>
+        <translation>1 $ = 20 Credits</translation>
     </message>
     <message>
         <source>LINE</source>
@@ -114,12 +114,20 @@ Vollbild oder Fenster bleibt für den nächsten Start gespeichert.
         <source>DISPLAY and WAYLAND_DISPLAY are not set</source>
         <translation>DISPLAY und WAYLAND_DISPLAY sind nicht gesetzt</translation>
     </message>
+    <message>
+        <source>farrowind: the display platform plugin &quot;%1&quot; is missing (%2)</source>
+        <translation>farrowind: das Anzeige-Plugin „%1“ fehlt (%2)</translation>
+    </message>
+    <message>
+        <source>farrowind: the display platform plugin &quot;%1&quot; cannot start (%2)</source>
+        <translation>farrowind: das Anzeige-Plugin „%1“ kann nicht starten (%2)</translation>
+    </message>
 </context>
 <context>
     <name>DoubleUpScreen</name>
     <message>
         <source>Choose a SUIT, RED/BLACK or TAKE WIN</source>
-        <translation>Wähle FARBE, ROT/SCHWARZ oder GEWINN NEHMEN</translation>
+        <translation>Farbe, Rot/Schwarz oder Gewinn nehmen</translation>
     </message>
     <message>
         <source>Previous Cards</source>
@@ -221,7 +229,7 @@ Vollbild oder Fenster bleibt für den nächsten Start gespeichert.
     </message>
     <message>
         <source>Credits game</source>
-        <translation>Kreditspiel</translation>
+        <translation>Credits-Spiel</translation>
     </message>
     <message>
         <source>%1 lines at %2 a line: staked %3</source>
@@ -271,12 +279,36 @@ Vollbild oder Fenster bleibt für den nächsten Start gespeichert.
         <source>%1 lines at %2 a line: played %3</source>
         <translation>%1 Linien zu je %2: gespielt %3</translation>
     </message>
+    <message>
+        <source>red</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>black</source>
+        <translation>Schwarz</translation>
+    </message>
+    <message>
+        <source>hearts</source>
+        <translation>Herz</translation>
+    </message>
+    <message>
+        <source>diamonds</source>
+        <translation>Karo</translation>
+    </message>
+    <message>
+        <source>spades</source>
+        <translation>Pik</translation>
+    </message>
+    <message>
+        <source>clubs</source>
+        <translation>Kreuz</translation>
+    </message>
 </context>
 <context>
     <name>GameNarrator</name>
     <message>
         <source>Not enough credits for this bet: the Player Menu is open</source>
-        <translation>Nicht genug Kredit für diesen Einsatz: das Spielermenü ist geöffnet</translation>
+        <translation>Nicht genug Credits für diesen Einsatz: Das Spielermenü ist geöffnet</translation>
     </message>
     <message>
         <source>Double up over: %1 taken</source>
@@ -339,11 +371,11 @@ Vollbild oder Fenster bleibt für den nächsten Start gespeichert.
     </message>
     <message>
         <source>Autoplay stopped: the loss since it began reached your limit of %1 credits</source>
-        <translation>Autostart gestoppt: Der Verlust seit seinem Beginn hat Ihr Limit von %1 Kredit erreicht</translation>
+        <translation>Autostart gestoppt: Der Verlust seit seinem Beginn hat Ihr Limit von %1 Credits erreicht</translation>
     </message>
     <message>
         <source>Autoplay stopped: a single win of %1 credits reached your limit of %2</source>
-        <translation>Autostart gestoppt: Ein einzelner Gewinn von %1 Kredit hat Ihr Limit von %2 erreicht</translation>
+        <translation>Autostart gestoppt: Ein einzelner Gewinn von %1 Credits hat Ihr Limit von %2 erreicht</translation>
     </message>
 </context>
 <context>
@@ -351,7 +383,7 @@ Vollbild oder Fenster bleibt für den nächsten Start gespeichert.
     <message>
         <source>%1 BET: plays a game at %1 credits a line
 Space plays again at the chosen bet; Left/Right choose the bet</source>
-        <translation>%1 EINSATZ: spielt ein Spiel mit %1 Kredit pro Linie
+        <translation>%1 EINSATZ: spielt ein Spiel mit %1 Credits pro Linie
 Leertaste spielt erneut mit dem gewählten Einsatz; Links/Rechts wählen den Einsatz</translation>
     </message>
     <message>
@@ -559,7 +591,7 @@ Hoch/Runter: mehr oder weniger Linien</translation>
     </message>
     <message>
         <source>Credits</source>
-        <translation>Kredit</translation>
+        <translation>Credits</translation>
     </message>
     <message>
         <source>Return</source>
@@ -614,7 +646,11 @@ Hoch/Runter: mehr oder weniger Linien</translation>
     </message>
     <message>
         <source>Credits</source>
-        <translation>Kredit</translation>
+        <translation>Credits</translation>
+    </message>
+    <message>
+        <source>No credits: press MENU (P), then Add Credits</source>
+        <translation>Keine Credits: Drücken Sie MENÜ (P), dann „Credits hinzufügen“</translation>
     </message>
 </context>
 <context>
@@ -629,19 +665,19 @@ Hoch/Runter: mehr oder weniger Linien</translation>
     </message>
     <message>
         <source>Credits In :</source>
-        <translation>Kredit ein :</translation>
+        <translation>Credits ein :</translation>
     </message>
     <message>
         <source>Credits Out :</source>
-        <translation>Kredit aus :</translation>
+        <translation>Credits aus :</translation>
     </message>
     <message>
         <source>Credits Played :</source>
-        <translation>Kredit gespielt :</translation>
+        <translation>Credits gespielt :</translation>
     </message>
     <message>
         <source>Credits Won :</source>
-        <translation>Kredit gewonnen :</translation>
+        <translation>Credits gewonnen :</translation>
     </message>
 </context>
 <context>
@@ -659,7 +695,7 @@ BAR</translation>
     <message>
         <source>Credits paid per
 credit bet on a line</source>
-        <translation>Auszahlung je Kredit
+        <translation>Auszahlung je Credit
 Einsatz auf einer Linie</translation>
     </message>
     <message>
@@ -691,7 +727,7 @@ Einsatz auf einer Linie</translation>
     <name>PlayerMenu</name>
     <message>
         <source>taking out Credits to the amount of %1</source>
-        <translation>Kredit in Höhe von %1 auszahlen</translation>
+        <translation>Credits in Höhe von %1 auszahlen</translation>
     </message>
     <message>
         <source>Player Menu</source>
@@ -703,7 +739,7 @@ Einsatz auf einer Linie</translation>
     </message>
     <message>
         <source>Credits</source>
-        <translation>Kredit</translation>
+        <translation>Credits</translation>
     </message>
     <message>
         <source>Percent</source>
@@ -715,11 +751,11 @@ Einsatz auf einer Linie</translation>
     </message>
     <message>
         <source>Set Credits to</source>
-        <translation>Kredit einstellen</translation>
+        <translation>Credits einstellen</translation>
     </message>
     <message>
         <source>Add Credits</source>
-        <translation>Kredit hinzufügen</translation>
+        <translation>Credits hinzufügen</translation>
     </message>
     <message>
         <source>Raise the amount</source>
@@ -735,7 +771,7 @@ Einsatz auf einer Linie</translation>
     </message>
     <message>
         <source>Take Out Credits</source>
-        <translation>Kredit auszahlen</translation>
+        <translation>Credits auszahlen</translation>
     </message>
     <message>
         <source>Meters</source>
@@ -764,6 +800,12 @@ Einsatz auf einer Linie</translation>
     <message>
         <source>&amp;Safer play</source>
         <translation>&amp;Sicherer spielen</translation>
+    </message>
+    <message>
+        <source>switching to Percent:
+taking out Credits to the amount of %1</source>
+        <translation>Wechsel zu Prozent:
+Credits in Höhe von %1 auszahlen</translation>
     </message>
 </context>
 <context>
@@ -802,8 +844,8 @@ Net result: %5</source>
         <translation>Sie spielen seit %1.
 
 Spiele: %2
-Kredit gespielt: %3
-Kredit gewonnen: %4
+Credits gespielt: %3
+Credits gewonnen: %4
 Saldo: %5</translation>
     </message>
 </context>
@@ -819,11 +861,11 @@ Saldo: %5</translation>
     </message>
     <message>
         <source>at a loss of %1 credits</source>
-        <translation>bei einem Verlust von %1 Kredit</translation>
+        <translation>bei einem Verlust von %1 Credits</translation>
     </message>
     <message>
         <source>at a win of %1 credits or more</source>
-        <translation>bei einem Gewinn ab %1 Kredit</translation>
+        <translation>bei einem Gewinn ab %1 Credits</translation>
     </message>
     <message>
         <source>Safer play</source>
@@ -904,11 +946,11 @@ Saldo: %5</translation>
     </message>
     <message>
         <source>Credits played</source>
-        <translation>Kredit gespielt</translation>
+        <translation>Credits gespielt</translation>
     </message>
     <message>
         <source>Credits won</source>
-        <translation>Kredit gewonnen</translation>
+        <translation>Credits gewonnen</translation>
     </message>
     <message>
         <source>What the pay lines paid, before any double-up</source>
@@ -920,7 +962,7 @@ Saldo: %5</translation>
     </message>
     <message>
         <source>Credits won for every 100 credits played</source>
-        <translation>Gewonnener Kredit je 100 gespielten Kredit</translation>
+        <translation>Gewonnene Credits je 100 gespielte Credits</translation>
     </message>
     <message>
         <source>Expected return</source>
@@ -968,7 +1010,7 @@ Saldo: %5</translation>
     </message>
     <message>
         <source>Credits won and double-up results less credits played</source>
-        <translation>Gewonnener Kredit und Ergebnis Risiko abzüglich des gespielten Kredits</translation>
+        <translation>Gewonnene Credits und Ergebnis Risiko abzüglich der gespielten Credits</translation>
     </message>
     <message>
         <source>Statistics</source>
@@ -1012,7 +1054,7 @@ Saldo: %5</translation>
     </message>
     <message>
         <source>After game %1 the net result is %2 credits; the lowest was %3 after game %4, the highest %5 after game %6</source>
-        <translation>Nach Spiel %1 beträgt das Nettoergebnis %2 Kredit; am niedrigsten war es %3 nach Spiel %4, am höchsten %5 nach Spiel %6</translation>
+        <translation>Nach Spiel %1 beträgt das Nettoergebnis %2 Credits; am niedrigsten war es %3 nach Spiel %4, am höchsten %5 nach Spiel %6</translation>
     </message>
     <message>
         <source>Your return</source>
@@ -1044,7 +1086,7 @@ Saldo: %5</translation>
     </message>
     <message>
         <source>Reset the statistics of this session and of all time? They cannot be brought back. The credit meters are not reset.</source>
-        <translation>Die Statistik dieser Sitzung und die Gesamtstatistik zurücksetzen? Sie lässt sich nicht wiederherstellen. Die Kreditzähler werden nicht zurückgesetzt.</translation>
+        <translation>Die Statistik dieser Sitzung und die Gesamtstatistik zurücksetzen? Sie lässt sich nicht wiederherstellen. Die Credit-Zähler werden nicht zurückgesetzt.</translation>
     </message>
     <message>
         <source>&amp;Yes</source>
@@ -1060,7 +1102,7 @@ Saldo: %5</translation>
     </message>
     <message>
         <source>Net result this session: credits won, double-ups included, less credits played</source>
-        <translation>Nettoergebnis dieser Sitzung: gewonnener Kredit samt Risiko abzüglich gespielter Kredit</translation>
+        <translation>Nettoergebnis dieser Sitzung: gewonnene Credits samt Risiko abzüglich gespielter Credits</translation>
     </message>
 </context>
 <context>

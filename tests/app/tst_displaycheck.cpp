@@ -79,6 +79,32 @@ private slots:
         QCOMPARE(heard.last(), QStringLiteral("default: after"));
         qInstallMessageHandler(before);
     }
+
+    // The line names what failed: the plugin when it is missing or cannot start, the display
+    // when the plugin could not reach one.
+    void startFailureNamesWhatFailed_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("plugin missing")
+            << QStringLiteral("Could not find the Qt platform plugin \"bogus\" in \"\"")
+            << QStringLiteral("farrowind: the display platform plugin \"bogus\" is missing (Could not find the Qt "
+                              "platform plugin \"bogus\" in \"\")");
+        QTest::newRow("plugin cannot start")
+            << QStringLiteral("Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found.")
+            << QStringLiteral("farrowind: the display platform plugin \"xcb\" cannot start (Could not load the Qt "
+                              "platform plugin \"xcb\" in \"\" even though it was found.)");
+        QTest::newRow("display gone")
+            << QStringLiteral("could not connect to display :7")
+            << QStringLiteral("farrowind: no display to show the game on (could not connect to display :7)");
+    }
+    void startFailureNamesWhatFailed()
+    {
+        QFETCH(QString, reason);
+        QFETCH(QString, line);
+        const QTranslator english;
+        QCOMPARE(DisplayCheck::startFailureLine(english, reason), line);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDisplayCheck)

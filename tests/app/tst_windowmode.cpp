@@ -18,29 +18,48 @@ private slots:
         QTest::addColumn<QRect>("wanted");
         QTest::addColumn<QRect>("screen");
         QTest::addColumn<QRect>("placed");
-        const QRect screen(0, 0, 1000, 800);
-        QTest::newRow("first window, centred") << QRect() << screen << QRect(100, 80, 800, 640);
+        const QRect screen(0, 0, 1920, 1080);
+        QTest::newRow("first window, centred") << QRect() << screen << QRect(192, 108, 1536, 864);
         QTest::newRow("first window on a second screen")
-            << QRect() << QRect(1000, 0, 500, 400) << QRect(1050, 40, 400, 320);
-        QTest::newRow("fits: kept") << QRect(10, 20, 300, 250) << screen << QRect(10, 20, 320, 250);
+            << QRect() << QRect(1920, 0, 1280, 1024) << QRect(2048, 102, 1024, 819);
+        QTest::newRow("first window on a low screen") << QRect() << QRect(0, 0, 1024, 600) << QRect(102, 60, 819, 480);
+        QTest::newRow("fits: kept") << QRect(10, 20, 900, 700) << screen << QRect(10, 20, 900, 700);
         QTest::newRow("too big: shrunk onto the screen")
-            << QRect(-50, 10, 2000, 900) << screen << QRect(0, 0, 1000, 800);
-        QTest::newRow("hanging off: moved in") << QRect(900, 700, 400, 300) << screen << QRect(600, 500, 400, 300);
+            << QRect(-50, 10, 2000, 1200) << screen << QRect(0, 0, 1920, 1080);
+        QTest::newRow("hanging off: moved in") << QRect(1800, 900, 900, 700) << screen << QRect(1020, 380, 900, 700);
         QTest::newRow("off every screen: first window")
-            << QRect(5000, 5000, 400, 300) << screen << QRect(100, 80, 800, 640);
-        QTest::newRow("tiny: the smallest window") << QRect(0, 0, 8, 700) << screen << QRect(0, 0, 320, 700);
+            << QRect(5000, 5000, 900, 700) << screen << QRect(192, 108, 1536, 864);
+        // Below the stage's own size its smallest texts could no longer be read.
+        QTest::newRow("tiny: the smallest window") << QRect(0, 0, 200, 150) << screen << QRect(0, 0, 800, 600);
+        QTest::newRow("narrow: the smallest width") << QRect(0, 0, 8, 700) << screen << QRect(0, 0, 800, 700);
+        QTest::newRow("a window on a screen smaller than the stage")
+            << QRect(0, 0, 200, 150) << QRect(0, 0, 640, 480) << QRect(0, 0, 512, 384);
     }
     void placeWindow()
     {
         QFETCH(QRect, wanted);
         QFETCH(QRect, screen);
         QFETCH(QRect, placed);
-        QCOMPARE(WindowMode::placeWindow(wanted, screen), placed);
+        QCOMPARE(WindowMode::placeWindow(wanted, screen, WindowMode::minimumSize(QSize(800, 600), screen)), placed);
+    }
+
+    // The window cannot be made smaller than the stage at its own scale.
+    void windowNoSmallerThanTheStage()
+    {
+        StageView view;
+        WindowMode mode(view);
+        mode.show(false, QRect());
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QCOMPARE(view.minimumSize(), view.logicalSize().boundedTo(screen * WindowMode::FirstWindowShare));
+        view.resize(200, 150);
+        QCOMPARE(view.size(), view.minimumSize());
     }
 
     void switchesBetweenFullScreenAndTheWindow()
     {
         StageView view;
+        // A stage smaller than the test's screen, so a window of it is smaller than the screen.
+        view.setLogicalSize(QSize(400, 300));
         WindowMode mode(view);
         QSignalSpy changed(&mode, &WindowMode::changed);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -68,11 +87,12 @@ private slots:
     void startsAsAWindowWhenAsked()
     {
         StageView view;
+        view.setLogicalSize(QSize(400, 300));
         WindowMode mode(view);
         mode.show(false, QRect());
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(!view.isFullScreen());
-        QCOMPARE(view.geometry(), WindowMode::placeWindow(QRect(), screen));
+        QCOMPARE(view.geometry(), WindowMode::placeWindow(QRect(), screen, view.minimumSize()));
         QVERIFY(view.width() < screen.width());
     }
 };

@@ -93,6 +93,31 @@ private slots:
         QCOMPARE(gamesPlayed(), before + 1);
     }
 
+    // Safer play, opened from the Player Menu and closed, gives the keyboard back to the menu:
+    // A then starts no game under it, and Esc closes the menu rather than leaving full screen.
+    void keysStayWithTheMenuAfterAWindowItOpened()
+    {
+        const auto focused = [&] {
+            return m_x.xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")}).trimmed();
+        };
+        const int before = gamesPlayed();
+        m_x.key(QStringLiteral("p"));
+        QVERIFY(XSession::waitFor([&] { return focused().startsWith(QLatin1String("Player Menu")); }, 10000));
+        m_x.key(QStringLiteral("alt+s"));
+        QVERIFY(XSession::waitFor([&] { return focused().startsWith(QLatin1String("Safer play")); }, 10000));
+        m_x.key(QStringLiteral("Escape"));
+        QVERIFY(XSession::waitFor([&] { return m_x.windowRect(QStringLiteral("Safer play")).isEmpty(); }, 10000));
+        QVERIFY(XSession::waitFor([&] { return focused().startsWith(QLatin1String("Player Menu")); }, 5000));
+        m_x.key(QStringLiteral("a"));
+        QThread::msleep(2000);
+        QCOMPARE(gamesPlayed(), before);
+        QVERIFY(focused().startsWith(QLatin1String("Player Menu")));
+        m_x.key(QStringLiteral("Escape"));
+        QVERIFY(XSession::waitFor([&] { return m_x.windowRect(QStringLiteral("Player Menu")).isEmpty(); }, 10000));
+        QCOMPARE(window(), m_screen);
+        QCOMPARE(gamesPlayed(), before);
+    }
+
     void mKeyAndTheSpeakerMute()
     {
         QCOMPARE(GameScreen::redPixels(shot(), speakerCorner(m_screen)), 0);

@@ -263,26 +263,26 @@ private slots:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("bet");
-        QTest::addColumn<QString>("credits");
+        QTest::addColumn<QString>("won");
         QTest::newRow("German by LANG") << "de_DE.UTF-8"
                                         << ""
                                         << "1 pro Linie setzen"
-                                        << "Kredit";
+                                        << "Gewinn";
         QTest::newRow("German by LANGUAGE") << "en_US.UTF-8"
                                             << "de"
                                             << "1 pro Linie setzen"
-                                            << "Kredit";
+                                            << "Gewinn";
         QTest::newRow("unknown language") << "xx_YY.UTF-8"
                                           << ""
                                           << "Bet 1 per line"
-                                          << "Credits";
+                                          << "Won";
     }
     void namesFollowTheLocale()
     {
         QFETCH(QString, lang);
         QFETCH(QString, language);
         QFETCH(QString, bet);
-        QFETCH(QString, credits);
+        QFETCH(QString, won);
         m_x.setEnvironment(QStringLiteral("LC_ALL"), QString());
         m_x.setEnvironment(QStringLiteral("LC_MESSAGES"), QString());
         m_x.setEnvironment(QStringLiteral("LANG"), lang);
@@ -298,7 +298,7 @@ private slots:
         m_x.game().kill();
         m_x.game().waitForFinished(10000);
         QVERIFY2(found, qPrintable(bet));
-        QVERIFY(find(nodes, QStringLiteral("label"), credits));
+        QVERIFY(find(nodes, QStringLiteral("label"), won));
     }
 
     void cleanupTestCase()

@@ -27,8 +27,8 @@ class TestTerminal : public QObject
     Q_OBJECT
 
     XSession m_x;
-    const QRect m_screen {0, 0, 800, 600};
-    const QRect m_remembered {60, 40, 480, 360};
+    const QRect m_screen {0, 0, 1024, 768};
+    const QRect m_remembered {60, 40, 880, 660};
 
     QString gameFolder() const { return m_x.configDir() + QStringLiteral("/farrowind"); }
 
@@ -103,6 +103,11 @@ private slots:
             << QStringList() << Place::GoneDisplay << QString() << 1
             << QStringLiteral("farrowind: no display to show the game on (could not connect to display %1)")
                    .arg(goneDisplay())
+            << true << QString() << -1 << QRect();
+        QTest::newRow("a platform plugin that is missing")
+            << QStringList {"-platform", "bogus"} << Place::Xvfb << QString() << 1
+            << QStringLiteral("farrowind: the display platform plugin \"bogus\" is missing (Could not find the Qt "
+                              "platform plugin \"bogus\" in \"\")")
             << true << QString() << -1 << QRect();
         QTest::newRow("--windowed, full screen remembered")
             << QStringList {"--windowed"} << Place::Xvfb << QString() << 0 << QString() << false << QString() << 1

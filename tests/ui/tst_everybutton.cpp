@@ -93,8 +93,9 @@ struct Machine : EmptyStore, Game
     }
     bool gambling() { return doubleUp().isShown(); }
 
-    // The take-out box answered from inside its own event loop.
-    void takeOut(QMessageBox::StandardButton answer)
+    // A menu control clicked, the question it asks (Take Out, a switch to Percent that pays
+    // out) answered from inside its own event loop.
+    void clickAnswering(const QString &name, QMessageBox::StandardButton answer)
     {
         QTimer answering;
         answering.setInterval(0);
@@ -103,7 +104,7 @@ struct Machine : EmptyStore, Game
                 box->button(answer)->click();
         });
         answering.start();
-        menuControl("takeOutButton")->click();
+        menuControl(name)->click();
     }
 
     // The menu is a window of its own; the double-up covers the main screen while it is up.
@@ -120,11 +121,7 @@ struct Machine : EmptyStore, Game
         MainScreen &m = s();
         if (MenuControls.contains(control)) {
             const QString name = control.section(u':', 0, 0);
-            if (name == QStringLiteral("takeOutButton")) {
-                takeOut(control.endsWith(QStringLiteral("yes")) ? QMessageBox::Yes : QMessageBox::No);
-            } else {
-                menuControl(name)->click();
-            }
+            clickAnswering(name, control.endsWith(QStringLiteral(":no")) ? QMessageBox::No : QMessageBox::Yes);
         } else if (GambleControls.contains(control)) {
             gambleControl(control)->click();
         } else if (control.startsWith(QStringLiteral("bet"))) {

@@ -6,6 +6,7 @@
 #include "ui/dialogs/statisticswindow.h"
 #include "ui/screens/mainlayout.h"
 #include "ui/screens/winlinestrokes.h"
+#include "ui/stage/stageaccess.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -50,6 +51,28 @@ private slots:
             QCOMPARE(g.s().linePlates[i]->isVisible(), i == 4);
         QCOMPARE(g.s().linePlates[4]->pos(), QPointF(0, 278));
         QCOMPARE(g.s().linePlates[4]->picture().toImage(), g.s().platePictures[1].toImage());
+    }
+
+    // With nothing to play with, the notice line says where credits come from, in words a
+    // screen reader reads too; it goes once there are credits, and the Percent type needs none.
+    void noCreditsSaysWhereCreditsComeFrom()
+    {
+        Game g;
+        const TextLabel *notice = g.s().notice;
+        QVERIFY(notice->isVisible());
+        QVERIFY2(notice->text().contains(QStringLiteral("Add Credits")), qPrintable(notice->text()));
+        QVERIFY2(notice->text().contains(QStringLiteral("MENU")), qPrintable(notice->text()));
+        QCOMPARE(StageAccess::role(notice), StageAccess::Role::Label);
+        QCOMPARE(StageAccess::name(notice), notice->text());
+
+        g.session().addCredits(100);
+        QVERIFY(!notice->isVisible());
+        g.play(Outcome::NoWin);
+        QVERIFY(!notice->isVisible()); // 99 left
+        QVERIFY(g.session().takeOutCredits());
+        QVERIFY(notice->isVisible());
+        QVERIFY(g.session().setGameType(-1));
+        QVERIFY(!notice->isVisible());
     }
 
     void gameTypeSwitch_data()

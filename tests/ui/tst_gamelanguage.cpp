@@ -3,6 +3,7 @@
 // complete, a language without a translation shows the English source texts, and the words
 // on the pictures are drawn from the translation.
 #include "ui/art/artwork.h"
+#include "ui/dialogs/gamehistorydialog.h"
 #include "ui/screens/gamelanguage.h"
 
 #include <QCoreApplication>
@@ -77,6 +78,47 @@ private slots:
             QVERIFY2(wanted == found, qPrintable(m.captured(1)));
         }
         QVERIFY(messages > 100);
+    }
+
+    // The history stores its guesses and cards in English words; Game History shows them in
+    // the player's language.
+    void historyShowsStoredWordsTranslated()
+    {
+        GameRecord r;
+        r.total = 10;
+        r.guesses = {{QStringLiteral("red"), QStringLiteral("clubs"), 0},
+                     {QStringLiteral("spades"), QStringLiteral("spades"), 0},
+                     {QStringLiteral("black"), QStringLiteral("hearts"), 0},
+                     {QStringLiteral("diamonds"), QStringLiteral("diamonds"), 0}};
+        QString english = GameHistoryDialog::figures(r);
+        QVERIFY2(english.contains(QStringLiteral("guessed red, card clubs: 0")), qPrintable(english));
+        QTranslator german;
+        QVERIFY(GameLanguage::load(german, QLocale(QStringLiteral("de_DE"))));
+        QCoreApplication::installTranslator(&german);
+        const QString shown = GameHistoryDialog::figures(r);
+        QCoreApplication::removeTranslator(&german);
+        for (const char *line : {"getippt Rot, Karte Kreuz: 0", "getippt Pik, Karte Pik: 0",
+                                 "getippt Schwarz, Karte Herz: 0", "getippt Karo, Karte Karo: 0"})
+            QVERIFY2(shown.contains(QString::fromUtf8(line)), qPrintable(shown));
+        static const QRegularExpression stored(QStringLiteral("\\b(red|black|hearts|diamonds|spades|clubs)\\b"));
+        QVERIFY2(!shown.contains(stored), qPrintable(shown));
+    }
+
+    // German names the game's credits "Credits", as German machines do, never "Kredit" (a
+    // loan), and speaks to the player in one form, "Sie", never "du".
+    void germanWordsForCreditsAndThePlayer()
+    {
+        QFile ts(QStringLiteral(FARROWIND_SOURCE_DIR "/translations/farrowind_de.ts"));
+        QVERIFY(ts.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(ts.readAll());
+        static const QRegularExpression translation(QStringLiteral("<translation>(.*?)</translation>"),
+                                                    QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression wrong(QStringLiteral("Kredit|\\b(du|dein\\w*|dich|dir|Wähle|Drücke|Tippe)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        for (auto it = translation.globalMatch(text); it.hasNext();) {
+            const QString german = it.next().captured(1);
+            QVERIFY2(!german.contains(wrong), qPrintable(german));
+        }
     }
 
     // The English pictures are the SVG files as drawn; in German their words change.

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 using namespace StoredSettings;
@@ -64,6 +65,7 @@ struct MenuRig
     MenuRig()
     {
         machine.setPhase(MachineState::Phase::Idle);
+        menu.setSwitchAllowed([this] { return machine.canSwitchGameType(); });
         menu.show();
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
     }
@@ -123,6 +125,30 @@ void answerNextBox(QMessageBox::StandardButton answer, QString *text, QString *t
         }
         *text = box->text();
         *title = box->windowTitle();
+        QTest::mouseClick(box->button(answer), Qt::LeftButton);
+    });
+}
+
+// Answers the message boxes as they come up, one answer each, and remembers what each asked;
+// `meanwhile` runs while the first is up, as the main window runs under it.
+void answerBoxes(QList<QMessageBox::StandardButton> answers, QStringList *asked,
+                 const std::function<void()> &meanwhile = {})
+{
+    if (answers.isEmpty())
+        return;
+    QTimer::singleShot(0, [=] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            answerBoxes(answers, asked, meanwhile);
+            return;
+        }
+        asked->append(box->text());
+        if (meanwhile)
+            meanwhile();
+        QList<QMessageBox::StandardButton> rest = answers;
+        const QMessageBox::StandardButton answer = rest.takeFirst();
+        // The next box comes up only once this one is answered.
+        QTimer::singleShot(0, [=] { answerBoxes(rest, asked); });
         QTest::mouseClick(box->button(answer), Qt::LeftButton);
     });
 }
@@ -384,17 +410,72 @@ private slots:
         QCOMPARE(rig.amount(), QStringLiteral("1000"));
     }
 
-    void takeOutPaysWhatIsThereAfterTheAnswer()
+    // A win settles while the question is up: the amount it named is no longer what a Yes
+    // would take, so it asks again with the new one, and only a Yes to that takes it out.
+    // Switching to Percent, which pays out too, asks the same way.
+    void payOutTakesWhatTheQuestionNamed_data()
     {
+        QTest::addColumn<bool>("percent");
+        QTest::addColumn<QMessageBox::StandardButton>("second");
+        QTest::addColumn<QString>("credOut");
+        QTest::newRow("take out, yes again") << false << QMessageBox::Yes << "280";
+        QTest::newRow("take out, then no") << false << QMessageBox::No << "0";
+        QTest::newRow("percent, yes again") << true << QMessageBox::Yes << "280";
+        QTest::newRow("percent, then no") << true << QMessageBox::No << "0";
+    }
+    void payOutTakesWhatTheQuestionNamed()
+    {
+        QFETCH(bool, percent);
+        QFETCH(QMessageBox::StandardButton, second);
+        QFETCH(QString, credOut);
         MenuRig rig;
         rig.holds(250, 40);
-        // The main window keeps running under the box; a game collects the win meanwhile.
-        QTimer::singleShot(0, [&] { rig.holds(280, 0); });
-        QString text, title;
-        answerNextBox(QMessageBox::Yes, &text, &title);
-        rig.click("takeOutButton");
-        QCOMPARE(stored(CredOut), QStringLiteral("280"));
-        QCOMPARE(stored(CredWon), QStringLiteral("0"));
+        QStringList asked;
+        answerBoxes({QMessageBox::Yes, second}, &asked, [&] { rig.holds(280, 0); });
+        rig.click(percent ? "percentOption" : "takeOutButton");
+        const QString question = percent
+                                     ? QStringLiteral("switching to Percent:\ntaking out Credits to the amount of %1")
+                                     : QStringLiteral("taking out Credits to the amount of %1");
+        QCOMPARE(asked, QStringList({question.arg(290), question.arg(280)}));
+        QCOMPARE(stored(CredOut), credOut);
+        const bool yes = second == QMessageBox::Yes;
+        QCOMPARE(rig.balance(), yes ? QStringLiteral("0") : QStringLiteral("280"));
+        QCOMPARE(rig.machine.gameType(), percent && yes ? -1 : 0);
+        QCOMPARE(rig.control("percentOption")->isChecked(), percent && yes);
+        QCOMPARE(rig.control<QGroupBox>("creditsBox")->isEnabled(), !(percent && yes));
+    }
+
+    // Asked once, named for what it pays out; with nothing held the switch is not asked.
+    void percentAsksWhenCreditsAreHeld_data()
+    {
+        QTest::addColumn<qint64>("balance");
+        QTest::addColumn<qint64>("pending");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<int>("type");
+        QTest::newRow("credits, yes") << qint64(250) << qint64(0) << QMessageBox::Yes
+                                      << "switching to Percent:\ntaking out Credits to the amount of 250" << -1;
+        QTest::newRow("a pending win, no") << qint64(0) << qint64(40) << QMessageBox::No
+                                           << "switching to Percent:\ntaking out Credits to the amount of 40" << 0;
+        QTest::newRow("nothing held") << qint64(0) << qint64(0) << QMessageBox::NoButton << QString() << -1;
+    }
+    void percentAsksWhenCreditsAreHeld()
+    {
+        QFETCH(qint64, balance);
+        QFETCH(qint64, pending);
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(QString, question);
+        QFETCH(int, type);
+        MenuRig rig;
+        rig.holds(balance, pending);
+        QStringList asked;
+        if (answer != QMessageBox::NoButton)
+            answerBoxes({answer}, &asked);
+        rig.click("percentOption");
+        QCOMPARE(asked, question.isEmpty() ? QStringList() : QStringList {question});
+        QCOMPARE(rig.machine.gameType(), type);
+        QCOMPARE(rig.control("percentOption")->isChecked(), type == -1);
+        QCOMPARE(stored(CredOut), type == -1 ? QString::number(balance + pending) : QStringLiteral("0"));
     }
 
     void gameTypeSwitch()
@@ -404,7 +485,10 @@ private slots:
         auto *incrementBox = rig.control<QGroupBox>("incrementBox");
         rig.holds(500, 0);
 
+        QStringList asked;
+        answerBoxes({QMessageBox::Yes}, &asked);
         rig.click("percentOption");
+        QCOMPARE(asked.size(), 1);
         QCOMPARE(rig.machine.gameType(), int(-1));
         QCOMPARE(rig.balance(), QStringLiteral("0"));
         // The credits the player held are paid out, not dropped.
@@ -450,7 +534,7 @@ private slots:
         rig.machine.setPhase(MachineState::Phase(phase));
         if (countUp)
             rig.machine.startCountUp(countUp);
-        rig.click("percentOption");
+        rig.click("percentOption"); // refused: not asked about either
         QCOMPARE(rig.machine.gameType(), int(0));
         QVERIFY(rig.control("creditsOption")->isChecked());
         QVERIFY(!rig.control("percentOption")->isChecked());

@@ -18,8 +18,10 @@
 #include "ui/dialogs/statisticswindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -199,6 +201,45 @@ private slots:
         }
     }
 
+    // Every window the game opens, its message boxes and the lists of its choices included,
+    // is in the game's one face, at the stage's scale.
+    void oneFontFamilyInEveryWindow_data() { windowsAtTheStagesScale_data(); }
+    void oneFontFamilyInEveryWindow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(StageWindows::Placement, placement);
+        GameLook::apply(*qApp);
+        Game g;
+        g.session().addCredits(100);
+        g.view.windows().setPlacement(placement);
+        g.view.resize(1440, 1080);
+        g.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g.view));
+        const qreal scale = g.view.stage().scale;
+        const auto inGameFace = [](const QWidget *w) {
+            const QFontInfo shown(w->font());
+            QVERIFY2(shown.family() == QStringLiteral("Liberation Sans"),
+                     qPrintable(
+                         QStringLiteral("%1 (%2) is in %3")
+                             .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()), shown.family())));
+        };
+        whileOpen(g, kind, [&](QWidget *window, const char *) {
+            for (QWidget *w : window->findChildren<QWidget *>())
+                if (w->isVisible())
+                    inGameFace(w);
+            // A list opens at the size of its box's text.
+            for (auto *combo : window->findChildren<QComboBox *>()) {
+                combo->showPopup();
+                QAbstractItemView *list = combo->view();
+                QVERIFY(list->isVisible());
+                inGameFace(list);
+                QCOMPARE(QFontInfo(list->font()).pixelSize(), QFontInfo(combo->font()).pixelSize());
+                QVERIFY(QFontInfo(combo->font()).pixelSize() >= int(12 * scale) - 1);
+                combo->hidePopup();
+            }
+        });
+    }
+
     // An open window follows the stage: the main window resized (as going full screen does)
     // scales it again and centres it on the stage where the stage now stands.
     void openWindowFollowsTheStage()
@@ -303,6 +344,62 @@ private slots:
         QVERIFY(g.session().machine().balance() < held);
     }
 
+    // A window opened from the Player Menu gives the keyboard back to the menu when it closes,
+    // drawn on the stage or a window of its own, closed by its button or by Esc: the main
+    // screen's keys stay out of play while the menu is open, and the menu's Esc closes it.
+    void closedWindowGivesTheKeyboardBackToTheMenu_data()
+    {
+        QTest::addColumn<StageWindows::Placement>("placement");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<bool>("byEscape");
+        for (const auto placement : {StageWindows::Placement::OwnWindows, StageWindows::Placement::OnStage}) {
+            const char *where = placement == StageWindows::Placement::OnStage ? "on the stage" : "own window";
+            for (const char *kind : {"Safer play", "Game History", "Statistics"})
+                for (const bool byEscape : {false, true})
+                    QTest::addRow("%s, %s, %s", where, kind, byEscape ? "Esc" : "its button")
+                        << placement << QString::fromLatin1(kind) << byEscape;
+        }
+    }
+    void closedWindowGivesTheKeyboardBackToTheMenu()
+    {
+        QFETCH(StageWindows::Placement, placement);
+        QFETCH(QString, opened);
+        QFETCH(bool, byEscape);
+        Game g;
+        g.view.windows().setPlacement(placement);
+        KeyboardControls keys(g.assembly, g.view, {});
+        g.view.resize(1280, 720);
+        g.view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&g.view));
+        g.session().addCredits(100);
+        g.session().chooseBet(1);
+
+        QTest::keyClick(g.view.windowHandle(), Qt::Key_P);
+        auto *menu = g.view.findChild<PlayerMenu *>();
+        QVERIFY(menu && menu->isVisible());
+        QTRY_VERIFY(menu->isAncestorOf(QApplication::focusWidget()));
+        QWidget *window = openWindow(g, opened);
+        QVERIFY(window && window->isVisible());
+        QTRY_VERIFY(window->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == window);
+        if (byEscape)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(child<QWidget>(*window, "closeButton"), Qt::LeftButton);
+        QVERIFY(!window->isVisible());
+
+        QTRY_VERIFY2(menu->isAncestorOf(QApplication::focusWidget()),
+                     qPrintable(QStringLiteral("the keyboard is in %1")
+                                    .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                     : QStringLiteral("nothing"))));
+        // A as a player presses it: where the keyboard is.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+        QVERIFY(!g.session().machine().autoPlayOn());
+        QCOMPARE(g.games(), QStringLiteral("0"));
+        QVERIFY(menu->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!menu->isVisible());
+    }
+
     // A screen reader finds the menu drawn on the stage as a dialog of the game's window, by
     // its title, where it is drawn.
     void windowOnTheStageIsNamedForScreenReaders()
@@ -384,6 +481,8 @@ private slots:
                 // Reached with the keyboard, the No button has its ring: drawn as its
                 // style draws it with the focus in it.
                 QAbstractButton *no = box.button(QMessageBox::No);
+                // Measured as laid out at the stage's scale.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 QStyleOptionButton focused;
                 focused.initFrom(no);
                 focused.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;

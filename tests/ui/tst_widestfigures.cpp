@@ -270,6 +270,7 @@ private slots:
         for (const QString &notice :
              {QCoreApplication::translate("GameSession",
                                           "The stored credits were damaged or edited: the machine's books were used"),
+              QCoreApplication::translate("MainScreenPresenter", "No credits: press MENU (P), then Add Credits"),
               QCoreApplication::translate("GameSession",
                                           "The game cannot be stored in %1: %2. Play is stopped until it can.")
                   .arg(folder, QStringLiteral("No space left on device"))}) {
@@ -280,13 +281,45 @@ private slots:
         }
     }
 
+    // The double-up screen's words, each within its box, so each stands where the English
+    // one stands: a left-aligned title at the box's left, a centred one on the box's centre.
+    void doubleUpScreen_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << QStringLiteral("en");
+        QTest::newRow("de") << QStringLiteral("de");
+    }
+    void doubleUpScreen()
+    {
+        QFETCH(QString, language);
+        Language words(language);
+        QVERIFY(language == QLatin1String("en") || words.installed);
+        Game g;
+        QStringList found;
+        int seen = 0;
+        for (QGraphicsItem *item : g.doubleUp().scene()->items()) {
+            auto *label = dynamic_cast<TextLabel *>(item);
+            if (!label || label->text().isEmpty())
+                continue;
+            ++seen;
+            const qreal wide = QFontMetricsF(label->font()).horizontalAdvance(label->text());
+            if (wide > label->boundingRect().width())
+                found << QStringLiteral("\"%1\" is %2 px wide in a box of %3")
+                             .arg(label->text())
+                             .arg(wide)
+                             .arg(label->boundingRect().width());
+        }
+        QVERIFY(seen >= 5);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
     void windows_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("kind");
         for (const char *language : {"en", "de"})
             for (const char *kind : {"Player Menu", "Meters", "Statistics", "Game History", "Safer play",
-                                     "reality check", "Take Out question"})
+                                     "reality check", "Take Out question", "Percent question"})
                 QTest::addRow("%s, %s", language, kind) << QString::fromLatin1(language) << QString::fromLatin1(kind);
     }
     void windows()
@@ -338,13 +371,20 @@ private:
             PlayerMenu &menu = g.menu();
             menu.setAmount(2147483600);
             window = &menu;
-            if (kind == QLatin1String("Take Out question")) {
+            if (kind.endsWith(QLatin1String("question"))) {
                 bool asked = false;
-                QVERIFY(whileAsked([&] { menu.findChild<QPushButton *>(QStringLiteral("takeOutButton"))->click(); },
-                                   [&](QMessageBox &box) {
-                                       asked = box.text().contains(CaptionNumber::text(Widest + widestWin()));
-                                       *found << faults(&box);
-                                   }));
+                const bool takeOut = kind.startsWith(QLatin1String("Take Out"));
+                QVERIFY(whileAsked(
+                    [&] {
+                        if (takeOut)
+                            menu.findChild<QPushButton *>(QStringLiteral("takeOutButton"))->click();
+                        else
+                            menu.findChild<QAbstractButton *>(QStringLiteral("percentOption"))->click();
+                    },
+                    [&](QMessageBox &box) {
+                        asked = box.text().contains(CaptionNumber::text(Widest + widestWin()));
+                        *found << faults(&box);
+                    }));
                 QVERIFY(asked);
                 return;
             }

@@ -91,6 +91,20 @@ void GameHistoryDialog::showNext()
     }
 }
 
+QString GameHistoryDialog::storedWord(const QString &word)
+{
+    // The history keeps its guesses and cards in English words, the same in every language.
+    static const char *const Words[] = {
+        QT_TR_NOOP("red"),      QT_TR_NOOP("black"),  QT_TR_NOOP("hearts"),
+        QT_TR_NOOP("diamonds"), QT_TR_NOOP("spades"), QT_TR_NOOP("clubs"),
+    };
+    for (const char *known : Words)
+        if (word == QLatin1String(known))
+            return tr(known);
+    // A word of a later version is shown as it was stored.
+    return word;
+}
+
 QString GameHistoryDialog::figures(const GameRecord &r)
 {
     QStringList lines;
@@ -112,7 +126,7 @@ QString GameHistoryDialog::figures(const GameRecord &r)
     if (!r.guesses.isEmpty() || r.gambleResult) {
         lines << tr("Double up:");
         for (const GambleGuess &g : r.guesses)
-            lines << tr("  guessed %1, card %2: %3").arg(g.guess, g.card).arg(g.amountAfter);
+            lines << tr("  guessed %1, card %2: %3").arg(storedWord(g.guess), storedWord(g.card)).arg(g.amountAfter);
         if (r.gambleResult)
             lines << tr("  taken: %1").arg(*r.gambleResult);
     }

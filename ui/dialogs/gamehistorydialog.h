@@ -31,6 +31,8 @@ public:
 
     // The figures of a game as the window lists them.
     static QString figures(const GameRecord &record);
+    // A colour or suit as the history stores it ("red", "clubs"), in the player's language.
+    static QString storedWord(const QString &word);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

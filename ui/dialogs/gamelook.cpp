@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogs/gamelook.h"
 
+#include "ui/dialogs/dialoglayout.h"
+
 #include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
@@ -158,6 +160,10 @@ void apply(QApplication &app)
     if (!dynamic_cast<GameStyle *>(QApplication::style()))
         QApplication::setStyle(new GameStyle(QStyleFactory::create(QApplication::style()->name())));
     app.setPalette(palette());
+    // Every window in the game's face, message boxes, lists and tips included, not only those
+    // that name it: the desktop's own font beside it looked like another program's. Setting
+    // the program's font also drops the desktop theme's fonts for message boxes and tips.
+    QApplication::setFont(DialogLayout::dialogFont(9));
 }
 
 double contrast(const QColor &a, const QColor &b)

@@ -13,8 +13,8 @@ namespace GameLook {
 // Dark grey and black grounds, white and yellow text, gold for the focus and selection.
 QPalette palette();
 
-// Gives every window of the program the game's palette, and a style that draws the message
-// boxes' icons at the size they are shown; call once, before any is made.
+// Gives every window of the program the game's palette and font, and a style that draws the
+// message boxes' icons at the size they are shown; call once, before any is made.
 void apply(QApplication &app);
 
 // How far apart two colours are for the eye (WCAG contrast ratio, 1 to 21).

@@ -132,6 +132,14 @@ QString takeOutQuestion(qint64 total)
     return QCoreApplication::translate("PlayerMenu", "taking out Credits to the amount of %1")
         .arg(CaptionNumber::text(total));
 }
+
+QString percentQuestion(qint64 total)
+{
+    // Two short lines, each no wider than the Take Out question: a message box's text that
+    // just needs wrapping is not wrapped again once the box is scaled.
+    return QCoreApplication::translate("PlayerMenu", "switching to Percent:\ntaking out Credits to the amount of %1")
+        .arg(CaptionNumber::text(total));
+}
 } // namespace
 
 PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<MetersWindow &()> metersWindow, QWidget *parent)
@@ -218,6 +226,13 @@ PlayerMenu::PlayerMenu(PlayerMenuHost &host, std::function<MetersWindow &()> met
 void PlayerMenu::gameTypeChosen(int index)
 {
     const int type = index == 0 ? 0 : -1;
+    // The Percent type pays out what the player holds, so it is asked as a take-out is.
+    const bool allowed = !m_switchAllowed || m_switchAllowed();
+    if (allowed && type == -1 && m_host.gameType() != -1 && m_host.creditsHeld() > 0
+        && !confirmPayOut(percentQuestion)) {
+        showGameType(m_host.gameType());
+        return;
+    }
     if (!m_host.switchGameType(type)) {
         // Refused while a game is under way: the choice goes back to the type in play.
         showGameType(m_host.gameType());
@@ -269,19 +284,36 @@ void PlayerMenu::addCredits()
     m_host.addCredits(m_amountValue);
 }
 
-void PlayerMenu::takeOutCredits()
+bool PlayerMenu::ask(const QString &question)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString(), takeOutQuestion(m_host.creditsHeld()),
-                    QMessageBox::Yes | QMessageBox::No, this);
+    QMessageBox box(QMessageBox::NoIcon, QString(), question, QMessageBox::Yes | QMessageBox::No, this);
     // The box's own words, so they follow the game's language.
     box.button(QMessageBox::Yes)->setText(tr("&Yes"));
     box.button(QMessageBox::No)->setText(tr("&No"));
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
-    if (box.exec() != QMessageBox::Yes)
-        return;
-    // The main window kept running while the box was open: what is there now is paid out.
-    m_host.takeOutCredits();
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool PlayerMenu::confirmPayOut(QString (*question)(qint64))
+{
+    // The main window keeps running while the box is up (a win may settle): a Yes counts only
+    // for the amount the box named, so a changed amount is asked again.
+    qint64 named = m_host.creditsHeld();
+    while (ask(question(named))) {
+        const qint64 held = m_host.creditsHeld();
+        if (held == named)
+            return true;
+        named = held;
+    }
+    return false;
+}
+
+void PlayerMenu::takeOutCredits()
+{
+    // No event runs between the last answer and the payment, so it pays what was named.
+    if (confirmPayOut(takeOutQuestion))
+        m_host.takeOutCredits();
 }
 
 void PlayerMenu::showMeters()

@@ -30,6 +30,9 @@ public:
     void setAmount(qint64 amount);
     // Shows the game type in play and enables the credit controls for it.
     void showGameType(int type);
+    // Whether the machine would switch the game type now; without it the menu asks before
+    // every switch that would pay out, even one the machine then refuses.
+    void setSwitchAllowed(std::function<bool()> allowed) { m_switchAllowed = std::move(allowed); }
 
 signals:
     void gameHistoryRequested();
@@ -46,10 +49,16 @@ private:
     void lowerAmount();
     void addCredits();
     void takeOutCredits();
+    // Yes or No to a question in a box of the menu's own.
+    bool ask(const QString &question);
+    // Asks whether to pay out what the player holds, naming it, until the answer is given for
+    // the amount held when it is given; false on No.
+    bool confirmPayOut(QString (*question)(qint64));
     void showMeters();
 
     PlayerMenuHost &m_host;
     std::function<MetersWindow &()> m_metersWindow;
+    std::function<bool()> m_switchAllowed;
     qint32 m_increment = 1000;
     QGroupBox *m_incrementBox;
     QGroupBox *m_creditsBox;

@@ -45,6 +45,8 @@ PlayerMenu &GameWindows::menu()
     if (!m_menu) {
         m_menu = std::make_unique<PlayerMenu>(
             m_session, [this]() -> MetersWindow & { return metersWindow(); }, m_parent);
+        // A switch the machine refuses now (a game under way) is not asked about first.
+        m_menu->setSwitchAllowed([this] { return m_session.machine().canSwitchGameType(); });
         connect(m_menu.get(), &PlayerMenu::gameHistoryRequested, this, &GameWindows::showGameHistory);
         connect(m_menu.get(), &PlayerMenu::statisticsRequested, this, &GameWindows::showStatistics);
         connect(m_menu.get(), &PlayerMenu::saferPlayRequested, this, &GameWindows::showSaferPlay);

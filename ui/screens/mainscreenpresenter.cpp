@@ -63,11 +63,24 @@ void MainScreenPresenter::showMachine()
     s.doubleUpButton->setVisible(m.doubleUpOffered());
     s.autoPlayButton->setPicture(m.autoPlayOn() ? s.autoPlayStopPicture : s.autoPlayPicture);
     StageAccess::setChecked(s.autoPlayButton, m.autoPlayOn());
+    // Whether the balance is empty decides the hint on the notice line.
+    showNotice();
+}
+
+QString MainScreenPresenter::noCreditsHint() const
+{
+    const MachineState &m = m_session.machine();
+    if (!m.isCredits() || !m.canOpenWindows() || m.balance() != 0 || m.uncollectedWin() != 0 || m.doubleUpOffered())
+        return {};
+    return tr("No credits: press MENU (P), then Add Credits");
 }
 
 void MainScreenPresenter::showNotice()
 {
-    const QString text = m_session.shownNotice();
+    // The session's own notices come first; the hint fills the line while it is empty.
+    QString text = m_session.shownNotice();
+    if (text.isEmpty())
+        text = noCreditsHint();
     if (!text.isEmpty())
         m_screen.notice->setText(text);
     m_screen.notice->setVisible(!text.isEmpty());

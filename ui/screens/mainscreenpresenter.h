@@ -25,6 +25,8 @@ public:
 private:
     void showMachine();
     void showNotice();
+    // Where credits come from, while the Credits type has none and the menu can be opened.
+    QString noCreditsHint() const;
     void markBet(int button);
     void markLines(int button);
     void drawWinLines(const LineWins &wins);

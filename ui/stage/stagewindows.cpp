@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOptionFocusRect>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -387,8 +388,12 @@ bool StageWindows::eventFilter(QObject *watched, QEvent *event)
         showWindow(window, event);
         return true;
     case QEvent::Hide:
-        if (isOnStage(window) && !event->spontaneous())
+        if (event->spontaneous())
+            return false;
+        if (isOnStage(window))
             hiddenFromStage(window);
+        else if (window->isWindow() && !isPopup(window))
+            closedOwnWindow(window);
         return false;
     case QEvent::ZOrderChange:
         if (isOnStage(window))
@@ -461,8 +466,12 @@ void StageWindows::showWindow(QWidget *window, QEvent *event)
         scaleWindow(window);
     }
     place(window);
-    if (!isOnStage(window))
+    if (!isOnStage(window)) {
+        // The window with the keyboard opened this one, and gets the keyboard back from it.
+        if (QWidget *active = QApplication::activeWindow(); active && active != window)
+            m_openedBy[window] = active;
         return;
+    }
     // With no title bar of its own, the window's title is what a screen reader calls it.
     const QString title = window->windowTitle();
     if (window->accessibleName().isEmpty() || window->accessibleName() == window->property(GivenName).toString()) {
@@ -544,6 +553,27 @@ void StageWindows::hiddenFromStage(QWidget *window)
         focusInto(shown.last());
     else
         m_stageWidget.setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void StageWindows::closedOwnWindow(QWidget *window)
+{
+    const auto found = m_openedBy.find(window);
+    if (found == m_openedBy.end())
+        return;
+    const QPointer<QWidget> opener = found->second;
+    m_openedBy.erase(found);
+    // The system hands the keyboard to the main window, the closed one's parent; a window opened
+    // from the Player Menu gives it back to the menu instead, or the main screen's keys would act
+    // under the open menu. Asked once the window is gone, after the system's own choice. A
+    // window of the game's that has the keyboard meanwhile keeps it (Qt has let go of the
+    // closing one's by now).
+    const QWidget *active = QApplication::activeWindow();
+    if (!opener || opener == window || (active && active != window))
+        return;
+    QTimer::singleShot(0, opener, [opener] {
+        if (opener->isVisible())
+            opener->activateWindow();
+    });
 }
 
 void StageWindows::restack(const QWidget *leaving)
@@ -639,11 +669,18 @@ void StageWindows::scaleWidgets(QWidget *window)
     const qreal scale = m_stage.scale;
     QStyle *style = styleFor(scale);
     const QList<QWidget *> widgets = ownWidgets(window);
-    for (QWidget *w : widgets) {
-        recordWidget(w, w == window);
-        if (w->layout())
-            recordLayouts(w->layout());
-    }
+    const auto record = [](QWidget *of, const QList<QWidget *> &all) {
+        for (QWidget *w : all) {
+            recordWidget(w, w == of);
+            if (w->layout())
+                recordLayouts(w->layout());
+        }
+    };
+    record(window, widgets);
+    // A list takes its box's font when the box's changes: it is read before the box is scaled.
+    for (QWidget *w : widgets)
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            record(combo->view()->window(), ownWidgets(combo->view()->window()));
     for (QWidget *w : widgets) {
         const QVariant font = w->property(LogicalFont);
         if (font.isValid()) {

@@ -77,6 +77,8 @@ private:
     QWidget *stageWindowOf(QWidget *widget) const;
     void focusInto(QWidget *window);
     void hiddenFromStage(QWidget *window);
+    // A window of its own closed: the one it was opened from gets the keyboard back.
+    void closedOwnWindow(QWidget *window);
     // The shield that keeps clicks off everything beneath the topmost blocking window.
     void restack(const QWidget *leaving = nullptr);
     void drawFrame(QWidget *window);
@@ -99,6 +101,7 @@ private:
     Placement m_placement;
     QWidget *m_shield = nullptr;                                // a child of the stage widget, made when first needed
     std::map<const QWidget *, QPointer<QWidget>> m_focusBefore; // by window on the stage
+    std::map<const QWidget *, QPointer<QWidget>> m_openedBy;    // by window of its own
     bool m_restacking = false;
     std::map<const QWidget *, QPointer<QWidget>> m_titles; // by window on the stage
 };
