@@ -13,11 +13,6 @@ namespace {
 using State = MeterFile::State;
 using Meter = WitnessVerdict::Meter;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MachineAccounts", text);
-}
-
 // What the last recorded game paid: the most a win held outside the balance can be in a file
 // of the first format, which has no books figure for it.
 qint64 lastPayout(const QList<GameRecord> &history)
@@ -69,7 +64,7 @@ Meter judgeMeter(const MeterFile &f, bool same, bool sameAsBefore, bool nothing,
     case State::Unsealed:
         if (sealedFormat) {
             // This game wrote it with a check value: one without is an edit.
-            why = tr("%1 has no check value").arg(f.path.section(u'/', -1));
+            why = QCoreApplication::translate("MachineAccounts", "%1 has no check value").arg(f.path.section(u'/', -1));
             return Meter::Damaged;
         }
         return Meter::Rewrite;
@@ -79,7 +74,7 @@ Meter judgeMeter(const MeterFile &f, bool same, bool sameAsBefore, bool nothing,
         return Meter::InStep;
     if (f.change < s.meters->change && sameAsBefore)
         return Meter::Complete;
-    why = tr("%1 does not agree with the books in %2")
+    why = QCoreApplication::translate("MachineAccounts", "%1 does not agree with the books in %2")
               .arg(f.path.section(u'/', -1), MachineStore::filePath().section(u'/', -1));
     return Meter::Damaged;
 }
@@ -107,14 +102,15 @@ WitnessVerdict judgeWitnesses(const MachineSnapshot &s, const MeterReading &mete
         v.machineWhy = s.damage;
     } else if (!s.meters || !(firstFormat ? firstFormatHolds(s, meters) : s.sealed)
                || !agreesWithItsBooks(s, firstFormat)) {
-        v.machineWhy = tr("it does not agree with the meter files");
+        v.machineWhy = QCoreApplication::translate("MachineAccounts", "it does not agree with the meter files");
     } else if (s.format < MachineStore::FirstWithSealedMeters && meters.anySealed()) {
         // Sealed meter files are written beside the current format only: this file was put back.
-        v.machineWhy = tr("it is of an older format than the meter files beside it");
+        v.machineWhy =
+            QCoreApplication::translate("MachineAccounts", "it is of an older format than the meter files beside it");
     } else if (std::max(meters.credits.state == State::Sealed ? meters.credits.change : 0,
                         meters.games.state == State::Sealed ? meters.games.change : 0)
                > s.meters->change) {
-        v.machineWhy = tr("it is older than the meter files beside it");
+        v.machineWhy = QCoreApplication::translate("MachineAccounts", "it is older than the meter files beside it");
     } else {
         v.record = Record::MachineFile;
         const MeterTotals &b = *s.meters;

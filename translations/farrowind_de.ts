@@ -503,6 +503,30 @@ Hoch/Runter: mehr oder weniger Linien</translation>
         <source>The plot of this session was damaged (%1): it starts afresh</source>
         <translation>Die Verlaufskurve dieser Sitzung war beschädigt (%1): Sie beginnt neu</translation>
     </message>
+    <message>
+        <source>%1 cannot be read just now; nothing was changed</source>
+        <translation>%1 kann gerade nicht gelesen werden; es wurde nichts verändert</translation>
+    </message>
+    <message>
+        <source>they have no check value</source>
+        <translation>sie haben keinen Prüfwert</translation>
+    </message>
+    <message>
+        <source>%1 has no check value</source>
+        <translation>%1 hat keinen Prüfwert</translation>
+    </message>
+    <message>
+        <source>%1 does not agree with the books in %2</source>
+        <translation>%1 stimmt nicht mit der Buchführung in %2 überein</translation>
+    </message>
+    <message>
+        <source>it is of an older format than the meter files beside it</source>
+        <translation>sie hat ein älteres Format als die Zählerdateien neben ihr</translation>
+    </message>
+    <message>
+        <source>it is older than the meter files beside it</source>
+        <translation>sie ist älter als die Zählerdateien neben ihr</translation>
+    </message>
 </context>
 <context>
     <name>MachineStore</name>
@@ -517,10 +541,6 @@ Hoch/Runter: mehr oder weniger Linien</translation>
     <message>
         <source>a game in its history makes no sense</source>
         <translation>ein Spiel in ihrem Verlauf ergibt keinen Sinn</translation>
-    </message>
-    <message>
-        <source>%1 is larger than 1 MB</source>
-        <translation>%1 ist größer als 1 MB</translation>
     </message>
     <message>
         <source>it is larger than 1 MB</source>
@@ -577,6 +597,22 @@ Hoch/Runter: mehr oder weniger Linien</translation>
     <message>
         <source>it holds a point that is not one</source>
         <translation>sie enthält einen Punkt, der keiner ist</translation>
+    </message>
+    <message>
+        <source>it is not a file of the game&apos;s own: %1</source>
+        <translation>sie ist keine Datei des Spiels: %1</translation>
+    </message>
+    <message>
+        <source>its books hold a figure below 0</source>
+        <translation>ihre Buchführung enthält einen Wert unter 0</translation>
+    </message>
+    <message>
+        <source>it has %1 twice</source>
+        <translation>sie enthält %1 zweimal</translation>
+    </message>
+    <message>
+        <source>it has no Change</source>
+        <translation>ihr fehlt Change</translation>
     </message>
 </context>
 <context>

@@ -15,11 +15,6 @@
 namespace {
 using State = MeterFile::State;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MachineStore", text);
-}
-
 const QByteArray CheckKey = "Check=";
 
 QByteArray seal(const QByteArray &body)
@@ -52,7 +47,7 @@ MeterFile readOne(const QString &path, const QString &section, std::initializer_
         f.state = State::Unreadable;
         f.damage = QStringLiteral("%1: %2").arg(name, read.error);
         return f;
-    case Kind::TooLarge: return damaged(tr("it is larger than 1 MB"));
+    case Kind::TooLarge: return damaged(QCoreApplication::translate("MachineStore", "it is larger than 1 MB"));
     case Kind::NotAFile: return damaged(read.error);
     case Kind::Read: break;
     }
@@ -61,17 +56,19 @@ MeterFile readOne(const QString &path, const QString &section, std::initializer_
         return damaged(ini.damage());
     for (const QString &group : ini.groups()) {
         if (group != section)
-            return damaged(tr("it has a section it never writes: [%1]").arg(group));
+            return damaged(
+                QCoreApplication::translate("MachineStore", "it has a section it never writes: [%1]").arg(group));
     }
     const std::optional<QString> check = ini.value(section + QStringLiteral("/Check"));
     const std::optional<QString> change = ini.value(section + QStringLiteral("/Change"));
     if (check.has_value() != change.has_value())
-        return damaged(check ? tr("it has no Change") : tr("it has no check value"));
+        return damaged(check ? QCoreApplication::translate("MachineStore", "it has no Change")
+                             : QCoreApplication::translate("MachineStore", "it has no check value"));
     if (check) {
         // The check value is the last line and covers every byte before it.
         const qsizetype at = read.bytes.lastIndexOf('\n' + CheckKey);
         if (at < 0 || read.bytes.mid(at + 1) != CheckKey + seal(read.bytes.left(at + 1)) + '\n')
-            return damaged(tr("it does not fit its check value"));
+            return damaged(QCoreApplication::translate("MachineStore", "it does not fit its check value"));
         const std::optional<qint64> n = StoredNumber::whole(*change);
         if (!n || *n < 0)
             return damaged(StoredNumber::notWhole(QStringLiteral("Change"), *change));
@@ -81,7 +78,7 @@ MeterFile readOne(const QString &path, const QString &section, std::initializer_
     for (const FileKey &k : keys) {
         const std::optional<QString> text = ini.value(section + u'/' + *k.key);
         if (!text)
-            return damaged(tr("it has no %1").arg(*k.key));
+            return damaged(QCoreApplication::translate("MachineStore", "it has no %1").arg(*k.key));
         const std::optional<qint64> n = StoredNumber::whole(*text);
         if (!n || *n < 0)
             return damaged(StoredNumber::notWhole(*k.key, *text));
