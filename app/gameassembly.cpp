@@ -42,10 +42,7 @@ void GameAssembly::wireButtons()
     MainScreen &s = m_screen;
     for (int i = 1; i <= 5; ++i) {
         const int bet = GameTables::BetChoices[std::size_t(i - 1)];
-        connect(s.betButtons[i], &PictureButton::clicked, this, [this, bet] {
-            if (m_session.chooseBet(bet))
-                m_session.playGame();
-        });
+        connect(s.betButtons[i], &PictureButton::clicked, this, [this, bet] { m_session.betPressed(bet); });
         const int lines = GameTables::LineChoices[std::size_t(i - 1)];
         connect(s.lineButtons[i], &PictureButton::clicked, this, [this, lines] { m_session.chooseLines(lines); });
     }

@@ -204,6 +204,11 @@ bool GameSession::chooseBet(int bet)
     return true;
 }
 
+bool GameSession::betPressed(int bet)
+{
+    return chooseBet(bet) && playGame();
+}
+
 bool GameSession::playGame()
 {
     // While a win is being gambled its amount is not settled: collecting it, or starting a

@@ -94,6 +94,8 @@ public:
     // ---- the player's actions; each says whether it was allowed ----
     bool chooseLines(int lines);
     bool chooseBet(int bet);
+    // A BET button: the bet is chosen, then a game is played at it; true when one started.
+    bool betPressed(int bet);
     // In the Credits type the pending win joins the balance first; a balance that cannot pay
     // the stake asks for credits (creditsNeeded) and stops autoplay.
     bool playGame();

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -219,6 +220,29 @@ private slots:
         const qint64 books = meter(store, StoredSettings::CredIn) - meter(store, StoredSettings::CredOut)
                              - meter(store, StoredSettings::CredPlayed) + meter(store, StoredSettings::CredWon);
         QCOMPARE(books, session.machine().balance());
+    }
+
+    // A BET button chooses the bet and plays at it; a balance that cannot pay that stake
+    // starts nothing and asks for credits, and while a win counts up the bet stays as it was.
+    void betPressed()
+    {
+        Session s(7);
+        auto &[random, clock, store, session] = s;
+        QSignalSpy needed(&session, &GameSession::creditsNeeded);
+        QVERIFY(!session.betPressed(1));
+        QCOMPARE(needed.size(), 1);
+        QVERIFY(session.addCredits(30));
+        QVERIFY(!session.betPressed(3)); // not a bet the game offers
+        QVERIFY(session.betPressed(20));
+        QCOMPARE(session.machine().values().betPerLine, 20);
+        QCOMPARE(session.machine().balance(), 10);
+        SessionClock::spin(session, clock);
+        SessionClock::endPause(session, clock);
+        SessionClock::countUp(session, clock);
+        QVERIFY(!session.betPressed(20));
+        QCOMPARE(needed.size(), 2);
+        QVERIFY(session.betPressed(10));
+        QCOMPARE(session.machine().values().betPerLine, 10);
     }
 };
 
