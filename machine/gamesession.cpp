@@ -23,7 +23,7 @@ GameSession::GameSession(const Services &services, QObject *parent)
     , m_sessionClockStore(services.clock)
     , m_noticeEnd(services.clock)
     , m_runStart(services.clock.now())
-    , m_realityWake(services.clock)
+    , m_saferPlay(services.clock, m_saferPlayBooks)
     , m_gamble(m_gambleBooks, services.random, services.clock)
 {
     connect(&m_spinEnd, &ClockWake::woke, this, &GameSession::spinEndDue);
@@ -35,7 +35,7 @@ GameSession::GameSession(const Services &services, QObject *parent)
     m_accounts.setStoreWatcher([this] { storeChanged(); });
     // The session's time is the time the program ran, on the game's clock.
     m_accounts.setRunClock([this] { return (m_services.clock.now() - m_runStart) / 1'000'000; });
-    connect(&m_realityWake, &ClockWake::woke, this, &GameSession::realityCheckWoke);
+    connect(&m_saferPlay, &SaferPlayGuard::realityCheckDue, this, &GameSession::realityCheckDue);
     connect(&m_sessionClockStore, &ClockWake::woke, this, &GameSession::storeSessionClock);
     connect(&m_noticeEnd, &ClockWake::woke, this, &GameSession::noticeDue);
 }
@@ -66,7 +66,7 @@ void GameSession::start()
     if (found.adopted)
         adoptRecovered(found);
     m_sessionClockStore.wakeAfterMs(SessionClockStoreMs);
-    armRealityCheck();
+    m_saferPlay.arm();
 }
 
 bool GameSession::settleUntrusted(MachineAccounts::Untrusted choice)
@@ -176,13 +176,13 @@ void GameSession::phaseMovedOn(Phase now)
 {
     emit phaseChanged(now);
     // A reality check that fell due during the game comes first; autoplay waits for it.
-    if (now == Phase::Idle && !raiseRealityCheck() && m_machine.autoPlayOn() && !m_realityCheckPending)
+    if (now == Phase::Idle && !m_saferPlay.raise() && m_machine.autoPlayOn() && !m_saferPlay.pending())
         m_autoPlayNext.wakeAfter(0);
 }
 
 void GameSession::autoPlayDue()
 {
-    if (m_machine.autoPlayOn() && phase() == Phase::Idle && !m_realityCheckPending)
+    if (m_machine.autoPlayOn() && phase() == Phase::Idle && !m_saferPlay.pending())
         playGame();
 }
 
@@ -213,7 +213,7 @@ bool GameSession::playGame()
 {
     // While a win is being gambled its amount is not settled: collecting it, or starting a
     // game that would collect it, would pay it on top of what the double-up hands back.
-    if (m_machine.gambling() || !m_accounts.canMoveMoney() || m_realityCheckPending)
+    if (m_machine.gambling() || !m_accounts.canMoveMoney() || m_saferPlay.pending())
         return false;
     const qint32 stake = m_machine.values().stake();
     // A game that can start takes the pending win into the balance in its own store; one
@@ -254,7 +254,7 @@ void GameSession::setAutoPlay(bool on)
 {
     // The limits count from the moment autoplay is switched on.
     if (on && !m_machine.autoPlayOn())
-        m_autoPlayWatch.begin();
+        m_saferPlay.autoPlayBegan();
     // Autoplay plays for money: not while the store cannot keep it.
     m_machine.setAutoPlay(on && m_accounts.canMoveMoney());
     if (m_machine.autoPlayOn())
@@ -268,7 +268,7 @@ bool GameSession::setGameType(int type)
 
 bool GameSession::beginDoubleUp()
 {
-    if (!m_machine.canTakeDoubleUp() || m_gamble.inProgress() || !m_accounts.canMoveMoney() || m_realityCheckPending)
+    if (!m_machine.canTakeDoubleUp() || m_gamble.inProgress() || !m_accounts.canMoveMoney() || m_saferPlay.pending())
         return false;
     return m_accounts.beginDoubleUp() && m_gamble.begin();
 }
@@ -292,7 +292,7 @@ bool GameSession::GambleBooks::doubleUpEnded(qint32 amount)
         return false;
     // A double-up lost can take the loss to its limit before the next game.
     if (session.m_machine.autoPlayOn())
-        session.stopAutoPlay(session.m_autoPlayWatch.doubleUpEnded(session.m_saferPlay, change), 0);
+        session.m_saferPlay.doubleUpEnded(change);
     session.startCountUp();
     emit session.historyChanged();
     emit session.figuresChanged();
@@ -350,7 +350,7 @@ void GameSession::endPauseDue()
     }
     // Autoplay's next game waits for the event loop, so a limit reached stops it in time.
     if (m_machine.autoPlayOn())
-        stopAutoPlay(m_autoPlayWatch.gameEnded(m_saferPlay, stake, win), win);
+        m_saferPlay.gameEnded(stake, win);
     emit gameEnded(m_outcome);
     if (win > 0 && m_services.sound && !m_lastWinQuiet)
         m_services.sound->playSound(WinSound, false);
@@ -404,87 +404,13 @@ void GameSession::storeSessionClock()
 
 void GameSession::setSaferPlay(const SaferPlaySettings &settings)
 {
-    const SaferPlaySettings s = settings.normalised();
-    if (s == m_saferPlay)
-        return;
-    m_saferPlay = s;
-    armRealityCheck();
-    emit saferPlayChanged();
+    if (m_saferPlay.choose(settings))
+        emit saferPlayChanged();
 }
 
-bool GameSession::isQuietWin(qint64 win, qint64 stake) const
+void GameSession::SaferPlayBooks::stopAutoPlay(const QString &why)
 {
-    return m_saferPlay.quietSmallReturns && win > 0 && win <= stake;
-}
-
-void GameSession::stopAutoPlay(AutoPlayWatch::Stop limit, qint64 win)
-{
-    QString why;
-    switch (limit) {
-    case AutoPlayWatch::Stop::None: return;
-    case AutoPlayWatch::Stop::Games:
-        why = tr("Autoplay stopped: %1 games played, your limit").arg(m_autoPlayWatch.games());
-        break;
-    case AutoPlayWatch::Stop::Loss:
-        why =
-            tr("Autoplay stopped: the loss since it began reached your limit of %1 credits").arg(m_saferPlay.lossLimit);
-        break;
-    case AutoPlayWatch::Stop::Win:
-        why = tr("Autoplay stopped: a single win of %1 credits reached your limit of %2")
-                  .arg(win)
-                  .arg(m_saferPlay.winLimit);
-        break;
-    }
-    m_machine.setAutoPlay(false);
-    tell(why);
-}
-
-qint64 GameSession::nextRealityCheckMs() const
-{
-    if (m_saferPlay.realityCheckMinutes <= 0)
-        return -1;
-    return m_accounts.play().checkedAtMs + qint64(m_saferPlay.realityCheckMinutes) * 60'000;
-}
-
-void GameSession::armRealityCheck()
-{
-    const qint64 due = nextRealityCheckMs();
-    if (due < 0 || m_realityCheckPending || phase() == Phase::Starting) {
-        m_realityWake.cancel();
-        return;
-    }
-    m_realityWake.wakeAfterMs(std::max<qint64>(0, due - sessionElapsedMs()));
-}
-
-void GameSession::realityCheckWoke()
-{
-    const qint64 due = nextRealityCheckMs();
-    if (due >= 0 && sessionElapsedMs() < due)
-        armRealityCheck(); // woke a little early on the millisecond grid
-    else
-        raiseRealityCheck(); // or, during a game, once the machine is idle again
-}
-
-bool GameSession::raiseRealityCheck()
-{
-    const qint64 due = nextRealityCheckMs();
-    if (m_realityCheckPending || due < 0 || sessionElapsedMs() < due || phase() != Phase::Idle)
-        return false;
-    m_realityCheckPending = true;
-    m_realityWake.cancel();
-    m_accounts.realityChecked();
-    emit realityCheckDue();
-    return true;
-}
-
-void GameSession::answerRealityCheck(bool goOn)
-{
-    if (!m_realityCheckPending)
-        return;
-    m_realityCheckPending = false;
-    if (!goOn)
-        m_machine.setAutoPlay(false);
-    armRealityCheck();
-    if (m_machine.autoPlayOn() && phase() == Phase::Idle)
-        m_autoPlayNext.wakeAfter(0);
+    session.m_machine.setAutoPlay(false);
+    if (!why.isEmpty())
+        session.tell(why);
 }

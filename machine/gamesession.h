@@ -13,6 +13,7 @@
 #include "machine/machinestate.h"
 #include "machine/playermenuhost.h"
 #include "machine/saferplay.h"
+#include "machine/saferplayguard.h"
 #include "rules/lineevaluator.h"
 #include "rules/reeloutcome.h"
 
@@ -150,18 +151,18 @@ public:
 
     // ---- safer play ----
     void setSaferPlay(const SaferPlaySettings &settings);
-    const SaferPlaySettings &saferPlay() const { return m_saferPlay; }
+    const SaferPlaySettings &saferPlay() const { return m_saferPlay.settings(); }
     // A reality check is on show: no game starts and autoplay waits until it is answered.
-    bool realityCheckPending() const { return m_realityCheckPending; }
+    bool realityCheckPending() const { return m_saferPlay.pending(); }
     // The session's time at which the next reality check falls due; -1 when they are off.
-    qint64 nextRealityCheckMs() const;
+    qint64 nextRealityCheckMs() const { return m_saferPlay.nextRealityCheckMs(); }
     // Continue (true): play goes on, autoplay with it. Take a break (false): autoplay stops.
-    void answerRealityCheck(bool goOn);
+    void answerRealityCheck(bool goOn) { m_saferPlay.answer(goOn); }
     // Whether a win of this much at this stake goes uncelebrated: no win sound, no lines.
-    bool isQuietWin(qint64 win, qint64 stake) const;
+    bool isQuietWin(qint64 win, qint64 stake) const { return m_saferPlay.isQuietWin(win, stake); }
     // The game that ended last was such a win.
     bool lastWinQuiet() const { return m_lastWinQuiet; }
-    const AutoPlayWatch &autoPlayWatch() const { return m_autoPlayWatch; }
+    const AutoPlayWatch &autoPlayWatch() const { return m_saferPlay.autoPlayWatch(); }
 
 signals:
     void phaseChanged(MachineState::Phase phase);
@@ -206,6 +207,24 @@ private:
         bool canSettle() const override { return session.m_accounts.canMoveMoney(); }
     };
 
+    // What safer play asks of the session.
+    struct SaferPlayBooks final : SaferPlayHost
+    {
+        GameSession &session;
+        explicit SaferPlayBooks(GameSession &s)
+            : session(s)
+        {
+        }
+        qint64 sessionElapsedMs() const override { return session.sessionElapsedMs(); }
+        qint64 lastCheckedMs() const override { return session.m_accounts.play().checkedAtMs; }
+        void realityChecked() override { session.m_accounts.realityChecked(); }
+        bool betweenGames() const override { return session.phase() == Phase::Idle; }
+        bool started() const override { return session.phase() != Phase::Starting; }
+        bool autoPlayOn() const override { return session.m_machine.autoPlayOn(); }
+        void stopAutoPlay(const QString &why) override;
+        void autoPlayMayGoOn() override { session.m_autoPlayNext.wakeAfter(0); }
+    };
+
     // What the start found, taken up once it is stored: a game to finish, the last game shown.
     void adoptRecovered(const MachineAccounts::Recovered &found);
     bool settleUntrusted(MachineAccounts::Untrusted choice);
@@ -224,12 +243,6 @@ private:
     void storeChanged();
     void retryStore();
     void restoreLastGame();
-    void armRealityCheck();
-    void realityCheckWoke();
-    // Raises a reality check if one is due and the machine is between games; true if it did.
-    bool raiseRealityCheck();
-    // Autoplay stops at a limit it reached, and a notice says which.
-    void stopAutoPlay(AutoPlayWatch::Stop limit, qint64 win);
     void storeSessionClock();
     void tell(const QString &text);
     void noticeDue();
@@ -254,11 +267,9 @@ private:
     QString m_notice;
     ClockWake m_noticeEnd;
     const qint64 m_runStart;
-    SaferPlaySettings m_saferPlay;
-    AutoPlayWatch m_autoPlayWatch;
-    ClockWake m_realityWake;
-    bool m_realityCheckPending = false;
     bool m_lastWinQuiet = false;
+    SaferPlayBooks m_saferPlayBooks {*this};
+    SaferPlayGuard m_saferPlay;
     GambleBooks m_gambleBooks {*this};
     DoubleUpGamble m_gamble;
 };

@@ -226,6 +226,7 @@ private slots:
     // starts nothing and asks for credits, and while a win counts up the bet stays as it was.
     void betPressed()
     {
+        m_config.clear();
         Session s(7);
         auto &[random, clock, store, session] = s;
         QSignalSpy needed(&session, &GameSession::creditsNeeded);
