@@ -69,6 +69,8 @@ public:
     int lastGuess() const { return m_lastGuess; }
     bool lastGuessOnSuit() const { return m_lastGuessOnSuit; }
     bool lastGuessWon() const { return m_lastCard >= 0 && !m_lost; }
+    // The cards drawn so far, the last guess's included once it is stored, oldest first.
+    QList<int> cardsDrawn() const { return m_host.cardsDrawn(); }
 
 signals:
     // A guess is settled and stored; its card may be shown now.

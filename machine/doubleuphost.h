@@ -3,6 +3,7 @@
 // there, and every guess is stored through it.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class DoubleUpHost
@@ -24,4 +25,7 @@ public:
     // The double-up has ended with this amount (0 when the gamble was lost). False when that
     // could not be stored: the gamble goes on.
     virtual bool doubleUpEnded(qint32 amount) = 0;
+    // The suits of the cards the double-ups drew, oldest first, as far back as the machine
+    // keeps them: from what is stored, so they come back after a restart.
+    virtual QList<int> cardsDrawn() const = 0;
 };

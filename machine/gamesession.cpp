@@ -283,6 +283,18 @@ bool GameSession::GambleBooks::guessSettled(const QString &guess, const QString 
     return true;
 }
 
+QList<int> GameSession::GambleBooks::cardsDrawn() const
+{
+    QList<int> cards;
+    for (const GameRecord &game : session.m_accounts.history()) {
+        for (const GambleGuess &guess : game.guesses) {
+            if (const int suit = CardGamble::suitOf(guess.card); suit >= 0)
+                cards << suit;
+        }
+    }
+    return cards;
+}
+
 bool GameSession::GambleBooks::doubleUpEnded(qint32 amount)
 {
     if (!session.m_machine.gambling())

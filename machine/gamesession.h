@@ -205,6 +205,7 @@ private:
         bool guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override;
         bool doubleUpEnded(qint32 amount) override;
         bool canSettle() const override { return session.m_accounts.canMoveMoney(); }
+        QList<int> cardsDrawn() const override;
     };
 
     // What safer play asks of the session.

@@ -48,4 +48,13 @@ QString suitName(int card)
     return {};
 }
 
+int suitOf(QStringView name)
+{
+    for (int suit = Spades; suit <= Diamonds; ++suit) {
+        if (name == suitName(suit))
+            return suit;
+    }
+    return -1;
+}
+
 } // namespace CardGamble

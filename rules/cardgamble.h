@@ -34,5 +34,7 @@ qint32 settle(qint64 amount, int guess, bool onSuit, int card);
 
 // The suffix of the picture ids of a suit ("spades", "clubs", "hearts", "diamonds").
 QString suitName(int card);
+// The suit of such a name, as the history stores the cards drawn; -1 for none.
+int suitOf(QStringView name);
 
 } // namespace CardGamble

@@ -418,6 +418,25 @@ private slots:
         }
     }
 
+    // The double-up's previous cards are the stored ones: a restart shows them again.
+    void previousCardsComeBack()
+    {
+        QList<int> cards;
+        {
+            Machine a;
+            upToAWin(a);
+            QVERIFY(a.session.beginDoubleUp());
+            guessRed(a, true);
+            QVERIFY(SessionClock::revealCard(a.session, a.clock));
+            guessRed(a, false);
+            QVERIFY(SessionClock::revealCard(a.session, a.clock));
+            cards = a.session.doubleUp().cardsDrawn();
+        }
+        QCOMPARE(cards, (QList<int> {CardGamble::Hearts, CardGamble::Spades}));
+        Machine b;
+        QCOMPARE(b.session.doubleUp().cardsDrawn(), cards);
+    }
+
     // The plot's last point is its game's, double-up included, and stays so after a restart.
     void plotFollowsTheDoubleUp()
     {

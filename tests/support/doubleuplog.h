@@ -5,6 +5,7 @@
 #pragma once
 
 #include "machine/doubleuphost.h"
+#include "rules/cardgamble.h"
 
 #include <QList>
 #include <QStringList>
@@ -19,6 +20,7 @@ struct DoubleUpLog final : DoubleUpHost
     std::function<QString()> remark;
     qint32 atStake = 0;
     int guesses = 0;
+    QList<int> cards;
 
     // A win goes into the double-up.
     void stake(qint32 amount)
@@ -40,8 +42,10 @@ struct DoubleUpLog final : DoubleUpHost
         calls << QStringLiteral("stored %1 %2 %3").arg(guess, card).arg(amountAfter) + (remark ? remark() : QString());
         atStake = amountAfter;
         ++guesses;
+        cards << CardGamble::suitOf(card);
         return true;
     }
+    QList<int> cardsDrawn() const override { return cards; }
     bool doubleUpEnded(qint32 amount) override
     {
         if (refuse) {

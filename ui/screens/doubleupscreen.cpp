@@ -241,6 +241,7 @@ void DoubleUpScreen::show()
         hideCard();
         enableChoices();
         writeAmount(m_gamble.amount());
+        showCardsDrawn();
         // The prize shown so far belongs to the last amount; show this stake's prize at once,
         // in the phase the flash is in, so the alternation keeps its beat.
         showPrize();
@@ -307,7 +308,7 @@ void DoubleUpScreen::revealCard()
 
 void DoubleUpScreen::showOutcome()
 {
-    addToHistory(m_gamble.lastCard());
+    showCardsDrawn();
     const bool won = m_gamble.lastGuessWon();
     if (won)
         m_winFlash.start();
@@ -369,15 +370,12 @@ void DoubleUpScreen::stopWinFlash()
     m_youWin->setVisible(false);
 }
 
-void DoubleUpScreen::addToHistory(int card)
+void DoubleUpScreen::showCardsDrawn()
 {
-    if (card < CardGamble::Spades || card > CardGamble::Diamonds)
-        return;
     // Newest on the right in both phases: the row fills from previousCard0, then the oldest
-    // drops off the left.
-    if (m_history.size() == int(m_previousCards.size()))
-        m_history.removeFirst();
-    m_history.append(card);
+    // drops off the left. The cards are the stored ones, so a restart keeps them.
+    const QList<int> drawn = m_gamble.cardsDrawn();
+    m_history = drawn.mid(std::max<qsizetype>(0, drawn.size() - qsizetype(m_previousCards.size())));
     redrawHistory();
 }
 

@@ -58,7 +58,7 @@ public:
     // The flashes' timer handlers; each does nothing when its flash is not running.
     void suitColourFlashTick();
     void winFlashTick();
-    void addToHistory(int card);
+    void showCardsDrawn();
 
     bool flashFlag() const { return m_flashFlag; }
     // Suit codes of the shown history pictures, previousCard0 first.
