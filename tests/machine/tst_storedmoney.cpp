@@ -489,6 +489,53 @@ private slots:
         QVERIFY(QFileInfo(machineIni() + QStringLiteral(".new")).isSymLink());
     }
 
+    // A link planted at any stored file's name, before a start or during a run, is never
+    // read or written through: the file it points to is left exactly as it was.
+    void plantedLinkAtEveryStoredName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("beforeTheStart");
+        for (const char *name : {"Machine.ini", "Ostravel.ini", "Games.ini", "Plot.log"}) {
+            QTest::addRow("%s, before the start", name) << QString::fromLatin1(name) << true;
+            QTest::addRow("%s, during a run", name) << QString::fromLatin1(name) << false;
+        }
+    }
+    void plantedLinkAtEveryStoredName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, beforeTheStart);
+        const QString target = m_config.path() + QStringLiteral("/precious.txt");
+        writeFile(target, "keep me");
+        const QString path = m_folder + u'/' + name;
+        const auto plant = [&] {
+            QFile::remove(path);
+            QVERIFY(QFile::link(target, path));
+        };
+        {
+            Machine a;
+            QVERIFY(a.session.addCredits(1000));
+            a.play(Line1Pays2, 5);
+            if (!beforeTheStart) {
+                plant();
+                QVERIFY(a.session.addCredits(100) || !a.session.canMoveMoney());
+                a.script(NoWin);
+                a.session.playGame();
+                a.finish();
+            }
+        }
+        if (beforeTheStart)
+            plant();
+        Machine b;
+        b.session.addCredits(100);
+        b.script(NoWin);
+        b.session.playGame();
+        b.finish();
+        QCOMPARE(readFile(target), QByteArray("keep me"));
+        // Nothing was made: at most what came in, the game's win of 10 with it.
+        QVERIFY(b.session.creditsHeld() <= 1000 + 100 + 100 + 10);
+        QCOMPARE(b.books(), b.m().balance());
+    }
+
     // The folder deleted while the game runs: play stops with the store's message, and the
     // folder is not made again, where a second copy could take a lock of its own.
     void folderDeletedDuringARun()
