@@ -218,10 +218,11 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint_data()
     addScaleRows();
 }
 
-// What the steps ask to have painted again, painted step by step, gives the same screen as a
-// whole repaint at any moment: mid-spin, at rest with win lines, and while the next spin
-// scrolls the painted-out strokes away. At a scale of 1 that screen is, bit for bit, the
-// logical picture rolled by block copies with the strokes drawn and painted out on it.
+// What the frames ask to have painted again, painted frame by frame at a 60 Hz display's
+// pace, gives the same screen as a whole repaint at any moment: mid-spin with the reels part
+// of a row on, at rest with win lines, and while the next spin scrolls the painted-out
+// strokes away. At a scale of 1, whenever the reels stand on whole rows, that screen is, bit
+// for bit, the logical picture rolled by block copies with the strokes drawn and painted out.
 void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
 {
     QFETCH(qreal, scale);
@@ -235,11 +236,21 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
     ReelReference logical(gamePictures());
     logical.repaint(*window.reels());
 
+    const auto onWholeRows = [&] {
+        for (int k = 1; k <= 5; ++k)
+            if (window.reels()->rowOffset(k) != 0)
+                return false;
+        return true;
+    };
+    int partRowChecks = 0;
     const auto check = [&] {
         QCOMPARE(screen, window.rendition(scale));
-        if (scale == 1.0)
+        if (!onWholeRows())
+            ++partRowChecks;
+        else if (scale == 1.0)
             QCOMPARE(screen, logical.image);
     };
+    FramePacer &display = g.view.framePacer();
     const auto runGame = [&](const Tops &tops) {
         QList<int> shown;
         for (int line = 1; line <= 10; ++line)
@@ -251,12 +262,13 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
             logical.stroke(line, Palette::Background);
         paintChanges(window, screen, scale);
         check();
-        // The screen's last frame may come a step after the session's reels rest.
-        for (int polls = 0; (g.session().spinning() || !window.reels()->resting()) && polls < 2000; ++polls) {
-            g.clock.fireNext();
+        // Three refreshes of 60 Hz are five steps.
+        for (int frames = 0; (g.session().spinning() || !window.reels()->resting()) && frames < 2000; ++frames) {
+            g.clock.advance(frames % 3 == 2 ? 16'666'666 : 16'666'667);
+            emit display.frameDue();
             logical.follow(*window.reels());
             paintChanges(window, screen, scale);
-            if (polls < 14 || polls % 7 == 0)
+            if (frames < 14 || frames % 7 == 0 || onWholeRows())
                 check();
         }
         g.endPause();
@@ -272,6 +284,7 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
     g.countUp();
     runGame(Outcome::NoWin);
     QVERIFY(!g.lineDrawn(8));
+    QVERIFY(partRowChecks > 20);
 }
 
 void TestReelWindowItem::requestsWaitForTheNextFrame()

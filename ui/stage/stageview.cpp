@@ -19,6 +19,7 @@
 StageView::StageView(QWidget *parent)
     : QGraphicsView(parent)
     , m_windows(new StageWindows(*this, [this] { return stage(); }))
+    , m_framePacer(new FramePacer(*this))
 {
     setFrameShape(QFrame::NoFrame);
     setLineWidth(0);

@@ -2,6 +2,7 @@
 // The one full-screen view: shows one screen (scene) at a time, scaled to fit with black bars.
 #pragma once
 
+#include "ui/stage/framepacer.h"
 #include "ui/stage/stagewindows.h"
 #include <QGraphicsView>
 
@@ -27,6 +28,8 @@ public:
     // opened over the stage follow it.
     StageWindows::Stage stage() const;
     StageWindows &windows() const { return *m_windows; }
+    // When the next frame of what moves on the stage is drawn: at the display's pace.
+    FramePacer &framePacer() const { return *m_framePacer; }
 
     // The parts of rect outside hole, as up to four rectangles.
     static QList<QRectF> around(const QRectF &rect, const QRectF &hole);
@@ -61,7 +64,8 @@ private:
     void fit();
 
     QSize m_logical {800, 600};
-    StageWindows *m_windows; // a child of the view
+    StageWindows *m_windows;  // a child of the view
+    FramePacer *m_framePacer; // a child of the view
     QEventLoop *m_blockingLoop = nullptr;
     bool m_firstFrameSeen = false;
 };
