@@ -79,8 +79,16 @@ void FramePacer::gridDue()
     const qint64 now = m_clock.now();
     m_last = now - due < intervalNs() ? due : now;
     m_hasLast = true;
+    deliver();
+}
+
+void FramePacer::deliver()
+{
     m_pending = false;
+    m_inFrame = true;
     emit frameDue();
+    emit frameEnding();
+    m_inFrame = false;
 }
 
 bool FramePacer::eventFilter(QObject *watched, QEvent *event)
@@ -88,8 +96,7 @@ bool FramePacer::eventFilter(QObject *watched, QEvent *event)
     // An update request of our own draws the frame and stops there: passed on, it would have
     // the whole window repainted, where the frame paints only what moved.
     if (watched == m_watched && event->type() == QEvent::UpdateRequest && m_pending) {
-        m_pending = false;
-        emit frameDue();
+        deliver();
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -35,6 +35,8 @@ public:
     // changes nothing; a mover asks again in each frame for the next.
     void requestFrame();
     bool framePending() const { return m_pending; }
+    // Inside frameDue() and frameEnding(): what is painted now goes out with this frame.
+    bool inFrame() const { return m_inFrame; }
     Source source() const { return m_source; }
     // One refresh of the screen the view is on now, read as each frame is asked for, so a
     // window moved to a screen of another rate follows it: 60 Hz where the screen does not say.
@@ -43,12 +45,15 @@ public:
 signals:
     // Draw the frame now.
     void frameDue();
+    // After frameDue(): the rest of the window that waits to be painted goes with the frame.
+    void frameEnding();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void gridDue();
+    void deliver();
     QWindow *window();
 
     QWidget &m_view;
@@ -58,6 +63,7 @@ private:
     ClockWake m_grid;
     QPointer<QWindow> m_watched;
     bool m_pending = false;
+    bool m_inFrame = false;
     bool m_hasLast = false;
     qint64 m_last = 0; // the moment the last grid frame was due
 };

@@ -51,6 +51,7 @@ signals:
     void sceneShown(QGraphicsScene *scene);
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -68,4 +69,5 @@ private:
     FramePacer *m_framePacer; // a child of the view
     QEventLoop *m_blockingLoop = nullptr;
     bool m_firstFrameSeen = false;
+    bool m_paintWaits = false; // for the compositor's next frame
 };
