@@ -199,12 +199,16 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
         DevicePixels::clip(painter, columnDevice);
         // Between two steps the reel stands part of a row further down, the row to come above.
         const auto &strips = m_reels->windowStrips(k);
+        // The whole column moves by the same number of device pixels, so its rows keep the
+        // edges they have at rest.
         const double offset = m_reels->rowOffset(k);
         const int h = column.height() / ReelSpin::WindowStrips;
+        const int shift = int(std::lround(offset * h * scaleY));
         for (int i = offset > 0 ? -1 : 0; i < ReelSpin::WindowStrips; ++i) {
-            const qreal rowTop = column.top() + (i + offset) * h;
+            const qreal rowTop = column.top() + i * h;
             const QRect slot =
-                DevicePixels::map(painter, QRectF(column.left(), rowTop, column.width(), h)) & columnDevice;
+                DevicePixels::map(painter, QRectF(column.left(), rowTop, column.width(), h)).translated(0, shift)
+                & columnDevice;
             if (!slot.intersects(exposedDevice))
                 continue;
             const WindowStrip &strip = i < 0 ? m_reels->enteringStrip(k) : strips[size_t(i)];
@@ -214,7 +218,7 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
                 // The symbol's picture stands where its own top lands, so the rows of one
                 // symbol join up whatever the rounding of each row's edges.
                 const qreal symbolTop = rowTop - (strip.strip - 1) * StripHeight;
-                const int deviceTop = int(std::lround(toDevice.map(QPointF(0, symbolTop)).y()));
+                const int deviceTop = int(std::lround(toDevice.map(QPointF(0, symbolTop)).y())) + shift;
                 const int height = int(std::ceil(SymbolSize * scaleY - 1e-6));
                 picture = &symbolPicture(k, ReelSpin::symbolAt(k, strip.position), QSize(slot.width(), height));
                 top = std::clamp(slot.top() - deviceTop, 0, std::max(0, height - slot.height()));
