@@ -38,7 +38,8 @@ for line in open(log, errors="replace"):
         if play_start <= t <= play_end:
             frames_playing += 1
         if current is not None:
-            current["frames"].append((t, float(part[3])))
+            # Where the spin stands to a fraction of a step; an older build logs whole steps only.
+            current["frames"].append((t, float(part[4] if len(part) >= 5 else part[3])))
 
 spins = [s for s in spins if s["stopped"] and len(s["frames"]) > 2]
 if not spins:

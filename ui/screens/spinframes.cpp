@@ -78,7 +78,9 @@ void SpinFrames::showFrame()
             m_window.changed(ReelWindowItem::column(k));
     if (moved) {
         m_window.flushChanges();
-        qCDebug(lcSteps) << "frame" << m_clock.now() << m_spin.stepsShown() + m_spin.rowOffset(ReelSpin::ReelCount);
+        // The whole steps shown, as before, then where the last reel stands to a fraction.
+        qCDebug(lcSteps) << "frame" << m_clock.now() << m_spin.stepsShown()
+                         << m_spin.stepsShown() + m_spin.rowOffset(ReelSpin::ReelCount);
     }
     if (!m_spin.resting())
         wantFrame();
