@@ -10,6 +10,7 @@
 #include "app/preferences.h"
 #include "app/quitsignals.h"
 #include "app/singleinstance.h"
+#include "app/softwarebuffers.h"
 #include "app/windowmode.h"
 #include "machine/gameclock.h"
 #include "machine/gamesession.h"
@@ -83,9 +84,11 @@ int main(int argc, char *argv[])
     }
     // Before the display connection, so that both are made at once.
     FontStart fontStart;
+    SoftwareBuffers::choose();
     DisplayCheck::PlatformStartGuard platformStart(translation);
     QApplication app(argc, argv);
     platformStart.started();
+    SoftwareBuffers::settle();
     qCInfo(lcWindow) << "display platform:" << QGuiApplication::platformName();
     QApplication::setApplicationName(QStringLiteral("farrowind"));
     QApplication::setApplicationDisplayName(QStringLiteral("Farrowind"));

@@ -36,16 +36,26 @@ FARROWIND_TEST_PACKAGES=(
   dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
+# What bench/spin adds to those: an X server whose screen reports 120 and 144 Hz (Xorg with
+# the dummy video driver, xrandr to choose the rate, xdpyinfo to wait for it), Weston, and the
+# accessibility bus that drives the game under Weston.
+FARROWIND_BENCH_SPIN_PACKAGES=(
+  "${FARROWIND_DISPLAY_PACKAGES[@]}"
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-utils
+  weston dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+)
+
 farrowind_installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
 }
 
-# farrowind_missing_packages [test|display]
+# farrowind_missing_packages [test|display|spin]
 farrowind_missing_packages() {
   local missing=() wanted=("${FARROWIND_PACKAGES[@]}")
   case "${1:-}" in
     test) wanted+=("${FARROWIND_TEST_PACKAGES[@]}") ;;
     display) wanted+=("${FARROWIND_DISPLAY_PACKAGES[@]}") ;;
+    spin) wanted+=("${FARROWIND_BENCH_SPIN_PACKAGES[@]}") ;;
   esac
   for p in "${wanted[@]}"; do
     farrowind_installed "$p" || missing+=("$p")
@@ -53,7 +63,7 @@ farrowind_missing_packages() {
   echo "${missing[@]:-}"
 }
 
-# farrowind_install_deps [test|display]
+# farrowind_install_deps [test|display|spin]
 farrowind_install_deps() {
   local missing
   missing=$(farrowind_missing_packages "${1:-}")

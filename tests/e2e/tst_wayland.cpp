@@ -199,6 +199,18 @@ private slots:
         x.stop();
     }
 
+    // The game draws in memory: with its window on the screen it has loaded no OpenGL driver
+    // (Mesa's EGL, its DRI driver, LLVM) whatever Qt's Wayland plugin would offer.
+    void loadsNoOpenGlDriver()
+    {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(m_game.processId()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("libQt6WaylandClient"));
+        for (const char *driver : {"libEGL_mesa", "/dri/", "libLLVM"})
+            QVERIFY2(!mapped.contains(driver), driver);
+    }
+
     void endsOnSigterm()
     {
         m_game.terminate();

@@ -108,9 +108,7 @@ private slots:
             a.script(Outcome::Line1Pays2);
             a.clickBet(5); // 20 staked, 40 to win
             if (cut == CutAt::MidSpin) {
-                for (int step = 0; step < 80; ++step) {
-                    a.clock.fireNext();
-                }
+                a.clock.advanceMs(800); // the first reel at rest, the others turning
                 QVERIFY(a.session().spinning());
             } else if (cut != CutAt::SpinStart) {
                 a.spin();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The spinning reels as the screen works them out: each reel's window from the game's start
 // stops and the steps elapsed, the blur from a generator of its own, the stop sound, and the
-// frames that show the session's spin a refresh's worth of steps at a time.
+// frames that show the session's spin where the game clock puts it at each refresh.
 #include "support/gamefixture.h"
 
 #include "machine/gamesession.h"
@@ -9,6 +9,8 @@
 #include "ui/screens/spinframes.h"
 
 #include <QSet>
+
+#include <cmath>
 
 namespace {
 StartStops startsFor(int reel, int start)
@@ -201,84 +203,134 @@ private slots:
         }
     }
 
-    void framesFollowTheStepGrid_data()
+    void framesShowTheSpinWhereTheClockPutsIt_data()
     {
-        QTest::addColumn<int>("perFrame");
-        QTest::addColumn<qint64>("lateness");
-        QTest::addColumn<int>("stalledWake"); // the wake that comes 95 ms late; -1 none
-        QTest::newRow("60 Hz: two steps a frame") << 2 << qint64(0) << -1;
-        QTest::newRow("30 Hz: three steps a frame") << 3 << qint64(0) << -1;
-        QTest::newRow("a step a frame") << 1 << qint64(0) << -1;
-        QTest::newRow("each wake 3 ms late") << 2 << qint64(3'000'000) << -1;
-        QTest::newRow("each wake 25 ms late") << 2 << qint64(25'000'000) << -1;
-        QTest::newRow("one wake stalled") << 2 << qint64(0) << 10;
+        QTest::addColumn<double>("atMs"); // from the spin's first step
+        QTest::addColumn<QList<int>>("steps");
+        QTest::addColumn<QList<double>>("offsets");
+        const QList<int> fast(5, 0);
+        QTest::newRow("the first step") << 0.0 << QList<int>(5, 1) << QList<double>(5, 0.0);
+        QTest::newRow("a quarter into the second") << 12.5 << QList<int>(5, 2) << QList<double>(5, 0.25);
+        QTest::newRow("half way to step 58") << 565.0 << QList<int>(5, 57) << QList<double>(5, 0.5);
+        QTest::newRow("a tenth before step 60") << 589.0 << QList<int>(5, 59) << QList<double>(5, 0.9);
+        // Reel 1's last step (72) is eased: ahead of the others, as it slows to rest.
+        QTest::newRow("half way through reel 1's last step")
+            << 705.0 << QList<int>(5, 71) << QList<double> {ReelSpin::lastStepEase(0.5), 0.5, 0.5, 0.5, 0.5};
+        QTest::newRow("reel 1's stop") << 710.0 << QList<int> {72, 72, 72, 72, 72} << QList<double>(5, 0.0);
+        QTest::newRow("just after it") << 712.5 << QList<int>(5, 72) << QList<double> {0, 0.25, 0.25, 0.25, 0.25};
+        QTest::newRow("reel 4's stop") << 1670.0 << QList<int> {72, 104, 136, 168, 168} << QList<double>(5, 0.0);
+        QTest::newRow("nine tenths through reel 5's last step")
+            << 1989.0 << QList<int> {72, 104, 136, 168, 199} << QList<double> {0, 0, 0, 0, ReelSpin::lastStepEase(0.9)};
+        QTest::newRow("the last stop") << 1990.0 << QList<int> {72, 104, 136, 168, 200} << QList<double>(5, 0.0);
+        QTest::newRow("long after") << 2600.0 << QList<int> {72, 104, 136, 168, 200} << QList<double>(5, 0.0);
     }
 
-    // The screen wakes once a frame's worth of steps, on the session's grid from the spin's
-    // first step, and shows the steps elapsed: a late frame does not put the next back, and
-    // frames missed by a stall are not shown in a burst. Every reel turns its whole length
-    // and stops with its sound whatever the frames.
-    void framesFollowTheStepGrid()
+    // A frame at any moment shows each reel where the game clock puts it: the whole steps due
+    // by then as the step grid shows them, and the part of the next one, eased in a reel's
+    // last. At each stop moment the reels stand on whole rows.
+    void framesShowTheSpinWhereTheClockPutsIt()
     {
-        QFETCH(int, perFrame);
-        QFETCH(qint64, lateness);
-        QFETCH(int, stalledWake);
+        QFETCH(double, atMs);
+        QFETCH(QList<int>, steps);
+        QFETCH(QList<double>, offsets);
         GameRandom random(5);
         ManualClock clock;
         SettingsStore store;
-        SoundLog sound;
+        GameSession session({random, clock, nullptr, store});
+        ReelWindowItem window;
+        SpinFrames frames(session, clock, window, nullptr, 1);
+        session.start();
+        QVERIFY(session.addCredits(100));
+        QVERIFY(session.playGame());
+        // A frame a refresh of 60 Hz on the way there, as the display would draw them.
+        const qint64 start = clock.now();
+        const qint64 at = start + qint64(atMs * 1e6);
+        while (clock.now() + 16'666'667 < at) {
+            clock.advance(16'666'667);
+            frames.showFrame();
+        }
+        clock.advance(at - clock.now());
+        frames.showFrame();
+        for (int k = 1; k <= 5; ++k) {
+            const int last = ReelOutcome::reelSteps(k - 1);
+            QCOMPARE(std::min(frames.reels().stepsShown(), last), steps[k - 1]);
+            QVERIFY2(std::abs(frames.reels().rowOffset(k) - offsets[k - 1]) < 1e-9,
+                     qPrintable(QStringLiteral("reel %1: %2").arg(k).arg(frames.reels().rowOffset(k))));
+            QCOMPARE(frames.reels().enteringStrip(k).position > 0, offsets[k - 1] > 0);
+        }
+        // The game ends, so the next session finds nothing in flight.
+        while (session.spinning())
+            QVERIFY(clock.fireNext());
+        SessionClock::endPause(session, clock);
+        SessionClock::countUp(session, clock);
+    }
+
+    void lastStepEaseStartsAtTheStepsSpeedAndEndsAtRest()
+    {
+        QCOMPARE(ReelSpin::lastStepEase(0), 0.0);
+        QCOMPARE(ReelSpin::lastStepEase(1), 1.0);
+        const double d = 1e-6;
+        QVERIFY(std::abs(ReelSpin::lastStepEase(d) / d - 1) < 1e-4); // a row a step, as before it
+        QVERIFY((1 - ReelSpin::lastStepEase(1 - d)) / d < 1e-4);     // no speed at the stop row
+        for (double u = 0; u < 1; u += 0.01)
+            QVERIFY(ReelSpin::lastStepEase(u + 0.01) > ReelSpin::lastStepEase(u));
+    }
+
+    void stopSoundsAtTheirStepsMoments_data()
+    {
+        QTest::addColumn<qint64>("frameNs"); // 0: no frames drawn
+        QTest::addColumn<qint64>("lateness");
+        QTest::newRow("no frames") << qint64(0) << qint64(0);
+        QTest::newRow("60 Hz") << qint64(16'666'667) << qint64(0);
+        QTest::newRow("144 Hz") << qint64(6'944'444) << qint64(0);
+        QTest::newRow("no frames, every wake 3 ms late") << qint64(0) << qint64(3'000'000);
+    }
+
+    // Each reel stops with its sound at its last step's moment, once, whatever the display's
+    // pace: the frames between neither hurry nor delay it. Every reel turns its whole length.
+    void stopSoundsAtTheirStepsMoments()
+    {
+        QFETCH(qint64, frameNs);
+        QFETCH(qint64, lateness);
+        struct TimedSounds final : SoundRequest
+        {
+            const GameClock *clock = nullptr;
+            QList<qint64> at;
+            void playSound(const QString &, bool) override { at << clock->now(); }
+        } sound;
+        GameRandom random(5);
+        ManualClock clock;
+        sound.clock = &clock;
+        SettingsStore store;
         GameSession session({random, clock, nullptr, store});
         ReelWindowItem window;
         SpinFrames frames(session, clock, window, &sound, 1);
-        QCOMPARE(frames.stepsPerFrame(), 2); // off any screen, a 60 Hz one
-        frames.setStepsPerFrame(perFrame);
         session.start();
         QVERIFY(session.addCredits(100));
-
         std::array<quint32, 5> scrolled {};
         for (int k = 1; k <= 5; ++k)
             scrolled[std::size_t(k - 1)] = frames.reels().scrollCount(k);
+        clock.setLateness(lateness);
         const qint64 start = clock.now();
         QVERIFY(session.playGame());
-        struct Frame
-        {
-            qint64 at;
-            int steps;
-            bool stalled;
-        };
-        QList<Frame> shown;
-        for (int wakes = 0; (session.spinning() || !frames.reels().resting()) && wakes < 500; ++wakes) {
-            const int before = frames.reels().stepsShown();
-            const bool wasSpinning = session.spinning();
-            clock.setLateness(wakes == stalledWake ? 95'000'000 : lateness);
-            QVERIFY(clock.fireNext());
-            // Every wake is a frame that shows steps not yet shown, or the session's at the end.
-            if (frames.reels().stepsShown() != before)
-                shown.append({clock.now() - start, frames.reels().stepsShown(), wakes == stalledWake});
-            else
-                QVERIFY2(wasSpinning && !session.spinning(), qPrintable(QStringLiteral("wake %1").arg(wakes)));
+        for (int polls = 0; (session.spinning() || !frames.reels().resting()) && polls < 2000; ++polls) {
+            if (frameNs > 0) {
+                clock.advance(frameNs);
+                frames.showFrame();
+            } else {
+                QVERIFY(clock.fireNext());
+            }
         }
         QVERIFY(frames.reels().resting());
-        QCOMPARE(shown.last().steps, 200);
-        for (int i = 0; i < shown.size(); ++i) {
-            const Frame &f = shown[i];
-            QCOMPARE(f.steps, std::min<int>(200, int(f.at / GameSession::StepNs) + 1));
-            if (!f.stalled)
-                QCOMPARE((f.at - lateness) % (perFrame * GameSession::StepNs), qint64(0));
-            // After a stall the next frame comes at its moment on the grid, however soon.
-            if (i > 0 && !shown[i - 1].stalled)
-                QVERIFY(f.at - shown[i - 1].at >= perFrame * GameSession::StepNs);
-        }
-        if (lateness == 0 && stalledWake < 0) {
-            QCOMPARE(shown.size(), 1 + (199 + perFrame - 1) / perFrame);
-            QCOMPARE(shown.first().at, 0);
-            QCOMPARE(shown.first().steps, 1);
-        }
+        QList<qint64> expected;
+        for (int k = 1; k <= 5; ++k)
+            expected << qint64(ReelOutcome::reelSteps(k - 1) - 1) * GameSession::StepNs + lateness;
+        for (qint64 &t : sound.at)
+            t -= start;
+        QCOMPARE(sound.at, expected);
         for (int k = 1; k <= 5; ++k)
             QCOMPARE(frames.reels().scrollCount(k) - scrolled[std::size_t(k - 1)],
                      quint32(ReelOutcome::reelSteps(k - 1)));
-        QCOMPARE(sound.played.size(), 5);
-        // The game ends, so the next session finds nothing in flight.
         clock.setLateness(0);
         SessionClock::endPause(session, clock);
         SessionClock::countUp(session, clock);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "support/gamefixture.h"
+#include "ui/screens/gamerecall.h"
 #include "ui/stage/palette.h"
 
 #include <QElapsedTimer>
@@ -131,6 +132,8 @@ private slots:
     void restingWindowAtEveryScale();
     void incrementalPaintsEqualAWholeRepaint_data();
     void incrementalPaintsEqualAWholeRepaint();
+    void betweenStepsEachReelStandsPartOfARowOn_data();
+    void betweenStepsEachReelStandsPartOfARowOn();
     void requestsWaitForTheNextFrame();
     void aSlowPaintDoesNotHoldBackTheNextFrame();
     void aFramePaintsOnlyTheReelsThatMoved_data();
@@ -218,10 +221,11 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint_data()
     addScaleRows();
 }
 
-// What the steps ask to have painted again, painted step by step, gives the same screen as a
-// whole repaint at any moment: mid-spin, at rest with win lines, and while the next spin
-// scrolls the painted-out strokes away. At a scale of 1 that screen is, bit for bit, the
-// logical picture rolled by block copies with the strokes drawn and painted out on it.
+// What the frames ask to have painted again, painted frame by frame at a 60 Hz display's
+// pace, gives the same screen as a whole repaint at any moment: mid-spin with the reels part
+// of a row on, at rest with win lines, and while the next spin scrolls the painted-out
+// strokes away. At a scale of 1, whenever the reels stand on whole rows, that screen is, bit
+// for bit, the logical picture rolled by block copies with the strokes drawn and painted out.
 void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
 {
     QFETCH(qreal, scale);
@@ -235,11 +239,21 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
     ReelReference logical(gamePictures());
     logical.repaint(*window.reels());
 
+    const auto onWholeRows = [&] {
+        for (int k = 1; k <= 5; ++k)
+            if (window.reels()->rowOffset(k) != 0)
+                return false;
+        return true;
+    };
+    int partRowChecks = 0;
     const auto check = [&] {
         QCOMPARE(screen, window.rendition(scale));
-        if (scale == 1.0)
+        if (!onWholeRows())
+            ++partRowChecks;
+        else if (scale == 1.0)
             QCOMPARE(screen, logical.image);
     };
+    FramePacer &display = g.view.framePacer();
     const auto runGame = [&](const Tops &tops) {
         QList<int> shown;
         for (int line = 1; line <= 10; ++line)
@@ -251,12 +265,13 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
             logical.stroke(line, Palette::Background);
         paintChanges(window, screen, scale);
         check();
-        // The screen's last frame may come a step after the session's reels rest.
-        for (int polls = 0; (g.session().spinning() || !window.reels()->resting()) && polls < 2000; ++polls) {
-            g.clock.fireNext();
+        // Three refreshes of 60 Hz are five steps.
+        for (int frames = 0; (g.session().spinning() || !window.reels()->resting()) && frames < 2000; ++frames) {
+            g.clock.advance(frames % 3 == 2 ? 16'666'666 : 16'666'667);
+            emit display.frameDue();
             logical.follow(*window.reels());
             paintChanges(window, screen, scale);
-            if (polls < 14 || polls % 7 == 0)
+            if (frames < 14 || frames % 7 == 0 || onWholeRows())
                 check();
         }
         g.endPause();
@@ -272,6 +287,74 @@ void TestReelWindowItem::incrementalPaintsEqualAWholeRepaint()
     g.countUp();
     runGame(Outcome::NoWin);
     QVERIFY(!g.lineDrawn(8));
+    QVERIFY(partRowChecks > 20);
+}
+
+void TestReelWindowItem::betweenStepsEachReelStandsPartOfARowOn_data()
+{
+    QTest::addColumn<double>("position"); // steps of the spin
+    QTest::newRow("a quarter into step 3") << 2.25;
+    QTest::newRow("half way to step 58") << 57.5;
+    QTest::newRow("a tenth before step 60") << 59.9;
+    QTest::newRow("half way through reel 1's last step") << 71.5;
+    QTest::newRow("reel 1's stop") << 72.0;
+    QTest::newRow("three quarters through reel 2's last step") << 103.75;
+    QTest::newRow("reel 2's stop") << 104.0;
+    QTest::newRow("reel 3's stop") << 136.0;
+    QTest::newRow("a third into step 150") << 149.0 + 1.0 / 3;
+    QTest::newRow("reel 4's stop") << 168.0;
+    QTest::newRow("nine tenths through reel 5's last step") << 199.9;
+    QTest::newRow("the last stop") << 200.0;
+}
+
+// Part of the way from one step to the next each turning reel stands that part of a row
+// lower (eased in its last step), the row to come above it: at a scale of 1 its column is
+// the logical picture after the last whole step moved down by that many pixels, with the
+// bottom of the next step's row on top. At each stop moment the window is exactly the
+// logical picture of the steps so far.
+void TestReelWindowItem::betweenStepsEachReelStandsPartOfARowOn()
+{
+    QFETCH(double, position);
+    const StartStops starts {3, 17, 8, 12, 20};
+    const int whole = int(std::floor(position));
+    const auto logicalAfter = [&](int steps) {
+        ReelSpin reels(11);
+        reels.spinFrom(starts);
+        reels.showSteps(steps);
+        ReelReference logical(gamePictures());
+        logical.repaint(reels);
+        return logical.image;
+    };
+    const QImage before = logicalAfter(whole);
+    const QImage next = logicalAfter(whole + 1);
+
+    ReelSpin reels(11);
+    reels.spinFrom(starts);
+    reels.showAt(position);
+    ReelWindowItem window;
+    window.setReels(&reels, GameRecall::symbolSource(sharedArtwork()));
+    const QImage shown = window.rendition(1.0);
+
+    QImage expected = before;
+    QPainter painter(&expected);
+    for (int k = 1; k <= 5; ++k) {
+        const int last = ReelOutcome::reelSteps(k - 1);
+        const double part = position - whole;
+        const double offset = whole >= last ? 0 : whole + 1 == last ? ReelSpin::lastStepEase(part) : part;
+        QVERIFY2(std::abs(reels.rowOffset(k) - offset) < 1e-9, qPrintable(QStringLiteral("reel %1").arg(k)));
+        const int down = int(std::lround(offset * ReelWindowItem::StripHeight));
+        if (down == 0)
+            continue;
+        const QRect column = ReelWindowItem::column(k);
+        painter.drawImage(QPoint(column.left(), down), before,
+                          QRect(column.left(), 0, column.width(), column.height() - down));
+        painter.drawImage(QPoint(column.left(), 0), next,
+                          QRect(column.left(), ReelWindowItem::StripHeight - down, column.width(), down));
+    }
+    painter.end();
+    QCOMPARE(shown, expected);
+    if (position == whole)
+        QCOMPARE(shown, before);
 }
 
 void TestReelWindowItem::requestsWaitForTheNextFrame()

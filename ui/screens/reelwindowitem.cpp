@@ -77,10 +77,9 @@ void ReelWindowItem::dropScrolledResidue()
     });
 }
 
-// A frame is handed to the view right after the step that finds one refresh interval gone
-// since the last, so each frame shows a whole step; with steps of 10 ms and a 60 Hz screen
-// that is every second step. When no step follows, a timer half an interval later hands over
-// what is left.
+// What changes outside a spin (strokes, a repaint) is handed to the view from the event loop's
+// next turn, or half an interval after the last frame when that came less than a refresh ago.
+// The spin's frames come at the display's pace and are handed over at once (SpinFrames).
 void ReelWindowItem::changed(const QRect &rect)
 {
     if (rect.isEmpty())
@@ -198,21 +197,28 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
         ground -= columnDevice;
         painter.save();
         DevicePixels::clip(painter, columnDevice);
+        // Between two steps the reel stands part of a row further down, the row to come above.
         const auto &strips = m_reels->windowStrips(k);
+        // The whole column moves by the same number of device pixels, so its rows keep the
+        // edges they have at rest.
+        const double offset = m_reels->rowOffset(k);
         const int h = column.height() / ReelSpin::WindowStrips;
-        for (int i = 0; i < ReelSpin::WindowStrips; ++i) {
+        const int shift = int(std::lround(offset * h * scaleY));
+        for (int i = offset > 0 ? -1 : 0; i < ReelSpin::WindowStrips; ++i) {
+            const qreal rowTop = column.top() + i * h;
             const QRect slot =
-                DevicePixels::map(painter, QRectF(column.left(), column.top() + i * h, column.width(), h));
+                DevicePixels::map(painter, QRectF(column.left(), rowTop, column.width(), h)).translated(0, shift)
+                & columnDevice;
             if (!slot.intersects(exposedDevice))
                 continue;
-            const WindowStrip &strip = strips[size_t(i)];
+            const WindowStrip &strip = i < 0 ? m_reels->enteringStrip(k) : strips[size_t(i)];
             const SymbolPicture *picture = nullptr;
             int top = 0;
             if (strip.position > 0 && strip.strip >= 1 && strip.strip <= ReelSpin::StripsPerSymbol) {
                 // The symbol's picture stands where its own top lands, so the rows of one
                 // symbol join up whatever the rounding of each row's edges.
-                const qreal symbolTop = column.top() + i * h - (strip.strip - 1) * StripHeight;
-                const int deviceTop = int(std::lround(toDevice.map(QPointF(0, symbolTop)).y()));
+                const qreal symbolTop = rowTop - (strip.strip - 1) * StripHeight;
+                const int deviceTop = int(std::lround(toDevice.map(QPointF(0, symbolTop)).y())) + shift;
                 const int height = int(std::ceil(SymbolSize * scaleY - 1e-6));
                 picture = &symbolPicture(k, ReelSpin::symbolAt(k, strip.position), QSize(slot.width(), height));
                 top = std::clamp(slot.top() - deviceTop, 0, std::max(0, height - slot.height()));
@@ -259,7 +265,7 @@ void ReelWindowItem::paintDevice(QPainter &painter, const QRectF &exposed) const
             const quint32 scrolled = m_reels->scrollCount(k) - residue.scrolls[size_t(k)];
             if (scrolled >= quint32(ReelSpin::WindowStrips))
                 continue;
-            const int offset = int(scrolled) * h;
+            const qreal offset = (scrolled + m_reels->rowOffset(k)) * h;
             painter.save();
             painter.setClipRect(QRectF(column.left(), column.top() + offset, column.width(), column.height() - offset),
                                 Qt::IntersectClip);

@@ -4,6 +4,9 @@
 #include "machine/gamesession.h"
 #include "machine/logging.h"
 #include "ui/screens/reelwindowitem.h"
+#include "ui/stage/stageview.h"
+
+#include <QGraphicsScene>
 
 #include <algorithm>
 
@@ -14,9 +17,9 @@ SpinFrames::SpinFrames(const GameSession &session, GameClock &clock, ReelWindowI
     , m_clock(clock)
     , m_window(window)
     , m_spin(seed, sound)
-    , m_frame(clock)
+    , m_stop(clock)
 {
-    connect(&m_frame, &ClockWake::woke, this, &SpinFrames::frameDue);
+    connect(&m_stop, &ClockWake::woke, this, &SpinFrames::stopDue);
     connect(&session, &GameSession::spinStarted, this, &SpinFrames::spinStarted);
     // The last game comes back as it ended; the screen is repainted whole after it.
     connect(&session, &GameSession::lastGameRestored, this, [this] {
@@ -25,12 +28,14 @@ SpinFrames::SpinFrames(const GameSession &session, GameClock &clock, ReelWindowI
     });
 }
 
-int SpinFrames::stepsPerFrame() const
+double SpinFrames::positionAt(qint64 moment) const
 {
-    if (m_stepsPerFrame > 0)
-        return m_stepsPerFrame;
-    const qint64 frame = m_window.frameIntervalNs();
-    return int(std::clamp<qint64>((frame + GameSession::StepNs - 1) / GameSession::StepNs, 1, 10));
+    const double whole = ReelOutcome::spinSteps();
+    if (!m_session.spinning())
+        return whole;
+    // Exact at each step's moment: (moment - step 1's) is a whole number of steps there.
+    const double steps = double(moment - m_session.stepDueAt(1)) / double(GameSession::StepNs) + 1;
+    return std::clamp(steps, 0.0, whole);
 }
 
 void SpinFrames::spinStarted()
@@ -38,27 +43,59 @@ void SpinFrames::spinStarted()
     if (!m_session.reelStops())
         return;
     m_spin.spinFrom(*m_session.reelStops());
-    m_frameSteps = stepsPerFrame();
-    m_nextStep = 1;
-    m_frame.wakeAt(m_session.stepDueAt(m_nextStep));
+    m_stop.wakeAt(m_session.stepDueAt(ReelOutcome::reelSteps(0)));
+    wantFrame();
 }
 
-void SpinFrames::frameDue()
+unsigned SpinFrames::moveTo(qint64 moment)
 {
-    const int steps = m_session.stepsElapsed();
-    const unsigned scrolled = m_spin.showSteps(steps);
-    qCDebug(lcSteps) << "frame" << m_clock.now() << m_spin.stepsShown();
+    const unsigned moved = m_spin.showAt(positionAt(moment));
+    m_unshown |= moved;
+    return moved;
+}
+
+// A reel reaches its stop row: its sound plays now, and the frame at the next refresh shows
+// it at rest.
+void SpinFrames::stopDue()
+{
+    moveTo(m_clock.now());
+    for (int k = 1; k <= ReelSpin::ReelCount; ++k) {
+        const int last = ReelOutcome::reelSteps(k - 1);
+        if (m_spin.stepsShown() < last) {
+            m_stop.wakeAt(m_session.stepDueAt(last));
+            break;
+        }
+    }
+    wantFrame();
+}
+
+void SpinFrames::showFrame()
+{
+    moveTo(m_clock.now());
+    const unsigned moved = std::exchange(m_unshown, 0u);
     for (int k = 1; k <= ReelSpin::ReelCount; ++k)
-        if (scrolled & (1u << (k - 1)))
+        if (moved & (1u << (k - 1)))
             m_window.changed(ReelWindowItem::column(k));
-    m_window.handOverDueFrame();
-    if (m_spin.resting())
-        return;
-    // Frames stay on the step grid: a late one does not put the next back, and one whose
-    // moment has already passed (a stalled machine) is not shown in a burst.
-    const qint64 now = m_clock.now();
-    do
-        m_nextStep += m_frameSteps;
-    while (m_session.stepDueAt(m_nextStep) <= now);
-    m_frame.wakeAt(m_session.stepDueAt(m_nextStep));
+    if (moved) {
+        m_window.flushChanges();
+        // The whole steps shown, as before, then where the last reel stands to a fraction.
+        qCDebug(lcSteps) << "frame" << m_clock.now() << m_spin.stepsShown()
+                         << m_spin.stepsShown() + m_spin.rowOffset(ReelSpin::ReelCount);
+    }
+    if (!m_spin.resting())
+        wantFrame();
+}
+
+void SpinFrames::wantFrame()
+{
+    if (!m_pacer) {
+        const QGraphicsScene *scene = m_window.scene();
+        const QList<QGraphicsView *> views = scene ? scene->views() : QList<QGraphicsView *>();
+        auto *stage = views.isEmpty() ? nullptr : qobject_cast<StageView *>(views.first());
+        if (!stage)
+            return;
+        m_pacer = &stage->framePacer();
+        connect(m_pacer, &FramePacer::frameDue, this, &SpinFrames::showFrame);
+    }
+    m_pacer->requestFrame();
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The session's spin shown on the reel window a frame at a time. The session counts the steps
-// on its grid and wakes only when the reels rest; the screen wakes on the same clock once a
-// frame's worth of steps, on that grid, shows the reels as the steps elapsed leave them and
-// hands the columns that scrolled over as one frame.
+// The session's spin shown on the reel window. The session counts the steps on its grid and
+// wakes only when the reels rest; the screen draws a frame at each refresh of the display
+// (the view's frame pacer says when), showing every reel where the game clock puts it at that
+// moment, to a fraction of a strip row. Each reel's stop is a wake of its own on the same
+// clock, so its stop sound plays at its step's moment whatever the display's pace.
 #pragma once
 
 #include "ui/screens/reelspin.h"
@@ -10,7 +11,9 @@
 #include "machine/gameclock.h"
 
 #include <QObject>
+#include <QPointer>
 
+class FramePacer;
 class GameSession;
 class ReelWindowItem;
 class SoundRequest;
@@ -25,22 +28,27 @@ public:
 
     const ReelSpin &reels() const { return m_spin; }
 
-    // Steps a frame shows: as many as pass in one refresh of the window's screen (two at
-    // 60 Hz), so each frame shows whole steps and the steps between need no wake. 0 (the
-    // default) asks the screen at each spin's start; anything else holds.
-    void setStepsPerFrame(int steps) { m_stepsPerFrame = qBound(0, steps, 10); }
-    int stepsPerFrame() const;
+    // Where the spin stands at a moment of the game clock, in steps: n at the moment step n is
+    // due, the part of a step between; the whole spin once the session's reels rest.
+    double positionAt(qint64 moment) const;
+    // Draws the reels as they stand now on the game clock and hands them to the view as one
+    // frame; the frame pacer calls it at each refresh while a reel moves.
+    void showFrame();
 
 private:
     void spinStarted();
-    void frameDue();
+    void stopDue();
+    // Asks the view's pacer for the next frame, while there is one to show.
+    void wantFrame();
+    unsigned moveTo(qint64 moment);
 
     const GameSession &m_session;
     GameClock &m_clock;
     ReelWindowItem &m_window;
     ReelSpin m_spin;
-    ClockWake m_frame;
-    int m_stepsPerFrame = 0;
-    int m_frameSteps = 1; // this spin's
-    int m_nextStep = 1;   // the step the next frame is due with
+    // The next reel's stop.
+    ClockWake m_stop;
+    QPointer<FramePacer> m_pacer;
+    // Reels moved since the last frame handed over.
+    unsigned m_unshown = 0;
 };

@@ -14,11 +14,13 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <utility>
 
 // Every paint of the view, stamped on the reel steps' clock, for the frame benchmarks.
 StageView::StageView(QWidget *parent)
     : QGraphicsView(parent)
     , m_windows(new StageWindows(*this, [this] { return stage(); }))
+    , m_framePacer(new FramePacer(*this))
 {
     setFrameShape(QFrame::NoFrame);
     setLineWidth(0);
@@ -46,6 +48,27 @@ StageView::StageView(QWidget *parent)
     setRenderHint(QPainter::TextAntialiasing);
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setResizeAnchor(QGraphicsView::NoAnchor);
+    connect(m_framePacer, &FramePacer::frameEnding, this, [this] {
+        if (!std::exchange(m_paintWaits, false))
+            return;
+        QEvent paintNow(QEvent::UpdateRequest);
+        QGraphicsView::event(&paintNow);
+    });
+}
+
+// Where the compositor says when it wants a frame, every paint of the window waits for it: the
+// window then commits once a refresh, each frame is presented at the next one, and it needs no
+// more buffers than the compositor holds at a time. A paint asked for outside a frame goes with
+// the next.
+bool StageView::event(QEvent *event)
+{
+    if (event->type() == QEvent::UpdateRequest && m_framePacer->source() == FramePacer::Source::Compositor
+        && !m_framePacer->inFrame()) {
+        m_paintWaits = true;
+        m_framePacer->requestFrame();
+        return true;
+    }
+    return QGraphicsView::event(event);
 }
 
 void StageView::setLogicalSize(const QSize &size)

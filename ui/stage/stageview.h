@@ -2,6 +2,7 @@
 // The one full-screen view: shows one screen (scene) at a time, scaled to fit with black bars.
 #pragma once
 
+#include "ui/stage/framepacer.h"
 #include "ui/stage/stagewindows.h"
 #include <QGraphicsView>
 
@@ -27,6 +28,8 @@ public:
     // opened over the stage follow it.
     StageWindows::Stage stage() const;
     StageWindows &windows() const { return *m_windows; }
+    // When the next frame of what moves on the stage is drawn: at the display's pace.
+    FramePacer &framePacer() const { return *m_framePacer; }
 
     // The parts of rect outside hole, as up to four rectangles.
     static QList<QRectF> around(const QRectF &rect, const QRectF &hole);
@@ -48,6 +51,7 @@ signals:
     void sceneShown(QGraphicsScene *scene);
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -61,7 +65,9 @@ private:
     void fit();
 
     QSize m_logical {800, 600};
-    StageWindows *m_windows; // a child of the view
+    StageWindows *m_windows;  // a child of the view
+    FramePacer *m_framePacer; // a child of the view
     QEventLoop *m_blockingLoop = nullptr;
     bool m_firstFrameSeen = false;
+    bool m_paintWaits = false; // for the compositor's next frame
 };
