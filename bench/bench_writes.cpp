@@ -42,7 +42,7 @@ int main(int argc, char *argv[])
     GameRandom random(20261219);
     ManualClock clock;
     SettingsStore store;
-    GameSession session({random, clock, nullptr, store});
+    GameSession session({random, clock, store});
     session.start();
     SaferPlaySettings unattended;
     unattended.realityCheckMinutes = 0;

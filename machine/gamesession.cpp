@@ -6,7 +6,6 @@
 #include "rules/gametables.h"
 #include "rules/randomsource.h"
 #include "rules/reeloutcome.h"
-#include "rules/soundrequest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -364,8 +363,8 @@ void GameSession::endPauseDue()
     if (m_machine.autoPlayOn())
         m_saferPlay.gameEnded(stake, win);
     emit gameEnded(m_outcome);
-    if (win > 0 && m_services.sound && !m_lastWinQuiet)
-        m_services.sound->playSound(WinSound, false);
+    if (win > 0 && !m_lastWinQuiet)
+        emit soundDue(Sound::Win);
     if (win > 0)
         startCountUp();
     emit historyChanged();

@@ -26,7 +26,6 @@
 class CreditMeters;
 class RandomSource;
 class SettingsStore;
-class SoundRequest;
 
 // The screens read the game's state through const references and hear of every change by
 // signal; only the session's own actions change it.
@@ -37,7 +36,10 @@ public:
     // The machine's phase, held there alone.
     using Phase = MachineState::Phase;
 
-    static inline const QString WinSound = QStringLiteral("FW-Win.wav");
+    // What the session asks to be heard; each screen's own sounds are the screen's.
+    enum class Sound { Win };
+    Q_ENUM(Sound)
+
     static constexpr int StepMs = 10;
     static constexpr qint64 StepNs = StepMs * qint64(1'000'000);
     static constexpr int EndPauseMs = 500;
@@ -55,7 +57,6 @@ public:
     {
         RandomSource &random;
         GameClock &clock;
-        SoundRequest *sound;
         SettingsStore &store;
     };
 
@@ -190,6 +191,8 @@ signals:
     void saferPlayChanged();
     // A reality check is due now, between games; answerRealityCheck() ends it.
     void realityCheckDue();
+    // A sound the game asks for, by what it is for: the screens pick the wave file.
+    void soundDue(GameSession::Sound sound);
 
 private:
     // The double-up's outcomes are stored in the books as they are settled.

@@ -4,7 +4,6 @@
 
 #include "support/scriptedstops.h"
 #include "support/sessionclock.h"
-#include "support/soundlog.h"
 
 #include "machine/creditmeters.h"
 #include "machine/gameclock.h"
@@ -25,8 +24,8 @@ struct Machine
     ScriptedRandom random {{}, 0.5};
     ManualClock clock;
     SettingsStore store;
-    SoundLog sounds;
-    GameSession session {{random, clock, &sounds, store}};
+    GameSession session {{random, clock, store}};
+    QList<GameSession::Sound> sounds; // asked for, in order
     QStringList notices;
     QStringList storeFailures;
 
@@ -35,16 +34,22 @@ struct Machine
         QObject::connect(&session, &GameSession::notice, &session, [this](const QString &t) { notices << t; });
         QObject::connect(&session, &GameSession::storeFailed, &session,
                          [this](const QString &t) { storeFailures << t; });
+        QObject::connect(&session, &GameSession::soundDue, &session, [this](GameSession::Sound s) { sounds << s; });
         if (start)
             session.start();
     }
 
     const MachineState &m() const { return session.machine(); }
+    // A meter as the meter files hold it, read strictly (0 for a file that cannot be believed).
     qint64 meter(const QString &key) const
     {
-        if (key == StoredSettings::GamesPlayed)
-            return store.readWhole(StoredSettings::GamesApplication, StoredSettings::GamesSection, key);
-        return store.readWhole(StoredSettings::MetersApplication, StoredSettings::MetersSection, key);
+        using namespace StoredSettings;
+        const MeterFigures m = MeterFiles::read().totals;
+        return key == CredIn       ? m.in
+               : key == CredOut    ? m.out
+               : key == CredPlayed ? m.played
+               : key == CredWon    ? m.won
+                                   : m.games;
     }
     // in - out - played + won, from the meter files
     qint64 books() const

@@ -64,7 +64,7 @@ private slots:
         GameRandom random(5);
         ManualClock clock;
         SettingsStore store;
-        GameSession session({random, clock, nullptr, store});
+        GameSession session({random, clock, store});
         session.start();
         QVERIFY(session.addCredits(100));
         clock.setLateness(lateness);

@@ -365,11 +365,11 @@ private slots:
         m.play(Line1Pays5, 1);
         QCOMPARE(m.session.outcome().total, won);
         QCOMPARE(m.m().uncollectedWin(), won); // shown and paid all the same
-        QCOMPARE(m.sounds.played.contains(GameSession::WinSound), celebrated);
+        QCOMPARE(m.sounds.contains(GameSession::Sound::Win), celebrated);
         QCOMPARE(m.session.lastWinQuiet(), !celebrated);
-        m.sounds.played.clear();
+        m.sounds.clear();
         m.play(NoWin, 1);
-        QVERIFY(!m.sounds.played.contains(GameSession::WinSound));
+        QVERIFY(!m.sounds.contains(GameSession::Sound::Win));
         QVERIFY(!m.session.lastWinQuiet());
     }
 

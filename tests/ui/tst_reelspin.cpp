@@ -236,7 +236,7 @@ private slots:
         GameRandom random(5);
         ManualClock clock;
         SettingsStore store;
-        GameSession session({random, clock, nullptr, store});
+        GameSession session({random, clock, store});
         ReelWindowItem window;
         SpinFrames frames(session, clock, window, nullptr, 1);
         session.start();
@@ -302,7 +302,7 @@ private slots:
         ManualClock clock;
         sound.clock = &clock;
         SettingsStore store;
-        GameSession session({random, clock, nullptr, store});
+        GameSession session({random, clock, store});
         ReelWindowItem window;
         SpinFrames frames(session, clock, window, &sound, 1);
         session.start();

@@ -91,7 +91,7 @@ private slots:
         g.play(Outcome::Line1Pays5, 1);
         QCOMPARE(g.num(g.s().winValue), 5); // the amount shows all the same
         QCOMPARE(g.lineDrawn(1), drawn);
-        QCOMPARE(g.sound.played.contains(GameSession::WinSound), drawn);
+        QCOMPARE(g.sound.played.contains(GameNavigator::soundFile(GameSession::Sound::Win)), drawn);
     }
 
     // Every choice of the dialog reaches the session, and the dialog shows what is in force.

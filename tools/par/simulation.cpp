@@ -41,7 +41,7 @@ std::optional<SimulationResult> simulate(const SimulationSettings &settings, con
     GameRandom random(settings.seed);
     ManualClock gameClock;
     SettingsStore store;
-    GameSession session({random, gameClock, nullptr, store});
+    GameSession session({random, gameClock, store});
     // Nothing here is a player's money: the machine's own file would only slow the run down,
     // and is left as it is from the start.
     session.setSaving(false);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/screens/gamenavigator.h"
 
+#include "rules/soundrequest.h"
+
 #include "machine/gamesession.h"
 #include "ui/screens/doubleupscreen.h"
 #include "ui/screens/gamewindows.h"
@@ -20,6 +22,18 @@ GameNavigator::GameNavigator(const Services &services, MainScreen &main, QObject
     , m_windows(std::make_unique<GameWindows>(services.session, services.art, services.view, [this] { quit(); }))
 {
     connect(&m_session, &GameSession::noticeChanged, this, &GameNavigator::showStoreProblem);
+    connect(&m_session, &GameSession::soundDue, this, [this](GameSession::Sound sound) {
+        if (m_sound)
+            m_sound->playSound(soundFile(sound), false);
+    });
+}
+
+QString GameNavigator::soundFile(GameSession::Sound sound)
+{
+    switch (sound) {
+    case GameSession::Sound::Win: break;
+    }
+    return QStringLiteral("FW-Win.wav");
 }
 
 GameNavigator::~GameNavigator() = default;

@@ -4,6 +4,8 @@
 // close follow shown().
 #pragma once
 
+#include "machine/gamesession.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPixmap>
@@ -35,6 +37,9 @@ public:
 
     GameNavigator(const Services &services, MainScreen &main, QObject *parent = nullptr);
     ~GameNavigator() override;
+
+    // The wave file of a sound the session asks for.
+    static QString soundFile(GameSession::Sound sound);
 
     Screen shown() const { return m_shown; }
     // Made the first time it is needed; the keys and the window's close act on it.
