@@ -16,7 +16,7 @@ DoubleUpGamble::DoubleUpGamble(DoubleUpHost &host, RandomSource &random, GameClo
 
 bool DoubleUpGamble::begin()
 {
-    if (inProgress())
+    if (!m_host.gambling() || m_step != Step::Ended)
         return false;
     m_step = Step::Choosing;
     m_amountBefore = amount();

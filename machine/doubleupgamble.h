@@ -33,8 +33,8 @@ public:
 
     DoubleUpGamble(DoubleUpHost &host, RandomSource &random, GameClock &clock, QObject *parent = nullptr);
 
-    // Starts a gamble at the host's amount at stake, with no guesses made. Refused while one
-    // is in progress.
+    // Shows a gamble the host has begun, at its amount at stake with no guesses made. Refused
+    // when the host holds none, and once it is shown.
     bool begin();
 
     // A guess on the next card: colour CardGamble::Red or Black, suit a suit code. Refused
@@ -49,8 +49,9 @@ public:
     // card is up, so a late press cannot take an amount that has not been shown.
     bool takeWin() override;
 
-    Step step() const { return m_step; }
-    bool inProgress() const { return m_step != Step::Ended; }
+    // Ended whenever the machine holds no double-up, whatever was shown last.
+    Step step() const { return m_host.gambling() ? m_step : Step::Ended; }
+    bool inProgress() const { return m_host.gambling(); }
     qint32 amount() const { return m_host.amountAtStake(); }
     // The amount as the player has seen it: a guess's outcome counts once its card has been
     // up for the pause, and what a gamble handed back stays shown after it.

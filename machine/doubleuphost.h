@@ -11,6 +11,8 @@ class DoubleUpHost
 public:
     virtual ~DoubleUpHost() = default;
 
+    // Whether a double-up is on: held there alone, the gamble's steps only show it.
+    virtual bool gambling() const = 0;
     // What is at stake now: the win that went in, then what each guess left.
     virtual qint32 amountAtStake() const = 0;
     virtual int guessesMade() const = 0;

@@ -203,6 +203,7 @@ private:
             : session(s)
         {
         }
+        bool gambling() const override { return session.m_machine.gambling(); }
         qint32 amountAtStake() const override { return session.m_machine.amountInGamble(); }
         int guessesMade() const override { return session.m_machine.gambleGuesses(); }
         bool guessSettled(const QString &guess, const QString &card, qint32 amountAfter) override;

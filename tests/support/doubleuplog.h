@@ -20,6 +20,7 @@ struct DoubleUpLog final : DoubleUpHost
     std::function<QString()> remark;
     qint32 atStake = 0;
     int guesses = 0;
+    bool inGamble = false;
     QList<int> cards;
 
     // A win goes into the double-up.
@@ -27,7 +28,9 @@ struct DoubleUpLog final : DoubleUpHost
     {
         atStake = amount;
         guesses = 0;
+        inGamble = true;
     }
+    bool gambling() const override { return inGamble; }
     qint32 amountAtStake() const override { return atStake; }
     int guessesMade() const override { return guesses; }
     // While set, nothing can be stored: every guess and end is refused ("refused ...").
@@ -53,6 +56,7 @@ struct DoubleUpLog final : DoubleUpHost
             return false;
         }
         handedBack << amount;
+        inGamble = false;
         calls << QStringLiteral("ended %1").arg(amount);
         return true;
     }
