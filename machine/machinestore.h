@@ -6,6 +6,7 @@
 
 #include "machine/store/meterfiles.h"
 #include "machine/store/plotlog.h"
+#include "machine/store/storedformat.h"
 #include "machine/store/storedpaths.h"
 #include "machine/store/storedstate.h"
 #include "machine/store/storefile.h"
@@ -18,13 +19,11 @@ public:
     static constexpr int HistorySize = 10;
     // The format the game writes Machine.ini in. Older ones are read and written again in it;
     // a newer one is refused and left alone. The sixth is the first beside sealed meter files.
-    static constexpr int Format = 6;
+    static constexpr int Format = StoredFormat::Current;
     static constexpr int FirstWithSealedMeters = 6;
     static constexpr qint64 MaxFileSize = StoreLimits::MaxFileSize;
     static inline const QString Application = QStringLiteral("Machine");
-    // Wins held back at the balance's top add up past the 32-bit limit; this keeps a damaged
-    // figure from overflowing the sums made of it.
-    static constexpr qint64 HeldTop = qint64(1) << 48;
+    static constexpr qint64 HeldTop = StoreLimits::HeldTop;
 
     // $XDG_CONFIG_HOME/farrowind/Machine.ini
     static QString filePath() { return StoredPaths::iniFile(Application); }
@@ -68,9 +67,6 @@ public:
     void savePlot(const PlayRecord &play) { m_plot.save(play); }
 
 private:
-    // The check value of the second and third formats: the money's figures.
-    static QString moneySeal(const MachineSnapshot &snapshot);
-
     QString m_error;
     bool m_folderMade = false;
     PlotLog m_plot;

@@ -17,4 +17,7 @@ QString iniFile(const QString &application);
 namespace StoreLimits {
 // No file the game writes comes near this; a larger one is damaged and not read.
 constexpr qint64 MaxFileSize = qint64(1) << 20;
+// Wins held back at the balance's top add up past the 32-bit limit; this keeps a damaged
+// figure from overflowing the sums made of it.
+constexpr qint64 HeldTop = qint64(1) << 48;
 } // namespace StoreLimits
