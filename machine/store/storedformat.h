@@ -39,9 +39,9 @@ Check checkOf(int format);
 // [session] with the player's figures.
 bool pointsApart(int format);
 
-// Whether a file of the format is read for a stored figure the format since wrote first; in
-// one before it the figure reads as missing. The first format is told only by its lack of a
-// check value, so its files were always read for the figures the second added.
+// Whether a file of the format is read for a figure first written in format since; in a file
+// of an earlier one the figure reads as missing. The first format is told only by its lack of
+// a check value, so its files have always been read for the figures the second added.
 bool holds(int format, int since);
 
 } // namespace StoredFormat
