@@ -74,7 +74,7 @@ void write(IniText &file, const MachineSnapshot &s);
 // The damage of a file without a section it must have.
 void requireSections(const IniText &file);
 // The figures of a file of the format, into s: each read, then each required one looked for,
-// then each held to its limits, so the first damage told is the same however many there are.
+// then each held to its limits: the order a file's first damage has always been told in.
 // A section the file does not have is none in s (the machine's own figures are read all the
 // same, as 0).
 void read(IniText &file, int format, MachineSnapshot &s);
