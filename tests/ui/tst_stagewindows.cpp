@@ -255,7 +255,7 @@ private slots:
         g.view.resize(1920, 1080);
         QTRY_COMPARE(g.view.stage().scale, 1.8);
         QCOMPARE(menu.size(), QSize(454, 403));
-        QCOMPARE(child<QWidget>(menu, "raiseButton")->geometry(), StageWindows::scaled(raise, 1.8));
+        QCOMPARE(child<QWidget>(menu, "raiseButton")->geometry(), WindowScaling::scaled(raise, 1.8));
         QCOMPARE(QFontInfo(child<QWidget>(menu, "amountLabel")->font()).pixelSize(), 32); // 18 x 1.8
         QVERIFY((menu.geometry().center() - g.view.stage().onScreen.center()).manhattanLength() <= 2);
 

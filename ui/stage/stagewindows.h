@@ -11,6 +11,8 @@
 // keeps the stage beneath from taking clicks and keys.
 #pragma once
 
+#include "ui/stage/windowscaling.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -18,10 +20,7 @@
 
 #include <functional>
 #include <map>
-#include <memory>
 
-class QLayout;
-class QStyle;
 class QWidget;
 
 class StageWindows : public QObject
@@ -61,9 +60,6 @@ public:
     // The stage was scaled or moved: every open window follows.
     void stageChanged();
 
-    // A window's size for the logical one at a scale; sizes and places round their edges.
-    static QRect scaled(const QRect &logical, qreal scale);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -86,18 +82,13 @@ private:
     // the stage where the main window has room for it.
     void placeTitle(QWidget *window);
     void showWindow(QWidget *window, QEvent *event);
-    // Scales the window's own widgets (not the windows it opens) and its size.
-    void scaleWindow(QWidget *window);
-    void scaleWidgets(QWidget *window);
-    void scaleLayout(QLayout *layout);
     void place(QWidget *window);
-    QStyle *styleFor(qreal scale);
 
     QWidget &m_stageWidget;
     std::function<Stage()> m_readStage;
     Stage m_stage;
     QList<QPointer<QWidget>> m_open;
-    std::map<int, std::unique_ptr<QStyle>> m_styles; // by scale in hundredths
+    WindowScaling m_scaling;
     Placement m_placement;
     QWidget *m_shield = nullptr;                                // a child of the stage widget, made when first needed
     std::map<const QWidget *, QPointer<QWidget>> m_focusBefore; // by window on the stage
