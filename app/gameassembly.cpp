@@ -17,7 +17,7 @@
 GameAssembly::GameAssembly(const Services &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-    , m_session({services.random, services.clock, services.store})
+    , m_session({services.random, services.clock})
     , m_screen(services.art, LogicalScreen.width(), LogicalScreen.height())
 {
     // The screen shows the session's spin frame by frame, its blur of its own making, and

@@ -20,7 +20,6 @@ class GameNarrator;
 class MainScreenPresenter;
 class RandomSource;
 class SessionLine;
-class SettingsStore;
 class SoundRequest;
 class SpinFrames;
 class StageView;
@@ -39,7 +38,6 @@ public:
         RandomSource &random;
         GameClock &clock;
         SoundRequest *sound;
-        SettingsStore &store;
         StageView *view; // null in tests that need no screen
     };
 

@@ -16,7 +16,6 @@
 #include "machine/gamesession.h"
 #include "machine/logging.h"
 #include "machine/machinestore.h"
-#include "machine/settingsstore.h"
 #include "rules/randomsource.h"
 #include "ui/art/artwork.h"
 #include "ui/dialogs/gamelook.h"
@@ -125,7 +124,6 @@ int main(int argc, char *argv[])
     Artwork art;
     Preferences preferences;
     Sounds sounds;
-    SettingsStore store;
 
     StageView view;
     QObject::connect(&view, &StageView::firstFrameDrawn, &view, [&art] {
@@ -148,7 +146,7 @@ int main(int argc, char *argv[])
 
     // The main screen's captions are the first text measured.
     fontStart.wait();
-    GameAssembly game({art, random, clock, &sounds, store, &view});
+    GameAssembly game({art, random, clock, &sounds, &view});
     // The player's safer-play choices are the session's from the start, and kept as they change.
     game.session().setSaferPlay(preferences.saferPlay());
     QObject::connect(&game.session(), &GameSession::saferPlayChanged, &game,

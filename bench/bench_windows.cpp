@@ -10,7 +10,6 @@
 #include "app/gameassembly.h"
 #include "app/keyboardcontrols.h"
 #include "machine/gameclock.h"
-#include "machine/settingsstore.h"
 #include "rules/randomsource.h"
 #include "ui/art/artwork.h"
 #include "ui/dialogs/dialoglayout.h"
@@ -139,11 +138,10 @@ int main(int argc, char *argv[])
     Artwork art;
     GameRandom random(7);
     SteadyClock clock;
-    SettingsStore store;
     StageView view;
     view.resize(Screen);
     view.show();
-    GameAssembly game({art, random, clock, nullptr, store, &view});
+    GameAssembly game({art, random, clock, nullptr, &view});
     game.start();
     KeyboardControls keys(game, view, {[] {}, [] {}, [] {}});
     if (!QTest::qWaitForWindowExposed(&view)) {

@@ -6,7 +6,6 @@
 //     farrowind-bench-writes [GAMES]      GAMES defaults to 1000
 #include "machine/gameclock.h"
 #include "machine/gamesession.h"
-#include "machine/settingsstore.h"
 #include "rules/randomsource.h"
 
 #include <QCoreApplication>
@@ -41,8 +40,7 @@ int main(int argc, char *argv[])
 
     GameRandom random(20261219);
     ManualClock clock;
-    SettingsStore store;
-    GameSession session({random, clock, store});
+    GameSession session({random, clock});
     session.start();
     SaferPlaySettings unattended;
     unattended.realityCheckMinutes = 0;

@@ -13,7 +13,7 @@
 GameSession::GameSession(const Services &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-    , m_accounts(m_machine, services.store, [this]() -> CreditMeters & { return loadedMeters(); })
+    , m_accounts(m_machine, m_meters)
     , m_spinEnd(services.clock)
     , m_endPause(services.clock)
     , m_countUp(services.clock)
@@ -40,18 +40,6 @@ GameSession::GameSession(const Services &services, QObject *parent)
 }
 
 GameSession::~GameSession() = default;
-
-const CreditMeters &GameSession::meters() const
-{
-    return loadedMeters();
-}
-
-CreditMeters &GameSession::loadedMeters() const
-{
-    if (!m_meters)
-        m_meters = std::make_unique<CreditMeters>();
-    return *m_meters;
-}
 
 void GameSession::start()
 {

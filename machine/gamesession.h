@@ -5,6 +5,7 @@
 // signals, and the screens only show it.
 #pragma once
 
+#include "machine/creditmeters.h"
 #include "machine/doubleupgamble.h"
 #include "machine/doubleuphost.h"
 #include "machine/gameclock.h"
@@ -23,9 +24,7 @@
 #include <memory>
 #include <optional>
 
-class CreditMeters;
 class RandomSource;
-class SettingsStore;
 
 // The screens read the game's state through const references and hear of every change by
 // signal; only the session's own actions change it.
@@ -57,7 +56,6 @@ public:
     {
         RandomSource &random;
         GameClock &clock;
-        SettingsStore &store;
     };
 
     explicit GameSession(const Services &services, QObject *parent = nullptr);
@@ -80,8 +78,8 @@ public:
     const MachineState &machine() const { return m_machine; }
     // The books, the stored history and the player's figures.
     const MachineAccounts &accounts() const { return m_accounts; }
-    // The stored credit meters, loaded the first time anything is recorded or shown.
-    const CreditMeters &meters() const;
+    // The credit meters as the books give them, for the Meters window.
+    const CreditMeters &meters() const { return m_meters; }
     // The start stops of the game in play, or of the last one shown; none before the first.
     const std::optional<StartStops> &reelStops() const { return m_reelStops; }
     // The spin's steps run by now on the step grid, one every StepNs from its first: 0 before
@@ -252,10 +250,8 @@ private:
     void tell(const QString &text);
     void noticeDue();
 
-    CreditMeters &loadedMeters() const;
-
     Services m_services;
-    mutable std::unique_ptr<CreditMeters> m_meters;
+    CreditMeters m_meters;
     MachineState m_machine;
     MachineAccounts m_accounts;
     LineWins m_outcome;

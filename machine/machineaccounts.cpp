@@ -8,10 +8,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-MachineAccounts::MachineAccounts(MachineState &machine, SettingsStore &store, std::function<CreditMeters &()> meters)
+MachineAccounts::MachineAccounts(MachineState &machine, CreditMeters &meters)
     : m_machine(machine)
-    , m_store(store)
-    , m_meters(std::move(meters))
+    , m_meters(meters)
 {
     // Made at the start of the run, once: a folder deleted later stops the store instead.
     m_file.makeFolder();
@@ -68,7 +67,7 @@ QString MachineAccounts::meterProblem() const
 {
     // A meter file's reason is found by trying.
     for (const QString &path : {MeterFiles::creditsPath(), MeterFiles::gamesPath()}) {
-        const QString reason = StoreWrites::problem(MachineStore::folder(), QFileInfo(path).fileName());
+        const QString reason = StoreFile::writeProblem(MachineStore::folder(), QFileInfo(path).fileName());
         if (!reason.isEmpty())
             return reason;
     }
@@ -124,7 +123,7 @@ bool MachineAccounts::recordMeters(const MeterTotals &books)
 
 void MachineAccounts::showMeters(const MeterTotals &books)
 {
-    m_meters().recorded({books.in, books.out, books.played, books.won});
+    m_meters.recorded({books.in, books.out, books.played, books.won});
 }
 
 bool MachineAccounts::switchGameType(int type)

@@ -14,7 +14,6 @@
 #include <functional>
 
 class CreditMeters;
-class SettingsStore;
 
 class MachineAccounts final
 {
@@ -35,7 +34,7 @@ public:
 
     // The meters are fetched through `meters` only when something is recorded, so they can be
     // loaded on first use.
-    MachineAccounts(MachineState &machine, SettingsStore &store, std::function<CreditMeters &()> meters);
+    MachineAccounts(MachineState &machine, CreditMeters &meters);
 
     // Reads the machine's file and the meter files, two witnesses of the same books. A file
     // that can be believed (it reads as the game wrote it, fits its check value and agrees
@@ -138,8 +137,7 @@ private:
     void storeResult(const QString &problem);
 
     MachineState &m_machine;
-    SettingsStore &m_store;
-    std::function<CreditMeters &()> m_meters;
+    CreditMeters &m_meters;
     MachineStore m_file;
     std::function<qint64()> m_runMs;
     bool m_saving = true;

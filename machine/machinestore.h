@@ -48,9 +48,6 @@ public:
     void makeFolder();
     QString error() const { return m_error; }
 
-    static QString keepCopy(const QString &path, QString &error) { return StoreFile::keepCopy(path, error); }
-    static MeterReading readMeters() { return MeterFiles::read(); }
-
     // What the file holds, which format wrote it, and whether it can be believed: damage says
     // why not (and is logged), unreadable that the system could not read it just now. A file
     // from a newer format is not read past its format.

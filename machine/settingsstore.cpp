@@ -3,19 +3,15 @@
 
 #include "machine/logging.h"
 #include "machine/store/storedpaths.h"
+#include "machine/store/storefile.h"
 #include "rules/captionnumber.h"
 
-#include <QFile>
 #include <QSettings>
 #include <QStringList>
 #include <QVariant>
 #include <QtNumeric>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <limits>
-#include <unistd.h>
 
 namespace {
 // The one place that decides where an application's values live. Fallbacks are off so a key
@@ -77,7 +73,7 @@ bool SettingsStore::write(const QString &application, const QString &section, co
         fileName = settings.fileName();
     }
     if (status == QSettings::NoError)
-        StoreWrites::done();
+        StoreFile::done();
     if (status == QSettings::FormatError) {
         // A file that was damaged before keeps reporting that, which hides whether this write
         // reached the disk. A fresh look settles it: a written file is clean again, while a
@@ -121,30 +117,3 @@ qint64 addSaturated(qint64 a, qint64 b)
         return sum;
     return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
 }
-
-namespace StoreWrites {
-
-QString problem(const QString &folder, const QString &file)
-{
-    const QByteArray dir = QFile::encodeName(folder);
-    if (!file.isEmpty()) {
-        const QByteArray path = QFile::encodeName(folder + u'/' + file);
-        if (::access(path.constData(), F_OK) == 0 && ::access(path.constData(), W_OK) != 0)
-            return QString::fromLocal8Bit(std::strerror(errno));
-    }
-    // A byte written and synced in a file of our own shows what a write meets there now.
-    // Made afresh, never through a link planted at its name; one a run cut off left is removed.
-    const QByteArray probe = dir + "/.farrowind-probe";
-    int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EEXIST && ::unlink(probe.constData()) == 0)
-        fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    int error = 0;
-    if (::write(fd, "x", 1) != 1 || ::fsync(fd) != 0)
-        error = errno ? errno : EIO;
-    ::close(fd);
-    ::unlink(probe.constData());
-    return error ? QString::fromLocal8Bit(std::strerror(error)) : QString();
-}
-} // namespace StoreWrites

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "machine/logging.h"
-#include "machine/store/storefile.h"
 #include <QString>
 
 // Every name the game stores under; nothing else is ever written.
@@ -45,16 +44,6 @@ public:
     // The stored text read as a whole number, exactly so up to the 64-bit limits.
     static qint64 wholeNumber(const QString &text, bool *isNumber = nullptr);
 };
-
-// The store's cut-off hook and the reason a folder's file cannot be written now.
-namespace StoreWrites {
-using StoreFile::CutOff;
-using StoreFile::done;
-using StoreFile::setCutOff;
-// Why files in folder cannot be written now, as the system says it ("Permission denied",
-// "No space left on device"), found by trying; empty when a file can be written there.
-QString problem(const QString &folder, const QString &file = {});
-} // namespace StoreWrites
 
 // a + b, held at the 64-bit limits instead of wrapping round.
 qint64 addSaturated(qint64 a, qint64 b);

@@ -25,7 +25,7 @@ MachineAccounts::Recovered MachineAccounts::recover(Untrusted choice)
     // Worked out on a copy of the state and put in place only once stored.
     GameState next = state();
     const MachineSnapshot s = m_file.load();
-    const MeterReading meters = MachineStore::readMeters();
+    const MeterReading meters = MeterFiles::read();
     const WitnessVerdict verdict = judgeWitnesses(s, meters);
     using Record = WitnessVerdict::Record;
     using Meter = WitnessVerdict::Meter;
@@ -52,7 +52,7 @@ MachineAccounts::Recovered MachineAccounts::recover(Untrusted choice)
             return true;
         }
         QString error;
-        kept = MachineStore::keepCopy(path, error);
+        kept = StoreFile::keepCopy(path, error);
         if (!kept.isEmpty())
             m_kept.insert(path, kept);
         return !kept.isEmpty() || !QFileInfo::exists(path);
@@ -101,8 +101,9 @@ MachineAccounts::Recovered MachineAccounts::recover(Untrusted choice)
                                           "files are kept as %1")
                                      : tr("The game started again at 0; the old files are kept as %1"))
                              .arg(keptNames.join(QStringLiteral(", ")));
-        MeterTotals books = keepMeters ? sealedFigures(meters) : MeterTotals {};
-        books.change = sealedFigures(meters).change; // the numbering goes on past the old files'
+        const MeterTotals sealed = sealedFigures(meters);
+        MeterTotals books = keepMeters ? sealed : MeterTotals {};
+        books.change = sealed.change; // the numbering goes on past the old files'
         startFrom(books);
         break;
     }

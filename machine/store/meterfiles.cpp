@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "machine/store/meterfiles.h"
 
+#include "machine/gamesplayedcounter.h"
 #include "machine/logging.h"
 #include "machine/settingsstore.h"
 #include "machine/store/inicodec.h"
@@ -171,8 +172,9 @@ bool MeterFiles::write(const MeterTotals &books)
     // The game is counted before its stake is recorded, as it always was: a kill in between
     // leaves a game counted with its stake still to come, never a stake without its game.
     if (!m_held || m_held->games != books.games)
-        stored = replace(gamesPath(),
-                         sealedText(GamesSection, {{GamesPlayed, u' ' + QString::number(books.games)}}, books.change));
+        stored =
+            replace(gamesPath(), sealedText(GamesSection, {{GamesPlayed, GamesPlayedCounter::storedText(books.games)}},
+                                            books.change));
     const bool credits = !m_held || m_held->in != books.in || m_held->out != books.out || m_held->played != books.played
                          || m_held->won != books.won;
     if (credits && stored)

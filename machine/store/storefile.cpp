@@ -281,6 +281,30 @@ QString keepCopy(const QString &path, QString &error)
     return name;
 }
 
+QString writeProblem(const QString &folder, const QString &file)
+{
+    const QByteArray dir = QFile::encodeName(folder);
+    if (!file.isEmpty()) {
+        const QByteArray path = QFile::encodeName(folder + u'/' + file);
+        if (::access(path.constData(), F_OK) == 0 && ::access(path.constData(), W_OK) != 0)
+            return systemError(errno);
+    }
+    // A byte written and synced in a file of our own shows what a write meets there now.
+    // Made afresh, never through a link planted at its name; one a run cut off left is removed.
+    const QByteArray probe = dir + "/.farrowind-probe";
+    int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST && ::unlink(probe.constData()) == 0)
+        fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return systemError(errno);
+    int error = 0;
+    if (::write(fd, "x", 1) != 1 || ::fsync(fd) != 0)
+        error = errno ? errno : EIO;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return error ? systemError(error) : QString();
+}
+
 QString folderProblem(const QString &folder)
 {
     const QByteArray dir = QFile::encodeName(folder);

@@ -46,6 +46,10 @@ QString keepCopy(const QString &path, QString &error);
 
 // Why files in folder cannot be written now, without writing anything: empty when they can.
 QString folderProblem(const QString &folder);
+// Why a write there fails now, as the system says it ("Permission denied", "No space left on
+// device"), found by trying: a byte written and synced in a probe file of its own, or file
+// (in folder) found read-only. Empty when a file can be written there.
+QString writeProblem(const QString &folder, const QString &file = {});
 
 // Every file operation of the store (a file written and synced, a rename, a folder synced)
 // passes here once it is done. A test can stop the program after any one of them, to show

@@ -24,7 +24,7 @@ struct Machine
     ScriptedRandom random {{}, 0.5};
     ManualClock clock;
     SettingsStore store;
-    GameSession session {{random, clock, store}};
+    GameSession session {{random, clock}};
     QList<GameSession::Sound> sounds; // asked for, in order
     QStringList notices;
     QStringList storeFailures;

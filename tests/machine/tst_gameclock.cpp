@@ -7,7 +7,6 @@
 #include "support/configfolder.h"
 
 #include "machine/gamesession.h"
-#include "machine/settingsstore.h"
 #include "rules/randomsource.h"
 #include "support/sessionclock.h"
 
@@ -63,8 +62,7 @@ private slots:
         QFETCH(qint64, lateness);
         GameRandom random(5);
         ManualClock clock;
-        SettingsStore store;
-        GameSession session({random, clock, store});
+        GameSession session({random, clock});
         session.start();
         QVERIFY(session.addCredits(100));
         clock.setLateness(lateness);

@@ -30,7 +30,7 @@ struct Session
     GameRandom random;
     ManualClock clock;
     SettingsStore store;
-    GameSession session {{random, clock, store}};
+    GameSession session {{random, clock}};
 
     explicit Session(std::uint64_t seed)
         : random(seed)

@@ -89,7 +89,7 @@ class TestStoreCutOff : public QObject
             {
                 Machine m;
                 g_cutAt = cutAt;
-                StoreWrites::setCutOff(cutAt > 0 ? cutOff : nullptr);
+                StoreFile::setCutOff(cutAt > 0 ? cutOff : nullptr);
                 for (qsizetype i = 0; i < steps; ++i)
                     action.steps[i](m);
             }

@@ -64,7 +64,7 @@ struct Game
     SoundLog sound;
     SettingsStore store;
     StageView view;
-    GameAssembly assembly {{sharedArtwork(), random, clock, &sound, store, &view}};
+    GameAssembly assembly {{sharedArtwork(), random, clock, &sound, &view}};
 
     Game() { assembly.start(); }
 

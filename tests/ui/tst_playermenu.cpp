@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -54,11 +55,10 @@ struct AccountsHost final : PlayerMenuHost
 // The menu as the main window builds it: the meters are made on first use.
 struct MenuRig
 {
-    SettingsStore settings;
-    std::unique_ptr<CreditMeters> meters;
+    CreditMeters meters;
     std::unique_ptr<MetersWindow> metersWindow;
     MachineState machine;
-    MachineAccounts accounts {machine, settings, [this]() -> CreditMeters & { return loadMeters(); }};
+    MachineAccounts accounts {machine, meters};
     AccountsHost host {accounts, machine};
     PlayerMenu menu {host, [this]() -> MetersWindow & { return openMeters(); }};
 
@@ -95,16 +95,10 @@ struct MenuRig
             qFatal("no control %s", name);
         return w;
     }
-    CreditMeters &loadMeters()
-    {
-        if (!meters)
-            meters = std::make_unique<CreditMeters>();
-        return *meters;
-    }
     MetersWindow &openMeters()
     {
         if (!metersWindow)
-            metersWindow = std::make_unique<MetersWindow>(loadMeters());
+            metersWindow = std::make_unique<MetersWindow>(meters);
         return *metersWindow;
     }
     void click(const char *name) const { QTest::mouseClick(control(name), Qt::LeftButton); }
@@ -181,7 +175,8 @@ private slots:
         QCOMPARE(rig.control<QLabel>("amountLabel")->font().pixelSize(), 18);
         QVERIFY(rig.control<QLabel>("amountLabel")->font().bold());
         QCOMPARE(rig.control("raiseButton")->geometry(), QRect(208, 21, 27, 15));
-        QVERIFY(rig.meters == nullptr); // nothing recorded yet, so the meters are not loaded
+        // Nothing recorded yet: no meter file is written.
+        QVERIFY(!QFileInfo::exists(SettingsStore::filePath(MetersApplication)));
     }
 
     // Every control of the menu: its kind, caption, frame and place, as given in twips

@@ -235,8 +235,7 @@ private slots:
         QFETCH(QList<double>, offsets);
         GameRandom random(5);
         ManualClock clock;
-        SettingsStore store;
-        GameSession session({random, clock, store});
+        GameSession session({random, clock});
         ReelWindowItem window;
         SpinFrames frames(session, clock, window, nullptr, 1);
         session.start();
@@ -301,8 +300,7 @@ private slots:
         GameRandom random(5);
         ManualClock clock;
         sound.clock = &clock;
-        SettingsStore store;
-        GameSession session({random, clock, store});
+        GameSession session({random, clock});
         ReelWindowItem window;
         SpinFrames frames(session, clock, window, &sound, 1);
         session.start();

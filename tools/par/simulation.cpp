@@ -5,7 +5,6 @@
 
 #include "machine/gameclock.h"
 #include "machine/gamesession.h"
-#include "machine/settingsstore.h"
 #include "rules/gamerules.h"
 #include "rules/gametables.h"
 #include "rules/randomsource.h"
@@ -40,8 +39,7 @@ std::optional<SimulationResult> simulate(const SimulationSettings &settings, con
     clock.start();
     GameRandom random(settings.seed);
     ManualClock gameClock;
-    SettingsStore store;
-    GameSession session({random, gameClock, store});
+    GameSession session({random, gameClock});
     // Nothing here is a player's money: the machine's own file would only slow the run down,
     // and is left as it is from the start.
     session.setSaving(false);
